@@ -1,0 +1,42 @@
+// Subsystem 1: start-up, frame loop, keyboard, menus and mouse, date and time
+// panel, settings files, help screens.
+#pragma once
+
+#include "app/state.h"
+
+enum class PassResult { Update, Idle, Exit };
+
+// Start-up and frame loop
+void startUp(AppState& s);
+void frameLoop(AppState& s);                // runs until exitProgram
+bool runOnePass(AppState& s);               // one pass; false once the program has ended
+PassResult handleInput(AppState& s);
+void updateFrame(AppState& s);
+void drawFrame(AppState& s);
+void presentFrame(AppState& s);
+void exitProgram(AppState& s);              // closes files; the caller ends with code 0
+bool programEnded(const AppState& s);
+
+// Settings and site files
+void readSettings(AppState& s);
+void writeSettings(AppState& s);
+void writeHorizonProfile(AppState& s);
+
+// Keyboard, menus and mouse
+bool handleKeys(AppState& s);
+bool handleClicks(AppState& s);
+void drawMenuBar(AppState& s);
+void drawPointerReadout(AppState& s);
+void drawManualPosition(AppState& s);
+void stepMagnitude(AppState& s);
+
+// Date and time panel
+void drawTimePanel(AppState& s);
+void drawUtLine(AppState& s);
+void drawTimeButtons(AppState& s);
+bool timeFieldClick(AppState& s);    // row 2, column below 40
+bool timeButtonClick(AppState& s);   // the panel's buttons
+bool mapClickAndWheel(AppState& s);
+
+// Help
+void drawHelp(AppState& s);

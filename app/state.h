@@ -1,0 +1,255 @@
+// AppState: the one state record of the program. It is created at start-up,
+// lives until the program ends and is passed by reference to every routine.
+// Fields are grouped as the subsystems use them; every field keeps the name
+// under which the rest of the program (and vizura-batch's `print`) knows it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/raster.h"
+
+// One stored observing site (udaje.dat records 1 to 5).
+struct SiteEntry {
+    std::string name;          // at most 20 characters
+    float longitudeDms = 0;    // packed d.mmss, east positive
+    float latitudeDms = 0;     // packed d.mmss, north positive
+    int32_t zoneOffset = 0;    // standard time, hours ahead of UT
+    std::string zoneName;      // at most 5 characters
+    std::string summerZoneName;
+    int32_t selected = 0;      // 1 for the site in use
+};
+
+struct ObserverSite {
+    std::array<SiteEntry, 6> siteList{};  // 1..5 used
+    int32_t siteIndex = 0;                // 1..5 from the list, 0 free position
+    float longitudeHours = 0;             // east positive
+    float latitude = 0;                   // radians, north positive
+    int32_t zoneOffset = 0;
+    int32_t otherZoneOffset = 1;
+    std::string zoneName = "LOC";
+    std::string otherZoneName = "LOCS";
+    std::string panoramaName;
+    int32_t horizonShiftUp = 0;
+    int32_t horizonShiftRight = 0;
+    std::string spareName;
+    int32_t spareValueA = 0;
+    int32_t spareValueB = 0;
+    std::array<std::array<int32_t, 2>, 4001> horizonProfile{};
+    float siteHeight = 568.0f;  // metres, the same for every site
+};
+
+struct SkyClock {
+    int32_t clockDay = 1, clockMonth = 1, clockYear = 2000;
+    int32_t clockHour = 20, clockMinute = 0, clockSecond = 0;
+    int32_t selectedField = 4;  // 1 day .. 6 second
+    int32_t timeStep = 1;
+    bool clockRunning = false;
+    float deltaT = 0.0007754629629629629f;  // TT - UT, days (67 s)
+    // Working copies that computeTime reads (and normalises).
+    int32_t calcDay = 1, calcMonth = 1, calcYear = 2000;
+    int32_t calcHour = 0, calcMinute = 0, calcSecond = 0;
+};
+
+// Time scales derived by computeTime.
+struct TimeScales {
+    float civilHours = 0;
+    double jd0 = 0;
+    double jdUT = 0;
+    double daysTT = 0;
+    double centuriesTT = 0;
+    float obliquityOfDate = 0;
+    float siderealBaseHours = 0;
+    float localSiderealTime = 0;
+    int32_t weekday = 1;
+    int32_t dayOfYear = 1;
+};
+
+struct ViewState {
+    int32_t viewKind = 1;  // 1 strip, 2 zenith disc, 3 conic, 4 close-up, 5 whole sky
+    int32_t zoomLevel = 0;
+    int32_t zoomCounter = 0;
+    int32_t orientationMode = 1;
+    int32_t lockTarget = 1;
+    float centreRa = 0, centreDec = 0;
+    float viewAzimuth = 0, viewAltitude = 0;
+    float clickRa = 0, clickDec = 0;
+    float viewScale = 500;
+    float viewRotation = 0;
+    float allSkyRotation = 0;
+    int32_t originX = 0, originY = 0;
+    float cullCentreRa = 0, cullCentreDec = 0;
+    int32_t cullRadius = 70;
+    float magLimit = 9.5f;
+};
+
+struct DisplayFlags {
+    bool showMilkyWay = false;
+    bool showFigures = true;
+    bool showBoundaries = false;
+    int32_t nameMode = 0;
+    bool showGrid = false;
+    bool showHorizon = true;
+    bool showObjects = false;
+    bool showRadiants = false;
+    bool showComets = false;
+    bool showStars = true;
+    bool showBodies = true;
+    int32_t colourSetting = 3;
+    int32_t colourScheme = 3;
+    bool brightSky = true;
+    int32_t moonPictureMode = -1;
+    int32_t cometIndex = 1;
+};
+
+struct ShowerRecord {
+    std::string name;
+    std::string code;
+    int32_t beginDay = 0, endDay = 0, maxDay = 0;  // days of the year
+    float maxDayOfMonth = 0;
+    int32_t maxMonth = 0;
+    float maxSolarLongitude = 0;
+    float ra = 0, dec = 0;
+    float driftRa = 0, driftDec = 0;
+    float extra1 = 0, extra2 = 0, extra3 = 0;
+    float colourIndex = 0;
+};
+
+struct ActiveRadiant {
+    int32_t group = 0;
+    int32_t shower = 0;
+    float ra = 0, dec = 0;  // degrees
+    int32_t colourIndex = 0;
+};
+
+struct AppState {
+    // --- screen and constants ---
+    int32_t screenWidth = 0;
+    int32_t screenHeight = 0;
+    double pi = 3.141592654;
+    float degToRad = float(3.141592654 / 180.0);
+    float radToDeg = float(180.0 / 3.141592654);
+    float obliquityJ2000 = 0.40909281f;
+    float arcsecToRad = 4.848136812e-06f;
+    int32_t menuBase = 71;
+    std::string dataDir = "dataSk/";
+
+    Platform platform;
+    Raster raster;
+
+    ObserverSite site;
+    SkyClock clock;
+    TimeScales time;
+    ViewState view;
+    DisplayFlags flags;
+
+    // --- body table: 0 Sun, 1..7 Mercury..Neptune ---
+    std::array<float, 8> bodyRa{}, bodyDec{}, bodySunDistance{}, bodyEarthDistance{};
+    std::array<bool, 8> bodyComputed{};  // false when planet.dat could not give it
+    std::array<double, 3> earthHelio{};
+    std::array<float, 2> mercuryHelioXY{}, venusHelioXY{};
+    float sunAltitudeDeg = 0;
+    float sunLongitude = 0;
+
+    // --- Moon ---
+    double moonMeanLongitudeDeg = 0;
+    double moonLongitudeDeg = 0;
+    double moonLatitudeDeg = 0;
+    double moonNode = 0;
+    float moonParallaxDeg = 0, moonParallax = 0;
+    float moonGeoRa = 0, moonGeoDec = 0;
+    float moonRa = 0, moonDec = 0;
+    float moonGeoLibrationLon = 0, moonGeoLibrationLat = 0, moonGeoAxisAngle = 0;
+    float moonLibrationLon = 0, moonLibrationLat = 0, moonAxisAngle = 0;
+    float moonAgeDays = 0;
+
+    // --- comets 1..10 ---
+    int32_t cometCount = 0;
+    std::array<std::string, 11> cometName{};
+    std::array<float, 11> cometRa{}, cometDec{}, cometSunDistance{}, cometEarthDistance{},
+        cometMagnitude{};
+    std::array<bool, 11> cometComputed{};
+
+    // --- rising, setting, twilight ---
+    float sunriseHours = 0, sunsetHours = 0;
+    float moonRiseHour = 0, moonRiseMinute = 0, moonSetHour = 0, moonSetMinute = 0;
+    float moonAltitudeDeg = 0, previousMoonAltitudeDeg = 0;
+    int32_t moonSignChanges = 0;
+
+    // --- drawing values shared between layers ---
+    Colour skyColour = 0;
+    int32_t sunScreenX = 0, sunScreenY = 0;
+    int32_t sunRadiusPx = 0;
+    int32_t tablesMoonPicture = 0;
+    int32_t moonDiscRadius = 0;
+    ScreenPoint moonDiscCentre{};
+    int32_t eclipseNear = 0;
+    float umbraRadius = 0, penumbraRadius = 0;
+    ScreenPoint shadowCentre{};
+    float sunRaCopy = 0, sunDecCopy = 0;
+
+    // --- panels, menus and modes ---
+    int32_t openMenu = 0;
+    int32_t menuIndex = 0;
+    bool helpShown = false;
+    bool tablesPanelShown = false;
+    bool siteListShown = false;
+    bool showerListShown = false;
+    bool objectInputShown = false;
+    bool horizonAdjust = false;
+    int32_t selectedShower = 0;
+    int32_t selectedRadiantSlot = 0;
+    bool clearEachFrame = true;
+    bool firstFrame = false;
+    int32_t siteListRow = 16, siteListCol = 64;
+    int32_t siteNameRefresh = 0;
+    int32_t objectInputDone = 0;
+    float typedObjectRa = 0, typedObjectDec = 0;  // degrees
+
+    // --- input of the current pass ---
+    std::string keyPressed;
+    int32_t mouseX = 0, mouseY = 0, mouseWheel = 0, mouseButtons = 0;
+    int32_t lastWheel = 0;
+    int32_t pointerX = 0, pointerY = 0;
+    int32_t pointerCol = 0, pointerRow = 0;
+    float cursorRa = 0, cursorDec = 0;
+    float cursorAzimuth = 0, cursorAltitude = 0;
+    float cursorAzimuthDeg = 0;
+    int32_t readoutX = 0, readoutY = 0;
+
+    // --- loaded data ---
+    std::array<int32_t, 13> cumulativeDays{0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+    // star zone index [i 0..35][j 0..18] and the two catalogues, open all run
+    std::array<std::array<int32_t, 19>, 36> starZoneIndex{};
+    std::FILE* northCatalogue = nullptr;  // kat1.dat
+    std::FILE* southCatalogue = nullptr;  // kat2.dat
+    std::array<std::array<float, 4>, 565> figureSegments{};   // suhv.dat, rows 1..564
+    std::array<std::array<float, 3>, 807> boundaryArcs{};     // hranice.dat, rows 1..806
+    struct ConstellationName {
+        std::string slovakName, latinName, abbreviation;
+        float ra = 0, dec = 0;
+    };
+    std::array<ConstellationName, 90> constellationNames{};  // rows 1..89
+    // meteor showers
+    std::array<int32_t, 3> showerGroupCounts{};
+    std::array<std::string, 61> showerLines{};
+    std::array<ShowerRecord, 61> showerRecords{};
+    std::array<Colour, 10> radiantColours{};
+    std::array<ActiveRadiant, 13> activeRadiants{};  // 1..12
+    int32_t activeRadiantCount = 0;
+    // name tables (marked texts), 1-based
+    std::array<std::string, 14> objectNames{};
+    std::array<std::string, 8> weekdayNames{};
+    std::array<std::string, 13> monthNames{};
+    // pictures
+    Image glyphStrip;
+    Image panoramaImage;
+    Image panoramaMask;
+    std::array<Image, 6> readoutSprites{};  // 1..5
+    Image venusImage;
+    Image labelImage;  // scratch for map labels
+};

@@ -1,0 +1,79 @@
+// Window, keyboard, mouse, clock and data-file access. Two backends share this
+// interface: SDL2 (the real full-screen window) and headless (tests and
+// vizura-batch), chosen when the Platform is opened.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/raster.h"
+
+enum class Backend { Headless, Sdl };
+
+struct Platform {
+    Backend backend = Backend::Headless;
+    // SDL handles (opaque here so that callers need no SDL headers)
+    void* window = nullptr;
+    void* renderer = nullptr;
+    void* texture = nullptr;
+    // Headless: what the script feeds in and what the program did.
+    int32_t desktopWidth = 1920;
+    int32_t desktopHeight = 1080;
+    std::deque<std::string> pendingKeys;   // keyPressed forms, oldest first
+    std::deque<std::string> pendingLines;  // answers for readLine
+    std::string today;                     // "mm-dd-yyyy"; empty = system date
+    std::vector<int32_t> pauses;           // every pause requested, in ms
+    // Mouse as last read (SDL keeps it up to date from events).
+    int32_t mouseX = 0;
+    int32_t mouseY = 0;
+    int32_t mouseWheel = 0;  // cumulative
+    int32_t mouseButtons = 0;
+    bool quitRequested = false;  // window closed by the system
+};
+
+// Opens the backend. SDL: queries the desktop size into desktopWidth/Height
+// and opens one full-screen window of that size. False when it cannot.
+bool openPlatform(Platform& p, Backend backend);
+void closePlatform(Platform& p);
+
+// Key waiting, without blocking: "" none; one character; or "\xFF" + scan
+// code for Left 75, Right 77, Up 72, Down 80, Ctrl+F1 94. Esc 27, Enter 13,
+// Tab 9.
+std::string readKey(Platform& p);
+// Pointer in pixels from the top-left, cumulative wheel, button mask (1 left).
+void readMouse(Platform& p, int32_t& x, int32_t& y, int32_t& wheel, int32_t& buttons);
+// Prints "? " at the text cursor and reads a line with echo until Enter.
+std::string readLine(Platform& p, Raster& r);
+// Today's date as "mm-dd-yyyy".
+std::string systemDate(Platform& p);
+void pauseMs(Platform& p, int32_t ms);
+void waitRetrace(Platform& p);
+// Makes the raster's shown page visible in the window (no-op headless).
+void presentShownPage(Platform& p, const Raster& r);
+// Lets an idle pass give the processor away for a moment (no-op headless).
+void idleYield(Platform& p);
+
+// --- data files ---------------------------------------------------------------
+// The data folder: "dataSk/" in the working directory, else beside the
+// executable (its folder, then its parent). Always ends in '/'.
+std::string findDataDir(const char* argv0);
+// Whole file as bytes; empty when missing or unreadable.
+std::vector<uint8_t> readFileBytes(const std::string& path);
+// Writes bytes to a temporary file beside path and renames it into place, so
+// that the old file survives any failure. False on failure.
+bool writeFileAtomic(const std::string& path, const std::string& contents);
+
+// Items of a text file separated by commas or line ends; quoted texts lose
+// their quotes. Reading past the end gives empty items / zeros.
+struct TextItems {
+    std::string data;
+    size_t pos = 0;
+};
+bool openTextItems(TextItems& t, const std::string& path);  // false if missing
+bool atEnd(const TextItems& t);
+std::string readItem(TextItems& t);
+std::string readLineItem(TextItems& t);  // the rest of the current line
+double readNumber(TextItems& t);          // an item that does not parse is 0
+int32_t readInt(TextItems& t);

@@ -1,0 +1,123 @@
+// Software raster: three pages of 32-bit pixels, drawn in the centred, y-up
+// ScreenPoint frame. Everything here is ours; the window backends only show
+// page 1 of a Raster.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using Colour = uint32_t;  // 0x00RRGGBB, always opaque
+
+constexpr Colour rgb(int r, int g, int b) {
+    return (Colour(r & 255) << 16) | (Colour(g & 255) << 8) | Colour(b & 255);
+}
+constexpr Colour TRANSPARENT = 0xFF00FF;
+
+// Origin at the screen centre, x to the right, y upward.
+struct ScreenPoint {
+    int32_t x = 0;
+    int32_t y = 0;
+    bool operator==(const ScreenPoint&) const = default;
+};
+constexpr ScreenPoint HIDDEN_POINT{-100000, -100000};
+
+// (row, column), both from 1 at the top-left; cells are 8 x 14 pixels.
+struct TextCell {
+    int32_t row = 1;
+    int32_t column = 1;
+};
+
+struct Image {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<Colour> pixels;  // row-major, top row first
+};
+
+enum class PutMode { Opaque, Transparent, Blend };
+
+struct Raster {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::array<std::vector<Colour>, 3> pages;
+    int drawPage = 0;   // page that drawing goes to
+    int shownPage = 0;  // page the window shows
+    ScreenPoint lastPoint{};  // end of the last line, for drawLineTo
+    // text output state
+    Colour textForeground = 0xFFFFFF;
+    Colour textBackground = 0x000000;
+    TextCell textCursor{};
+    int32_t textRows = 0;     // height div 14
+    int32_t textColumns = 0;  // width div 8
+};
+
+// --- pages -----------------------------------------------------------------
+// Allocates three pages of width x height, all black; draw page 1, show page 1.
+void openRaster(Raster& r, int32_t width, int32_t height);
+void selectDrawPage(Raster& r, int page);
+void selectShownPage(Raster& r, int page);
+void clearPage(Raster& r, Colour background = 0);  // clears the drawing page
+void copyPage(Raster& r, int from, int to);
+
+// --- pixel mapping ---------------------------------------------------------
+// Pixel column/row (from the top-left) of a ScreenPoint.
+inline int32_t pixelColumn(const Raster& r, int32_t x) { return x + r.width / 2; }
+inline int32_t pixelRow(const Raster& r, int32_t y) { return r.height - 1 - (y + r.height / 2); }
+
+// --- drawing on the drawing page (clipped at the screen edges) --------------
+void setPixel(Raster& r, ScreenPoint p, Colour c);
+Colour getPixel(const Raster& r, ScreenPoint p);  // 0 outside the screen
+// pattern: 16-bit on/off mask, most significant bit first (FFFF solid, AAAA,
+// 1111, 8888); the pattern restarts at the first point of every line.
+void drawLine(Raster& r, ScreenPoint a, ScreenPoint b, Colour c, uint16_t pattern = 0xFFFF);
+// Continues from the end of the last line drawn (or the last point set).
+void drawLineTo(Raster& r, ScreenPoint b, Colour c, uint16_t pattern = 0xFFFF);
+void drawBox(Raster& r, ScreenPoint a, ScreenPoint b, Colour c);  // outline, any two corners
+void fillBox(Raster& r, ScreenPoint a, ScreenPoint b, Colour c);
+// aspect = vertical radius / horizontal radius; below 1 the horizontal
+// radius is `radius`, above 1 the vertical one is.
+void drawCircle(Raster& r, ScreenPoint centre, int32_t radius, Colour c, float aspect = 1.0f);
+// Arc counter-clockwise (y up) from startAngle to endAngle, radians from +x.
+void drawArc(Raster& r, ScreenPoint centre, int32_t radius, Colour c, float startAngle,
+             float endAngle, float aspect = 1.0f);
+// Fills the 4-connected region around seed that does not hold `border`
+// (pass border == fill to fill up to the fill colour itself). No recursion.
+void floodFill(Raster& r, ScreenPoint seed, Colour fill, Colour border);
+
+// --- images ----------------------------------------------------------------
+Image createImage(int32_t width, int32_t height, Colour fill = 0);
+// Copies the screen rectangle between the two corners (inclusive) of the
+// drawing page into img (resized to fit).
+void copyToImage(const Raster& r, ScreenPoint a, ScreenPoint b, Image& img);
+// Puts img with its top-left pixel at topLeft. Transparent and Blend skip
+// FF00FF pixels; Blend mixes d + (alpha + 1) * (s - d) / 256 per channel.
+void putImage(Raster& r, const Image& img, ScreenPoint topLeft, PutMode mode = PutMode::Opaque,
+              int alpha = 255);
+// Uncompressed 24-bit BMP: width at byte 18, height at 22, pixels from 54,
+// bottom row first, rows padded to 4 bytes. False (img emptied) on any
+// malformed, truncated or absurd file; never reads outside the buffer.
+bool loadBmp(const std::string& path, Image& img);
+bool decodeBmp(const uint8_t* data, size_t size, Image& img);
+// Writes img as an uncompressed 24-bit BMP; false on failure.
+bool saveBmp(const std::string& path, const Image& img);
+// Writes the shown page as PNG (libpng); false on failure.
+bool saveShownPagePng(const Raster& r, const std::string& path);
+
+// --- text grid ---------------------------------------------------------------
+void setTextColour(Raster& r, Colour foreground);
+void setTextColours(Raster& r, Colour foreground, Colour background);
+void moveTextCursor(Raster& r, int32_t row, int32_t column);
+// Prints at the text cursor, painting whole cells; the cursor moves on.
+void printText(Raster& r, std::string_view text);
+void printAt(Raster& r, int32_t row, int32_t column, std::string_view text);
+// NumberTemplate formatting ("###.##", "+##.#", ...), "%" on overflow.
+std::string formatTemplate(std::string_view tmpl, double value);
+void printTemplateAt(Raster& r, int32_t row, int32_t column, std::string_view tmpl, double value);
+// Plain numbers: an integer with a leading blank when not negative; a single
+// rounded to 7 significant digits, trailing zeros and point dropped.
+std::string formatPlainInteger(int64_t value);
+std::string formatPlainSingle(float value);
+// 8x14 glyph rows of a printable ASCII character (bit 7 = leftmost pixel).
+const uint8_t* glyphRows(unsigned char c);
