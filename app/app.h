@@ -15,7 +15,8 @@ void updateFrame(AppState& s);
 void drawFrame(AppState& s);
 void presentFrame(AppState& s);
 void exitProgram(AppState& s);              // closes files; the caller ends with code 0
-bool programEnded(const AppState& s);
+// The clock field numbered k (1 day .. 6 second).
+int32_t& clockField(AppState& s, int32_t k);
 
 // Settings and site files
 void readSettings(AppState& s);

@@ -140,6 +140,7 @@ struct AppState {
 
     Platform platform;
     Raster raster;
+    bool programEnded = false;  // set by exitProgram
 
     ObserverSite site;
     SkyClock clock;

@@ -1,0 +1,219 @@
+// The scripted, headless runner behind vizura-batch. Every line is checked
+// before the first one runs, so a bad script writes nothing.
+#include "app/batch.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "app/app.h"
+
+namespace {
+
+struct Command {
+    int line = 0;
+    std::string name;
+    std::vector<std::string> args;
+    std::string rest;  // the text after the command word, for `line`
+};
+
+bool parseInt(const std::string& t, long long& v) {
+    if (t.empty()) return false;
+    size_t used = 0;
+    try {
+        v = std::stoll(t, &used);
+    } catch (...) {
+        return false;
+    }
+    return used == t.size();
+}
+
+bool keyCode(const std::string& name, std::string& code) {
+    static const std::pair<const char*, const char*> named[] = {
+        {"Esc", "\x1b"},        {"Enter", "\r"},       {"Tab", "\t"},
+        {"Left", "\xff" "K"},   {"Right", "\xff" "M"}, {"Up", "\xff" "H"},
+        {"Down", "\xff" "P"},   {"CtrlF1", "\xff" "^"}};
+    for (const auto& [n, c] : named)
+        if (name == n) {
+            code = c;
+            return true;
+        }
+    if (name.size() == 1 && name[0] >= 32 && name[0] < 127) {
+        code = name;
+        return true;
+    }
+    return false;
+}
+
+// "YYYY-MM-DD" -> "mm-dd-yyyy"
+bool platformDate(const std::string& iso, std::string& out) {
+    if (iso.size() != 10 || iso[4] != '-' || iso[7] != '-') return false;
+    for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (iso[i] < '0' || iso[i] > '9') return false;
+    out = iso.substr(5, 2) + "-" + iso.substr(8, 2) + "-" + iso.substr(0, 4);
+    return true;
+}
+
+std::string check(const Command& c) {
+    const size_t n = c.args.size();
+    long long v = 0;
+    auto ints = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to && i < n; ++i)
+            if (!parseInt(c.args[i], v)) return false;
+        return true;
+    };
+    if (c.name == "size") {
+        if (n != 2 || !ints(0, 2)) return "size needs two whole numbers";
+        long long w = std::stoll(c.args[0]), h = std::stoll(c.args[1]);
+        if (w < 320 || h < 200 || w > 8192 || h > 8192) return "size out of range";
+        return "";
+    }
+    if (c.name == "data") return n >= 1 ? "" : "data needs a folder";
+    if (c.name == "today") {
+        std::string d;
+        return n == 1 && platformDate(c.args[0], d) ? "" : "today needs YYYY-MM-DD";
+    }
+    if (c.name == "key") {
+        std::string code;
+        if (n != 1) return "key needs one key name";
+        return keyCode(c.args[0], code) ? "" : "unknown key '" + c.args[0] + "'";
+    }
+    if (c.name == "mouse") return (n == 2 || n == 3) && ints(0, n) ? "" : "mouse needs X Y [BUTTONS]";
+    if (c.name == "wheel") return n == 1 && ints(0, 1) ? "" : "wheel needs a whole number";
+    if (c.name == "line") return "";
+    if (c.name == "pass") {
+        if (n > 1 || !ints(0, n)) return "pass takes an optional count";
+        return n == 1 && std::stoll(c.args[0]) < 0 ? "pass count must not be negative" : "";
+    }
+    if (c.name == "print") {
+        if (n == 0) return "print needs field names";
+        for (const auto& f : c.args)
+            if (!fieldExists(f)) return "unknown field '" + f + "'";
+        return "";
+    }
+    if (c.name == "shot") return n == 1 ? "" : "shot needs a file name";
+    if (c.name == "time") return n == 1 && ints(0, 1) && std::stoll(c.args[0]) > 0 ? "" : "time needs a positive count";
+    return "unknown command '" + c.name + "'";
+}
+
+}  // namespace
+
+int runBatchScript(std::istream& in, const std::string& dataDirDefault) {
+    std::vector<Command> script;
+    std::string text;
+    int lineNo = 0;
+    bool bad = false;
+    bool sawPass = false;
+    while (std::getline(in, text)) {
+        ++lineNo;
+        if (!text.empty() && text.back() == '\r') text.pop_back();
+        const size_t start = text.find_first_not_of(" \t");
+        if (start == std::string::npos || text[start] == '#') continue;
+        Command c;
+        c.line = lineNo;
+        std::istringstream words(text.substr(start));
+        words >> c.name;
+        if (c.name == "line") {
+            // The answer is the rest of the line as typed (one blank after the word dropped).
+            const size_t after = start + 4;
+            c.rest = after < text.size() ? text.substr(after + 1 <= text.size() ? after + 1 : after) : "";
+        } else {
+            for (std::string w; words >> w;) {
+                if (c.name != "print" && c.name != "data" && c.name != "shot" && !w.empty() && w[0] == '#') break;
+                c.args.push_back(w);
+            }
+        }
+        std::string problem = check(c);
+        if (problem.empty() && c.name == "size" && sawPass) problem = "size must come before the first pass";
+        if (c.name == "pass" || c.name == "time") sawPass = true;
+        if (!problem.empty()) {
+            std::cerr << "vizura-batch: line " << lineNo << ": " << problem << "\n";
+            bad = true;
+        }
+        script.push_back(std::move(c));
+    }
+    if (bad) return 2;
+
+    auto state = std::make_unique<AppState>();
+    AppState& s = *state;
+    s.dataDir = dataDirDefault;
+    s.platform.backend = Backend::Headless;
+    openPlatform(s.platform, Backend::Headless);
+    bool started = false;
+    auto ensureStarted = [&]() {
+        if (!started) {
+            started = true;
+            startUp(s);
+        }
+    };
+
+    for (const Command& c : script) {
+        if (c.name == "size") {
+            s.platform.desktopWidth = int32_t(std::stoll(c.args[0]));
+            s.platform.desktopHeight = int32_t(std::stoll(c.args[1]));
+        } else if (c.name == "data") {
+            std::string dir = c.args[0];
+            if (dir.back() != '/') dir += '/';
+            s.dataDir = dir;
+        } else if (c.name == "today") {
+            platformDate(c.args[0], s.platform.today);
+        } else if (c.name == "key") {
+            std::string code;
+            keyCode(c.args[0], code);
+            s.platform.pendingKeys.push_back(code);
+        } else if (c.name == "mouse") {
+            s.platform.mouseX = int32_t(std::stoll(c.args[0]));
+            s.platform.mouseY = int32_t(std::stoll(c.args[1]));
+            s.platform.mouseButtons = c.args.size() == 3 ? int32_t(std::stoll(c.args[2])) : 0;
+        } else if (c.name == "wheel") {
+            s.platform.mouseWheel = int32_t(std::stoll(c.args[0]));
+        } else if (c.name == "line") {
+            s.platform.pendingLines.push_back(c.rest);
+        } else if (c.name == "pass") {
+            long long count = c.args.empty() ? 1 : std::stoll(c.args[0]);
+            ensureStarted();
+            for (long long i = 0; i < count; ++i)
+                if (!runOnePass(s)) {
+                    std::cout.flush();
+                    return 0;
+                }
+        } else if (c.name == "print") {
+            for (const auto& f : c.args)
+                for (const auto& l : printField(s, f)) std::cout << l << "\n";
+        } else if (c.name == "shot") {
+            if (!saveShownPagePng(s.raster, c.args[0])) {
+                std::cerr << "vizura-batch: line " << c.line << ": cannot write " << c.args[0] << "\n";
+                return 1;
+            }
+        } else if (c.name == "time") {
+            ensureStarted();
+            if (s.firstFrame) runOnePass(s);
+            const long long frames = std::stoll(c.args[0]);
+            std::vector<double> ms;
+            ms.reserve(size_t(frames));
+            for (long long i = 0; i < frames; ++i) {
+                const auto t0 = std::chrono::steady_clock::now();
+                updateFrame(s);
+                drawFrame(s);
+                presentFrame(s);
+                const auto t1 = std::chrono::steady_clock::now();
+                ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            }
+            std::vector<double> sorted = ms;
+            std::sort(sorted.begin(), sorted.end());
+            const size_t k = sorted.size();
+            const double median = k % 2 ? sorted[k / 2] : (sorted[k / 2 - 1] + sorted[k / 2]) / 2;
+            double sum = 0;
+            for (double v : ms) sum += v;
+            char out[128];
+            std::snprintf(out, sizeof out, "frames=%lld median_ms=%.3f mean_ms=%.3f", frames, median,
+                          sum / double(k));
+            std::cout << out << "\n";
+        }
+    }
+    std::cout.flush();
+    return 0;
+}

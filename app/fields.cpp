@@ -1,0 +1,329 @@
+// Named access to AppState fields for vizura-batch's `print`. Names are the
+// fields' own; array elements are NAME[i], members of a record NAME[i].member.
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "app/batch.h"
+
+namespace {
+
+std::string fmt(bool v) { return v ? "1" : "0"; }
+std::string fmt(int32_t v) { return std::to_string(v); }
+std::string fmt(float v) {
+    char b[40];
+    std::snprintf(b, sizeof b, "%.9g", double(v));
+    return b;
+}
+std::string fmt(double v) {
+    char b[40];
+    std::snprintf(b, sizeof b, "%.17g", v);
+    return b;
+}
+std::string fmt(const std::string& v) { return v; }
+std::string fmt(ScreenPoint p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
+
+constexpr int32_t kDynamic = 1 << 30;
+
+struct Field {
+    int32_t first = 0;  // index range for arrays; first > last for scalars
+    int32_t last = -1;
+    std::function<std::string(const AppState&, int32_t)> get;
+};
+
+using Table = std::map<std::string, Field>;
+
+#define SCALAR(name, expr) \
+    t[name] = Field{0, -1, [](const AppState& s, int32_t) { return fmt(expr); }}
+#define ARRAY(name, first, last, expr) \
+    t[name] = Field{first, last, [](const AppState& s, int32_t i) { return fmt(expr); }}
+
+Table makeTable() {
+    Table t;
+    // screen and constants
+    SCALAR("screenWidth", s.screenWidth);
+    SCALAR("screenHeight", s.screenHeight);
+    SCALAR("pi", s.pi);
+    SCALAR("degToRad", s.degToRad);
+    SCALAR("radToDeg", s.radToDeg);
+    SCALAR("menuBase", s.menuBase);
+    SCALAR("dataDir", s.dataDir);
+    SCALAR("programEnded", s.programEnded);
+    // observer site
+    ARRAY("siteList.name", 1, 5, s.site.siteList[i].name);
+    ARRAY("siteList.longitudeDms", 1, 5, s.site.siteList[i].longitudeDms);
+    ARRAY("siteList.latitudeDms", 1, 5, s.site.siteList[i].latitudeDms);
+    ARRAY("siteList.zoneOffset", 1, 5, s.site.siteList[i].zoneOffset);
+    ARRAY("siteList.zoneName", 1, 5, s.site.siteList[i].zoneName);
+    ARRAY("siteList.summerZoneName", 1, 5, s.site.siteList[i].summerZoneName);
+    ARRAY("siteList.selected", 1, 5, s.site.siteList[i].selected);
+    SCALAR("siteIndex", s.site.siteIndex);
+    SCALAR("longitudeHours", s.site.longitudeHours);
+    SCALAR("latitude", s.site.latitude);
+    SCALAR("zoneOffset", s.site.zoneOffset);
+    SCALAR("otherZoneOffset", s.site.otherZoneOffset);
+    SCALAR("zoneName", s.site.zoneName);
+    SCALAR("otherZoneName", s.site.otherZoneName);
+    SCALAR("panoramaName", s.site.panoramaName);
+    SCALAR("horizonShiftUp", s.site.horizonShiftUp);
+    SCALAR("horizonShiftRight", s.site.horizonShiftRight);
+    SCALAR("spareName", s.site.spareName);
+    SCALAR("spareValueA", s.site.spareValueA);
+    SCALAR("spareValueB", s.site.spareValueB);
+    ARRAY("horizonProfile", 0, 4000,
+          fmt(s.site.horizonProfile[size_t(i)][0]) + "," + fmt(s.site.horizonProfile[size_t(i)][1]));
+    SCALAR("siteHeight", s.site.siteHeight);
+    // clock
+    SCALAR("clockDay", s.clock.clockDay);
+    SCALAR("clockMonth", s.clock.clockMonth);
+    SCALAR("clockYear", s.clock.clockYear);
+    SCALAR("clockHour", s.clock.clockHour);
+    SCALAR("clockMinute", s.clock.clockMinute);
+    SCALAR("clockSecond", s.clock.clockSecond);
+    SCALAR("selectedField", s.clock.selectedField);
+    SCALAR("timeStep", s.clock.timeStep);
+    SCALAR("clockRunning", s.clock.clockRunning);
+    SCALAR("deltaT", s.clock.deltaT);
+    SCALAR("calcDay", s.clock.calcDay);
+    SCALAR("calcMonth", s.clock.calcMonth);
+    SCALAR("calcYear", s.clock.calcYear);
+    SCALAR("calcHour", s.clock.calcHour);
+    SCALAR("calcMinute", s.clock.calcMinute);
+    SCALAR("calcSecond", s.clock.calcSecond);
+    // time scales
+    SCALAR("civilHours", s.time.civilHours);
+    SCALAR("jd0", s.time.jd0);
+    SCALAR("jdUT", s.time.jdUT);
+    SCALAR("daysTT", s.time.daysTT);
+    SCALAR("centuriesTT", s.time.centuriesTT);
+    SCALAR("obliquityOfDate", s.time.obliquityOfDate);
+    SCALAR("siderealBaseHours", s.time.siderealBaseHours);
+    SCALAR("localSiderealTime", s.time.localSiderealTime);
+    SCALAR("weekday", s.time.weekday);
+    SCALAR("dayOfYear", s.time.dayOfYear);
+    // view
+    SCALAR("viewKind", s.view.viewKind);
+    SCALAR("zoomLevel", s.view.zoomLevel);
+    SCALAR("zoomCounter", s.view.zoomCounter);
+    SCALAR("orientationMode", s.view.orientationMode);
+    SCALAR("lockTarget", s.view.lockTarget);
+    SCALAR("centreRa", s.view.centreRa);
+    SCALAR("centreDec", s.view.centreDec);
+    SCALAR("viewAzimuth", s.view.viewAzimuth);
+    SCALAR("viewAltitude", s.view.viewAltitude);
+    SCALAR("clickRa", s.view.clickRa);
+    SCALAR("clickDec", s.view.clickDec);
+    SCALAR("viewScale", s.view.viewScale);
+    SCALAR("viewRotation", s.view.viewRotation);
+    SCALAR("allSkyRotation", s.view.allSkyRotation);
+    SCALAR("originX", s.view.originX);
+    SCALAR("originY", s.view.originY);
+    SCALAR("cullCentreRa", s.view.cullCentreRa);
+    SCALAR("cullCentreDec", s.view.cullCentreDec);
+    SCALAR("cullRadius", s.view.cullRadius);
+    SCALAR("magLimit", s.view.magLimit);
+    // display switches
+    SCALAR("showMilkyWay", s.flags.showMilkyWay);
+    SCALAR("showFigures", s.flags.showFigures);
+    SCALAR("showBoundaries", s.flags.showBoundaries);
+    SCALAR("nameMode", s.flags.nameMode);
+    SCALAR("showGrid", s.flags.showGrid);
+    SCALAR("showHorizon", s.flags.showHorizon);
+    SCALAR("showObjects", s.flags.showObjects);
+    SCALAR("showRadiants", s.flags.showRadiants);
+    SCALAR("showComets", s.flags.showComets);
+    SCALAR("showStars", s.flags.showStars);
+    SCALAR("showBodies", s.flags.showBodies);
+    SCALAR("colourSetting", s.flags.colourSetting);
+    SCALAR("colourScheme", s.flags.colourScheme);
+    SCALAR("brightSky", s.flags.brightSky);
+    SCALAR("moonPictureMode", s.flags.moonPictureMode);
+    SCALAR("cometIndex", s.flags.cometIndex);
+    // bodies
+    ARRAY("bodyRa", 0, 7, s.bodyRa[size_t(i)]);
+    ARRAY("bodyDec", 0, 7, s.bodyDec[size_t(i)]);
+    ARRAY("bodySunDistance", 0, 7, s.bodySunDistance[size_t(i)]);
+    ARRAY("bodyEarthDistance", 0, 7, s.bodyEarthDistance[size_t(i)]);
+    ARRAY("bodyComputed", 0, 7, bool(s.bodyComputed[size_t(i)]));
+    ARRAY("earthHelio", 0, 2, s.earthHelio[size_t(i)]);
+    ARRAY("mercuryHelioXY", 0, 1, s.mercuryHelioXY[size_t(i)]);
+    ARRAY("venusHelioXY", 0, 1, s.venusHelioXY[size_t(i)]);
+    SCALAR("sunAltitudeDeg", s.sunAltitudeDeg);
+    SCALAR("sunLongitude", s.sunLongitude);
+    // Moon
+    SCALAR("moonMeanLongitudeDeg", s.moonMeanLongitudeDeg);
+    SCALAR("moonLongitudeDeg", s.moonLongitudeDeg);
+    SCALAR("moonLatitudeDeg", s.moonLatitudeDeg);
+    SCALAR("moonNode", s.moonNode);
+    SCALAR("moonParallaxDeg", s.moonParallaxDeg);
+    SCALAR("moonParallax", s.moonParallax);
+    SCALAR("moonGeoRa", s.moonGeoRa);
+    SCALAR("moonGeoDec", s.moonGeoDec);
+    SCALAR("moonRa", s.moonRa);
+    SCALAR("moonDec", s.moonDec);
+    SCALAR("moonGeoLibrationLon", s.moonGeoLibrationLon);
+    SCALAR("moonGeoLibrationLat", s.moonGeoLibrationLat);
+    SCALAR("moonGeoAxisAngle", s.moonGeoAxisAngle);
+    SCALAR("moonLibrationLon", s.moonLibrationLon);
+    SCALAR("moonLibrationLat", s.moonLibrationLat);
+    SCALAR("moonAxisAngle", s.moonAxisAngle);
+    SCALAR("moonAgeDays", s.moonAgeDays);
+    // comets
+    SCALAR("cometCount", s.cometCount);
+    ARRAY("cometName", 1, 10, s.cometName[size_t(i)]);
+    ARRAY("cometRa", 1, 10, s.cometRa[size_t(i)]);
+    ARRAY("cometDec", 1, 10, s.cometDec[size_t(i)]);
+    ARRAY("cometSunDistance", 1, 10, s.cometSunDistance[size_t(i)]);
+    ARRAY("cometEarthDistance", 1, 10, s.cometEarthDistance[size_t(i)]);
+    ARRAY("cometMagnitude", 1, 10, s.cometMagnitude[size_t(i)]);
+    ARRAY("cometComputed", 1, 10, bool(s.cometComputed[size_t(i)]));
+    // rising, setting
+    SCALAR("sunriseHours", s.sunriseHours);
+    SCALAR("sunsetHours", s.sunsetHours);
+    SCALAR("moonRiseHour", s.moonRiseHour);
+    SCALAR("moonRiseMinute", s.moonRiseMinute);
+    SCALAR("moonSetHour", s.moonSetHour);
+    SCALAR("moonSetMinute", s.moonSetMinute);
+    SCALAR("moonAltitudeDeg", s.moonAltitudeDeg);
+    SCALAR("previousMoonAltitudeDeg", s.previousMoonAltitudeDeg);
+    SCALAR("moonSignChanges", s.moonSignChanges);
+    // drawing values
+    SCALAR("skyColour", int32_t(s.skyColour));
+    SCALAR("sunScreenX", s.sunScreenX);
+    SCALAR("sunScreenY", s.sunScreenY);
+    SCALAR("sunRadiusPx", s.sunRadiusPx);
+    SCALAR("tablesMoonPicture", s.tablesMoonPicture);
+    SCALAR("moonDiscRadius", s.moonDiscRadius);
+    SCALAR("moonDiscCentre", s.moonDiscCentre);
+    SCALAR("eclipseNear", s.eclipseNear);
+    SCALAR("umbraRadius", s.umbraRadius);
+    SCALAR("penumbraRadius", s.penumbraRadius);
+    SCALAR("shadowCentre", s.shadowCentre);
+    SCALAR("sunRaCopy", s.sunRaCopy);
+    SCALAR("sunDecCopy", s.sunDecCopy);
+    // panels, menus and modes
+    SCALAR("openMenu", s.openMenu);
+    SCALAR("menuIndex", s.menuIndex);
+    SCALAR("helpShown", s.helpShown);
+    SCALAR("tablesPanelShown", s.tablesPanelShown);
+    SCALAR("siteListShown", s.siteListShown);
+    SCALAR("showerListShown", s.showerListShown);
+    SCALAR("objectInputShown", s.objectInputShown);
+    SCALAR("horizonAdjust", s.horizonAdjust);
+    SCALAR("selectedShower", s.selectedShower);
+    SCALAR("selectedRadiantSlot", s.selectedRadiantSlot);
+    SCALAR("clearEachFrame", s.clearEachFrame);
+    SCALAR("firstFrame", s.firstFrame);
+    SCALAR("siteListRow", s.siteListRow);
+    SCALAR("siteListCol", s.siteListCol);
+    SCALAR("siteNameRefresh", s.siteNameRefresh);
+    SCALAR("objectInputDone", s.objectInputDone);
+    SCALAR("typedObjectRa", s.typedObjectRa);
+    SCALAR("typedObjectDec", s.typedObjectDec);
+    // input of the pass
+    SCALAR("keyPressed", s.keyPressed);
+    SCALAR("mouseX", s.mouseX);
+    SCALAR("mouseY", s.mouseY);
+    SCALAR("mouseWheel", s.mouseWheel);
+    SCALAR("mouseButtons", s.mouseButtons);
+    SCALAR("lastWheel", s.lastWheel);
+    SCALAR("pointerX", s.pointerX);
+    SCALAR("pointerY", s.pointerY);
+    SCALAR("pointerCol", s.pointerCol);
+    SCALAR("pointerRow", s.pointerRow);
+    SCALAR("cursorRa", s.cursorRa);
+    SCALAR("cursorDec", s.cursorDec);
+    SCALAR("cursorAzimuth", s.cursorAzimuth);
+    SCALAR("cursorAltitude", s.cursorAltitude);
+    SCALAR("cursorAzimuthDeg", s.cursorAzimuthDeg);
+    SCALAR("readoutX", s.readoutX);
+    SCALAR("readoutY", s.readoutY);
+    // loaded data
+    ARRAY("cumulativeDays", 0, 12, s.cumulativeDays[size_t(i)]);
+    ARRAY("showerGroupCounts", 0, 2, s.showerGroupCounts[size_t(i)]);
+    ARRAY("showerLines", 0, 60, s.showerLines[size_t(i)]);
+    SCALAR("activeRadiantCount", s.activeRadiantCount);
+    ARRAY("activeRadiants.group", 1, 12, s.activeRadiants[size_t(i)].group);
+    ARRAY("activeRadiants.shower", 1, 12, s.activeRadiants[size_t(i)].shower);
+    ARRAY("activeRadiants.ra", 1, 12, s.activeRadiants[size_t(i)].ra);
+    ARRAY("activeRadiants.dec", 1, 12, s.activeRadiants[size_t(i)].dec);
+    ARRAY("activeRadiants.colourIndex", 1, 12, s.activeRadiants[size_t(i)].colourIndex);
+    ARRAY("objectNames", 1, 13, s.objectNames[size_t(i)]);
+    ARRAY("weekdayNames", 1, 7, s.weekdayNames[size_t(i)]);
+    ARRAY("monthNames", 1, 12, s.monthNames[size_t(i)]);
+    // platform record of what the program asked for
+    // (a growing list: its bounds are taken when printed)
+    ARRAY("pauses", 0, kDynamic, s.platform.pauses[size_t(i)]);
+    return t;
+}
+
+const Table& table() {
+    static const Table t = makeTable();
+    return t;
+}
+
+// Splits "base[i].member" into the table key "base.member" and the index.
+bool parseName(const std::string& name, std::string& key, int32_t& index, bool& indexed) {
+    const size_t open = name.find('[');
+    indexed = open != std::string::npos;
+    if (!indexed) {
+        key = name;
+        return true;
+    }
+    const size_t close = name.find(']', open);
+    if (close == std::string::npos || close == open + 1) return false;
+    const std::string digits = name.substr(open + 1, close - open - 1);
+    if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 6)
+        return false;
+    index = std::stoi(digits);
+    key = name.substr(0, open);
+    const std::string rest = name.substr(close + 1);
+    if (!rest.empty()) {
+        if (rest[0] != '.') return false;
+        key += rest;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool fieldExists(const std::string& name) {
+    std::string key;
+    int32_t index = 0;
+    bool indexed = false;
+    if (!parseName(name, key, index, indexed)) return false;
+    const auto it = table().find(key);
+    if (it == table().end()) return false;
+    const Field& f = it->second;
+    if (!indexed) return true;
+    return f.first <= f.last && index >= f.first && index <= f.last;
+}
+
+std::vector<std::string> printField(const AppState& s, const std::string& name) {
+    std::vector<std::string> lines;
+    std::string key;
+    int32_t index = 0;
+    bool indexed = false;
+    if (!parseName(name, key, index, indexed)) return lines;
+    const auto it = table().find(key);
+    if (it == table().end()) return lines;
+    const Field& f = it->second;
+    const int32_t first = f.first;
+    const int32_t last = f.last == kDynamic ? int32_t(s.platform.pauses.size()) - 1 : f.last;
+    if (f.first > f.last) {
+        lines.push_back(name + "=" + f.get(s, 0));
+        return lines;
+    }
+    if (indexed) {
+        if (index >= first && index <= last) lines.push_back(name + "=" + f.get(s, index));
+        return lines;
+    }
+    // The whole array: base[i].member for each element.
+    const size_t dot = key.find('.');
+    const std::string base = dot == std::string::npos ? key : key.substr(0, dot);
+    const std::string member = dot == std::string::npos ? "" : key.substr(dot);
+    for (int32_t i = first; i <= last; ++i)
+        lines.push_back(base + "[" + std::to_string(i) + "]" + member + "=" + f.get(s, i));
+    return lines;
+}

@@ -1,0 +1,236 @@
+// Start-up, the frame loop and its four phases: input, update, draw, show.
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "app/app.h"
+#include "astro/astro.h"
+#include "catalog/catalog.h"
+#include "render/render.h"
+#include "textui/textui.h"
+
+namespace {
+
+int32_t parseDatePart(const std::string& date, size_t from, size_t length) {
+    if (date.size() < from + length) return 0;
+    return std::atoi(date.substr(from, length).c_str());
+}
+
+}  // namespace
+
+int32_t& clockField(AppState& s, int32_t k) {
+    switch (k) {
+        case 1: return s.clock.clockDay;
+        case 2: return s.clock.clockMonth;
+        case 3: return s.clock.clockYear;
+        case 4: return s.clock.clockHour;
+        case 5: return s.clock.clockMinute;
+        default: return s.clock.clockSecond;
+    }
+}
+
+void startUp(AppState& s) {
+    // Window and coordinate frame: the desktop size, three pages, text grid.
+    s.screenWidth = s.platform.desktopWidth;
+    s.screenHeight = s.platform.desktopHeight;
+    openRaster(s.raster, s.screenWidth, s.screenHeight);
+    s.pi = 3.141592654;
+    if (s.dataDir.empty()) s.dataDir = "dataSk/";
+
+    // Data files, in their fixed order.
+    readStarIndex(s);
+    readFigures(s);
+    readBoundaries(s);
+    openStarCatalogues(s);
+    s.cumulativeDays = {0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+    fillRadiantColours(s);
+    setTextColour(s.raster, 0xFFC800);
+    readShowerTable(s);
+    readSettings(s);
+    readConstellationNames(s);
+
+    // Starting values that depend on what was read.
+    s.menuBase = s.screenWidth >= 1200 ? 71 : 45;
+    s.view.centreRa = 0;
+    s.view.centreDec = s.site.latitude;
+    s.view.cullCentreRa = s.view.centreRa;
+    s.view.cullCentreDec = s.view.centreDec;
+
+    fillNameTables(s);
+    loadPictures(s);
+    prepareVenusImage(s);
+    s.firstFrame = true;
+    prepareReadoutSprites(s);
+
+    // The clock starts today at 20:00:00.
+    const std::string today = systemDate(s.platform);  // "mm-dd-yyyy"
+    s.clock.clockDay = parseDatePart(today, 3, 2);
+    s.clock.clockMonth = parseDatePart(today, 0, 2);
+    s.clock.clockYear = parseDatePart(today, 6, 4);
+    s.clock.clockHour = 20;
+    s.clock.clockMinute = 0;
+    s.clock.clockSecond = 0;
+}
+
+void exitProgram(AppState& s) {
+    closeStarCatalogues(s);
+    s.programEnded = true;
+}
+
+PassResult handleInput(AppState& s) {
+    s.keyPressed = readKey(s.platform);
+    readMouse(s.platform, s.mouseX, s.mouseY, s.mouseWheel, s.mouseButtons);
+    if (s.platform.quitRequested) {
+        exitProgram(s);
+        return PassResult::Exit;
+    }
+    const int32_t w = s.screenWidth, h = s.screenHeight;
+    s.pointerX = s.mouseX - w / 2 + 1;
+    s.pointerY = h / 2 - s.mouseY - 1;
+    s.pointerCol = int32_t(std::floor(s.mouseX / 8.0)) + 1;
+    s.pointerRow = int32_t(std::floor(s.mouseY / 14.0)) + 1;
+
+    // The sky under the pointer.
+    unprojectFromScreen(s, s.pointerX, s.pointerY);
+    if (std::fabs(s.cursorRa) < 0.00029f) s.cursorRa = 0;
+    equatorialToHorizontal(s.cursorRa, s.cursorDec, s.site.latitude, s.time.localSiderealTime,
+                           s.cursorAzimuth, s.cursorAltitude);
+    s.cursorAzimuthDeg = float((s.pi + s.cursorAzimuth) * 180.0 / s.pi);
+    if (s.cursorAzimuthDeg >= 360) s.cursorAzimuthDeg -= 360;
+    if (std::fabs(s.cursorAzimuthDeg) < 0.2f) s.cursorAzimuthDeg = 0;
+
+    // Readouts on the shown page, then the close box; all skipped while a
+    // submenu is open (unless help is up, where the readouts stay away).
+    const bool menuOpen = !s.helpShown && s.openMenu != 0;
+    if (!menuOpen) {
+        if (!s.helpShown && (s.pointerX != s.readoutX || s.pointerY != s.readoutY)) {
+            drawPointerReadout(s);
+            s.readoutX = s.pointerX;
+            s.readoutY = s.pointerY;
+        }
+        if (s.site.siteIndex == 0) drawManualPosition(s);
+        if (s.mouseButtons == 1 && s.pointerX > w / 2 - 25 && s.pointerY > h / 2 - 22) {
+            exitProgram(s);
+            return PassResult::Exit;
+        }
+    }
+
+    // Handlers in their fixed order; the first that acts asks for a redraw.
+    auto acted = [&s](bool handled) { return handled || s.programEnded; };
+    if (acted(handleClicks(s)) || acted(handleKeys(s)) || acted(timeButtonClick(s)) ||
+        (!s.clock.clockRunning &&
+         (acted(objectInputClick(s)) || acted(showerListClick(s)) || acted(siteListClick(s)))) ||
+        acted(mapClickAndWheel(s))) {
+        return s.programEnded ? PassResult::Exit : PassResult::Update;
+    }
+
+    // Idle rule: a running clock steps its selected field.
+    if (s.clock.clockRunning) {
+        clockField(s, s.clock.selectedField) += s.clock.timeStep;
+        return PassResult::Update;
+    }
+    return PassResult::Idle;
+}
+
+void updateFrame(AppState& s) {
+    s.menuIndex = 0;
+    setTextColours(s.raster, s.raster.textForeground, 0x000000);
+
+    ObserverSite& site = s.site;
+    if (site.siteIndex == 0) {
+        const float halfPi = float(s.pi / 2);
+        if (site.latitude > halfPi) site.latitude = halfPi;
+        if (site.latitude < -halfPi) site.latitude = -halfPi;
+        site.zoneOffset = int32_t(std::floor(site.longitudeHours + 0.5f));
+        site.otherZoneOffset = site.zoneOffset + 1;
+        site.zoneName = "LOC";
+        site.otherZoneName = "LOCS";
+    }
+
+    DisplayFlags& f = s.flags;
+    if (f.nameMode > 3) f.nameMode = 0;
+    if (f.colourSetting < 1) f.colourSetting = 4;
+    f.colourScheme = f.colourSetting == 4 ? 3 : f.colourSetting;
+    f.brightSky = f.colourSetting != 4;
+
+    if (s.clock.selectedField > 6) s.clock.selectedField = 1;
+    if (s.clock.selectedField < 1) s.clock.selectedField = 6;
+
+    if (s.view.lockTarget == 1) {
+        s.view.orientationMode = 1;
+    } else if (s.view.lockTarget >= 2) {
+        s.view.orientationMode = -1;
+        s.view.viewRotation = 0;
+    }
+
+    normaliseClock(s);
+    computeTime(s);
+    SkyClock& c = s.clock;
+    c.clockDay = c.calcDay;
+    c.clockMonth = c.calcMonth;
+    c.clockYear = c.calcYear;
+    c.clockHour = c.calcHour;
+    c.clockMinute = c.calcMinute;
+    c.clockSecond = c.calcSecond;
+
+    computePlanets(s);
+    if (f.showComets) computeComets(s);
+    computeMoon(s);
+    computeSunAltitude(s);
+
+    prepareView(s);
+}
+
+void drawFrame(AppState& s) {
+    const int32_t w = s.screenWidth, h = s.screenHeight;
+    drawSkyFrame(s);
+
+    if (s.tablesPanelShown) fillBox(s.raster, {-w / 2, h / 2 - 1}, {-w / 2 + 320, -h / 2}, 0);
+    fillBox(s.raster, {-w / 2, h / 2}, {w / 2, h / 2 - 32}, 0);
+
+    drawTimePanel(s);
+    if (s.tablesPanelShown) {
+        drawUtLine(s);
+        drawTablesPanel(s);
+    }
+    drawObjectInputPanel(s);
+    if (s.showerListShown) drawShowerList(s);
+    if (s.siteListShown) drawSiteList(s);
+    drawMenuBar(s);
+    if (s.helpShown) drawHelp(s);
+}
+
+void presentFrame(AppState& s) {
+    if (s.clearEachFrame) {
+        selectDrawPage(s.raster, 1);
+        selectShownPage(s.raster, 1);
+        waitRetrace(s.platform);
+        copyPage(s.raster, 2, 1);
+    }
+    presentShownPage(s.platform, s.raster);
+}
+
+bool runOnePass(AppState& s) {
+    if (s.programEnded) return false;
+    if (s.firstFrame) {
+        s.firstFrame = false;
+    } else {
+        const PassResult r = handleInput(s);
+        if (r == PassResult::Exit) return false;
+        if (r == PassResult::Idle) {
+            // Readouts may have been drawn on the shown page.
+            presentShownPage(s.platform, s.raster);
+            idleYield(s.platform);
+            return true;
+        }
+    }
+    updateFrame(s);
+    drawFrame(s);
+    presentFrame(s);
+    return !s.programEnded;
+}
+
+void frameLoop(AppState& s) {
+    while (runOnePass(s)) {
+    }
+}

@@ -1,0 +1,95 @@
+// The text grid's marked texts (acute and caron drawn as strokes over the
+// letter), the fixed name tables, month lookup and clock-text formatters.
+#include <cmath>
+#include <string>
+
+#include "textui/textui.h"
+
+void drawMarkedText(Raster& r, std::string_view text, int32_t row, int32_t column,
+                    int32_t screenWidth, int32_t screenHeight, int32_t red, int32_t green,
+                    int32_t blue) {
+    const Colour stroke = rgb(red, green, blue);
+    const size_t n = text.size();
+    size_t i = 0;  // 0-based index into text
+    int32_t marks = 0;
+    while (i < n) {
+        const int32_t d = column + int32_t(i) - marks;
+        // The stroke anchor: 3 pixels right of and 2 below the cell's top-left.
+        const int32_t ax = int32_t(std::nearbyint(-screenWidth / 2.0 + 8.0 * d - 5.0));
+        const int32_t ay = int32_t(std::nearbyint(screenHeight / 2.0 - 14.0 * row + 11.0));
+        const char c = text[i];
+        moveTextCursor(r, row, d);
+        if (c != ',' && c != '.') {
+            printText(r, std::string_view(&text[i], 1));
+        } else {
+            if (i + 1 < n) printText(r, std::string_view(&text[i + 1], 1));
+            ++marks;
+            ++i;
+            const char under = i < n ? text[i] : '\0';
+            const int32_t shift = (under == 'l' || under == 'd') ? 1 : 0;
+            if (c == ',') {
+                drawLine(r, {ax + shift, ay}, {ax + shift + 2, ay + 2}, stroke);
+                drawLine(r, {ax + shift - 1, ay}, {ax + shift + 1, ay + 2}, stroke);
+            } else {
+                drawLine(r, {ax, ay}, {ax + 2, ay + 2}, stroke);
+                drawLine(r, {ax, ay}, {ax - 2, ay + 2}, stroke);
+                drawLine(r, {ax - 1, ay}, {ax + 1, ay + 2}, stroke);
+                drawLine(r, {ax - 1, ay}, {ax - 1, ay + 2}, stroke);
+            }
+        }
+        ++i;
+    }
+}
+
+void fillNameTables(AppState& s) {
+    s.objectNames = {"",       "Obzor",   "Rovn,ik", "Slnko",  "Mesiac", "Merk,ur", "Venu.sa",
+                     "Mars",   "Jupiter", "Saturn",  "Ur,an",  "Nept,un", "Kom,eta", "Objekt"};
+    s.weekdayNames = {"", "pondelok", "utorok", "streda", ".stvrtok", "piatok", "sobota", "nede,la"};
+    s.monthNames = {"",    "Jan", "Feb", "Mar", "Apr", "M,aj", "J,un",
+                    "J,ul", "Aug", "Sep", "Okt", "Nov", "Dec"};
+}
+
+int32_t monthFromName(std::string_view name) {
+    static const char* const names[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    for (int32_t m = 0; m < 12; ++m)
+        if (name == names[m]) return m + 1;
+    return 0;
+}
+
+namespace {
+
+std::string twoDigits(long long v) {
+    const std::string t = std::to_string(v + 100);
+    return t.size() >= 2 ? t.substr(t.size() - 2) : t;
+}
+
+}  // namespace
+
+// A fraction that rounds up to a whole 60 carries into the field before it,
+// so a time a moment before midnight reads 24:00 rather than 23:60.
+std::string formatHoursMinutes(float hours) {
+    long long h = (long long)std::floor(hours);
+    long long m = std::llrint((double(hours) - double(h)) * 60.0);
+    if (m >= 60) {
+        m -= 60;
+        ++h;
+    }
+    return twoDigits(h) + ":" + twoDigits(m);
+}
+
+std::string formatHoursMinutesSeconds(float hours) {
+    long long h = (long long)std::floor(hours);
+    const double fraction = double(hours) - double(h);
+    long long m = (long long)std::floor(fraction * 60.0);
+    long long sec = std::llrint((fraction - double(m) / 60.0) * 3600.0);
+    if (sec >= 60) {
+        sec -= 60;
+        ++m;
+    }
+    if (m >= 60) {
+        m -= 60;
+        ++h;
+    }
+    return twoDigits(h) + ":" + twoDigits(m) + ":" + twoDigits(sec);
+}
