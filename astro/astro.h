@@ -2,33 +2,132 @@
 // planets, comets, rising and setting.
 #pragma once
 
+#include <array>
+#include <string>
+#include <vector>
+
 #include "app/state.h"
 
-// Calendar, Julian date, sidereal time
-void normaliseClock(AppState& s);  // clock fields -> calc* working copies, normalised
+// --- Calendar, Julian date, sidereal time -------------------------------------
+
+// Copies the six clock fields into the working fields calcDay..calcSecond and
+// carries seconds, minutes and hours (floor division by 60, 60, 24) into the
+// next field; a month outside 1..12 is carried into the year, so that the date
+// computeTime turns back into a calendar date is always a real one.
+void normaliseClock(AppState& s);
+// Derives the time scales from the working date and time (calc*), and rewrites
+// calcDay, calcMonth and calcYear with the normalised calendar date.
 void computeTime(AppState& s);
 
-// Coordinate transformations (single precision, their own pi)
-void equatorialToHorizontal(float ra, float dec, float latitude, float lst, float& azimuth, float& altitude);
-void horizontalToEquatorial(float azimuth, float altitude, float latitude, float lst, float& ra, float& dec);
-// mode 0: returns the longitude, mode 1: the latitude (the other is ignored)
+// --- Coordinate transformations ------------------------------------------------
+// Single precision, with their own pi (3.1415926). Mode 0 returns the first
+// result, mode 1 the second, any other mode 0. Azimuth is measured from the
+// south point westward. Degenerate inputs (zenith, nadir, poles, cosine
+// quotients pushed past +-1 by rounding) give finite limiting values.
+
+// mode 0: azimuth, mode 1: altitude
+float equatorialToHorizontal(int mode, float ra, float dec, float lst, float latitude);
+// mode 0: right ascension in [0, 2pi), mode 1: declination
+float horizontalToEquatorial(int mode, float azimuth, float altitude, float lst, float latitude);
+// mode 0: ecliptic longitude, mode 1: ecliptic latitude
 float equatorialToEcliptic(int mode, float ra, float dec, float obliquity);
+// mode 0: right ascension, mode 1: declination
+float eclipticToEquatorial(int mode, float lon, float lat, float obliquity);
+
+// Both results at once (the mode form called twice). Note the order of the
+// site arguments here: latitude before sidereal time.
+void equatorialToHorizontal(float ra, float dec, float latitude, float lst, float& azimuth,
+                            float& altitude);
+void horizontalToEquatorial(float azimuth, float altitude, float latitude, float lst, float& ra,
+                            float& dec);
 void eclipticToEquatorial(float lon, float lat, float obliquity, float& ra, float& dec);
-void precessToJ2000(AppState& s, float& ra, float& dec);
+
+// Rigorous precession (IAU 1976 angles) of a position of the equinox of date,
+// `centuries` Julian centuries from J2000.0, to J2000.0. In place; the right
+// ascension comes back in [0, 2pi).
+void precessToJ2000(float& ra, float& dec, double centuries);
+// The same from the equinox of the current instant (s.time.centuriesTT).
+void precessToJ2000(const AppState& s, float& ra, float& dec);
+// First-order precession of a B1875.0 position to J2000.0. In place.
 void precessB1875ToJ2000(float& ra, float& dec);
-float packedToDegrees(float packed);
+// Decodes packed sexagesimal degrees d.mmss (48.4430 = 48 deg 44' 30"); the
+// integer part is floor(p), also for negative values.
+double packedToDegrees(double packed);
 
-// Sun and Moon
+// --- Sun and Moon ----------------------------------------------------------------
+
+// sunAltitudeDeg (geometric altitude of the Sun's centre) and sunLongitude
+// (ecliptic longitude with the obliquity of date) from bodyRa[0], bodyDec[0].
 void computeSunAltitude(AppState& s);
+// Moon position from the truncated lunar series: longitude, latitude,
+// parallax, geocentric and topocentric J2000 position.
 void computeMoon(AppState& s);
-void toTopocentric(AppState& s);
+// Topocentric correction for the site (localSiderealTime, latitude,
+// siteHeight) of a position at the given horizontal parallax (radians).
+// A parallax of 0 or less returns the position unchanged.
+void toTopocentric(const AppState& s, float ra, float dec, float parallax, float& raOut,
+                   float& decOut);
+// Geocentric and topocentric librations and position angle of the axis.
 void computeMoonLibration(AppState& s);
+// Distance of the Moon's centre from the Earth's centre, km.
+double moonDistanceKm(const AppState& s);
+// moonAgeDays from moonRa/moonDec and sunLongitude.
+void computeMoonAge(AppState& s);
 
-// Planets and comets
+// --- Planets and comets ------------------------------------------------------------
+
+// Result of placing a body on its orbit: heliocentric and geocentric J2000
+// equatorial vectors (AU), their lengths, geocentric RA in [0, 2pi] and Dec.
+struct OrbitPosition {
+    std::array<double, 3> helio{};
+    double r = 0;
+    std::array<double, 3> geo{};
+    double delta = 0;
+    double ra = 0;
+    double dec = 0;
+};
+
+// Reads planet.dat afresh and fills the body table, earthHelio and the
+// heliocentric x, y of Mercury and Venus. A body whose record cannot be read
+// (or yields no finite position) gets bodyComputed[k] = false and zeros.
 void computePlanets(AppState& s);
+// Solves Kepler's equation (to convergence) for an elliptic orbit of
+// semi-major axis a, eccentricity e < 1, mean anomaly M, longitude of
+// perihelion varpi, node and inclination (radians, ecliptic J2000), and places
+// the body relative to s.earthHelio.
+OrbitPosition keplerPosition(const AppState& s, double a, double e, double meanAnomaly,
+                             double varpi, double node, double inclination);
+// The orbit-to-sky step shared by both: (x, y) in the orbit plane, x toward
+// perihelion, with the argument of perihelion omega, node and inclination.
+OrbitPosition orbitPlaneToSky(const AppState& s, double x, double y, double omega, double node,
+                              double inclination);
+// Kepler's equation E - e sin E = M for 0 <= e < 1, by bracketed Newton steps.
+double solveKepler(double meanAnomaly, double e);
+
+// Reads komety.dat (at most ten comets) and places them. A comet that cannot
+// be read or placed gets cometComputed[i] = false.
 void computeComets(AppState& s);
 
-// Rising, setting, twilight
+// Items of a comma- or line-separated text file (quoted texts lose their
+// quotes; blank lines give no item). Empty when the file cannot be read.
+std::vector<std::string> readDataItems(const std::string& path);
+// Strict number parsing: false for anything but one finite decimal number.
+bool parseDataNumber(const std::string& item, double& value);
+
+// --- Rising, setting, twilight ----------------------------------------------------
+
+// Sunrise and sunset of the clock's day in civil hours; both -1 when the Sun
+// stays above or below the horizon all day.
 void computeSunEvents(AppState& s);
+// Moonrise and moonset of the clock's day (hour 24 = no event); moves the
+// working date and time and restores them at the end.
 void scanMoonEvents(AppState& s);
-int32_t twilightState(const AppState& s);
+
+enum TwilightState : int32_t {
+    DAYLIGHT = 1,
+    CIVIL_TWILIGHT = 2,
+    NAUTICAL_TWILIGHT = 3,
+    ASTRONOMICAL_TWILIGHT = 4,
+    ASTRONOMICAL_NIGHT = 5,
+};
+TwilightState twilightState(float sunAltitudeDeg);

@@ -4,19 +4,22 @@
 
 void normaliseClock(AppState&) {}
 void computeTime(AppState&) {}
-void equatorialToHorizontal(float, float, float, float, float& a, float& h) { a = h = 0; }
-void horizontalToEquatorial(float, float, float, float, float& ra, float& dec) { ra = dec = 0; }
-float equatorialToEcliptic(int, float, float, float) { return 0; }
-void eclipticToEquatorial(float, float, float, float& ra, float& dec) { ra = dec = 0; }
-void precessToJ2000(AppState&, float&, float&) {}
-void precessB1875ToJ2000(float&, float&) {}
-float packedToDegrees(float p) { return p; }
 void computeSunAltitude(AppState&) {}
 void computeMoon(AppState&) {}
-void toTopocentric(AppState&) {}
+void toTopocentric(const AppState&, float ra, float dec, float, float& raOut, float& decOut) {
+    raOut = ra;
+    decOut = dec;
+}
 void computeMoonLibration(AppState&) {}
+double moonDistanceKm(const AppState&) { return 0; }
+void computeMoonAge(AppState&) {}
 void computePlanets(AppState&) {}
+OrbitPosition keplerPosition(const AppState&, double, double, double, double, double, double) { return {}; }
+OrbitPosition orbitPlaneToSky(const AppState&, double, double, double, double, double) { return {}; }
+double solveKepler(double m, double) { return m; }
 void computeComets(AppState&) {}
+std::vector<std::string> readDataItems(const std::string&) { return {}; }
+bool parseDataNumber(const std::string&, double&) { return false; }
 void computeSunEvents(AppState&) {}
 void scanMoonEvents(AppState&) {}
-int32_t twilightState(const AppState&) { return 0; }
+TwilightState twilightState(float) { return DAYLIGHT; }

@@ -1,0 +1,191 @@
+// Coordinate transformations between equatorial, horizontal and ecliptic
+// coordinates, precession, and packed sexagesimal numbers.
+//
+// The four transformations work in single precision with their own value of
+// pi. asin and acos are formed with atan2 from a sine or cosine that is first
+// clamped to [-1, 1], so that rounding can never produce a NaN, and a division
+// by a vanishing cosine (zenith, nadir, pole) falls back to the limiting value.
+#include <cmath>
+
+#include "astro/astro.h"
+
+namespace {
+
+constexpr float PI_F = 3.1415926f;
+constexpr float TWO_PI_F = 2.0f * PI_F;
+constexpr double TWO_PI_D = 2.0 * 3.141592654;
+
+float clampUnit(float x) {
+    if (!(x > -1.0f)) return -1.0f;  // also catches NaN
+    if (x > 1.0f) return 1.0f;
+    return x;
+}
+
+float asinF(float x) {
+    x = clampUnit(x);
+    return std::atan2(x, std::sqrt(1.0f - x * x));
+}
+
+float acosF(float x) {
+    x = clampUnit(x);
+    return std::atan2(std::sqrt(1.0f - x * x), x);
+}
+
+// numerator / denominator, or `fallback` when the denominator vanishes.
+float quotient(float numerator, float denominator, float fallback) {
+    if (std::fabs(denominator) < 1e-30f) return fallback;
+    return numerator / denominator;
+}
+
+}  // namespace
+
+float equatorialToHorizontal(int mode, float ra, float dec, float lst, float latitude) {
+    if (mode != 0 && mode != 1) return 0.0f;
+    const float hourAngle = lst - ra;
+    const float sinAlt = clampUnit(std::sin(latitude) * std::sin(dec) +
+                                   std::cos(latitude) * std::cos(dec) * std::cos(hourAngle));
+    const float altitude = asinF(sinAlt);
+    if (mode == 1) return altitude;
+    const float cosAlt = std::sqrt(1.0f - sinAlt * sinAlt);
+    // At the zenith or nadir every azimuth is right; the south point is taken.
+    const float c = quotient(std::sin(latitude) * std::cos(dec) * std::cos(hourAngle) -
+                                 std::cos(latitude) * std::sin(dec),
+                             cosAlt, 1.0f);
+    const float a0 = acosF(c);
+    float azimuth = a0;
+    if (std::cos(dec) * std::sin(hourAngle) < 0.0f && cosAlt * std::sin(a0) >= 0.0f) {
+        azimuth = -a0;  // east of the meridian
+    }
+    if (azimuth < 0.0f) azimuth += TWO_PI_F;
+    return azimuth + 0.0f;  // no negative zero
+}
+
+float horizontalToEquatorial(int mode, float azimuth, float altitude, float lst, float latitude) {
+    if (mode != 0 && mode != 1) return 0.0f;
+    const float sinDec = clampUnit(std::sin(latitude) * std::sin(altitude) -
+                                   std::cos(latitude) * std::cos(altitude) * std::cos(azimuth));
+    const float dec = asinF(sinDec);
+    if (mode == 1) return dec;
+    const float cosDec = std::sqrt(1.0f - sinDec * sinDec);
+    // At a celestial pole every hour angle is right; 0 is taken.
+    const float c = quotient(std::cos(latitude) * std::sin(altitude) +
+                                 std::sin(latitude) * std::cos(altitude) * std::cos(azimuth),
+                             cosDec, 1.0f);
+    const float h0 = acosF(c);
+    float hourAngle = h0;
+    if (cosDec * std::sin(h0) >= 0.0f && std::cos(altitude) * std::sin(azimuth) < 0.0f) {
+        hourAngle = -h0;
+    }
+    float ra = lst - hourAngle;
+    if (ra < 0.0f) ra += TWO_PI_F;
+    if (ra >= TWO_PI_F) ra -= TWO_PI_F;
+    return ra + 0.0f;
+}
+
+float equatorialToEcliptic(int mode, float ra, float dec, float obliquity) {
+    if (mode != 0 && mode != 1) return 0.0f;
+    const float sinLat = clampUnit(std::sin(dec) * std::cos(obliquity) -
+                                   std::cos(dec) * std::sin(obliquity) * std::sin(ra));
+    const float lat = asinF(sinLat);
+    if (mode == 1) return lat;
+    const float cosLat = std::sqrt(1.0f - sinLat * sinLat);
+    // At an ecliptic pole every longitude is right; 0 is taken.
+    const float s = quotient(std::sin(dec) * std::sin(obliquity) +
+                                 std::cos(dec) * std::cos(obliquity) * std::sin(ra),
+                             cosLat, 0.0f);
+    const float lon0 = asinF(s);
+    float lon = lon0;
+    if (std::fabs(std::cos(lon0) * cosLat - std::cos(dec) * std::cos(ra)) > 0.00001f) {
+        lon = PI_F - lon0;  // the other solution of the sine
+    }
+    if (lon > TWO_PI_F) lon -= TWO_PI_F;
+    if (lon < 0.0f) lon += TWO_PI_F;
+    return lon + 0.0f;
+}
+
+float eclipticToEquatorial(int mode, float lon, float lat, float obliquity) {
+    if (mode != 0 && mode != 1) return 0.0f;
+    const float sinDec = clampUnit(std::sin(lat) * std::cos(obliquity) +
+                                   std::cos(lat) * std::sin(obliquity) * std::sin(lon));
+    const float dec = asinF(sinDec);
+    if (mode == 1) return dec;
+    const float cosDec = std::sqrt(1.0f - sinDec * sinDec);
+    const float s = quotient(std::cos(lat) * std::sin(lon) * std::cos(obliquity) -
+                                 std::sin(lat) * std::sin(obliquity),
+                             cosDec, 0.0f);
+    const float ra0 = asinF(s);
+    float ra = ra0;
+    // The sign of (cos lat cos lon) / (cos dec cos ra0), taken as a product so
+    // that a vanishing denominator cannot divide by zero.
+    if ((std::cos(lat) * std::cos(lon)) * (cosDec * std::cos(ra0)) < 0.0f) ra = PI_F - ra0;
+    if (ra < 0.0f) ra += TWO_PI_F;
+    if (ra >= TWO_PI_F) ra -= TWO_PI_F;
+    return ra + 0.0f;
+}
+
+void precessToJ2000(float& ra, float& dec, double centuries) {
+    constexpr double ARCSEC = 4.848136812e-06;
+    const double T = centuries;
+    const double t = -T;  // from the epoch of date back to J2000.0
+    const double base = 2306.2181 + 1.39656 * T - 0.000139 * T * T;
+    const double zeta = (base * t + (0.30188 - 0.000344 * T) * t * t + 0.017998 * t * t * t) * ARCSEC;
+    const double z = (base * t + (1.09468 + 0.000066 * T) * t * t + 0.018203 * t * t * t) * ARCSEC;
+    const double theta = ((2004.3109 - 0.8533 * T - 0.000217 * T * T) * t -
+                          (0.42665 + 0.000217 * T) * t * t - 0.041833 * t * t * t) *
+                         ARCSEC;
+    const double cz = std::cos(z), sz = std::sin(z);
+    const double ct = std::cos(theta), st = std::sin(theta);
+    const double cq = std::cos(zeta), sq = std::sin(zeta);
+    const double v0 = std::cos(double(ra)) * std::cos(double(dec));
+    const double v1 = std::sin(double(ra)) * std::cos(double(dec));
+    const double v2 = std::sin(double(dec));
+    const double x = (cz * ct * cq - sz * sq) * v0 + (-cz * ct * sq - sz * cq) * v1 - cz * st * v2;
+    const double y = (sz * ct * cq + cz * sq) * v0 + (-sz * ct * sq + cz * cq) * v1 - sz * st * v2;
+    const double w = st * cq * v0 - st * sq * v1 + ct * v2;
+    double ra0 = std::atan2(y, x);  // 0 at a pole
+    if (ra0 < 0.0) ra0 += TWO_PI_D;
+    float raOut = float(ra0);
+    if (raOut >= float(TWO_PI_D)) raOut = 0.0f;
+    ra = raOut;
+    dec = float(std::atan2(w, std::sqrt(x * x + y * y)));
+}
+
+void precessB1875ToJ2000(float& ra, float& dec) {
+    // Annual general precession in right ascension (m) and declination (n),
+    // in radians, times the 125 years from 1875.0 to 2000.0.
+    constexpr float M125 = 0.02795125f;
+    constexpr float N125 = 0.01214625f;
+    const float ra0 = ra;
+    ra = ra0 + M125 + N125 * std::sin(ra0) * std::tan(dec);
+    dec = dec + N125 * std::cos(ra0);
+}
+
+double packedToDegrees(double packed) {
+    if (!std::isfinite(packed)) return 0.0;
+    const double d = std::floor(packed);
+    const long n = std::lround((packed - d) * 10000.0);
+    const long mm = n / 100;
+    const long ss = n % 100;
+    return d + double(mm) / 60.0 + double(ss) / 3600.0;
+}
+
+void equatorialToHorizontal(float ra, float dec, float latitude, float lst, float& azimuth,
+                            float& altitude) {
+    azimuth = equatorialToHorizontal(0, ra, dec, lst, latitude);
+    altitude = equatorialToHorizontal(1, ra, dec, lst, latitude);
+}
+
+void horizontalToEquatorial(float azimuth, float altitude, float latitude, float lst, float& ra,
+                            float& dec) {
+    ra = horizontalToEquatorial(0, azimuth, altitude, lst, latitude);
+    dec = horizontalToEquatorial(1, azimuth, altitude, lst, latitude);
+}
+
+void eclipticToEquatorial(float lon, float lat, float obliquity, float& ra, float& dec) {
+    ra = eclipticToEquatorial(0, lon, lat, obliquity);
+    dec = eclipticToEquatorial(1, lon, lat, obliquity);
+}
+
+void precessToJ2000(const AppState& s, float& ra, float& dec) {
+    precessToJ2000(ra, dec, s.time.centuriesTT);
+}
