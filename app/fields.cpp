@@ -50,6 +50,7 @@ Table makeTable() {
     SCALAR("menuBase", s.menuBase);
     SCALAR("dataDir", s.dataDir);
     SCALAR("programEnded", s.programEnded);
+    SCALAR("framesDrawn", s.framesDrawn);
     // observer site
     ARRAY("siteList.name", 1, 5, s.site.siteList[i].name);
     ARRAY("siteList.longitudeDms", 1, 5, s.site.siteList[i].longitudeDms);

@@ -183,6 +183,7 @@ void updateFrame(AppState& s) {
 
 void drawFrame(AppState& s) {
     const int32_t w = s.screenWidth, h = s.screenHeight;
+    ++s.framesDrawn;
     drawSkyFrame(s);
 
     if (s.tablesPanelShown) fillBox(s.raster, {-w / 2, h / 2 - 1}, {-w / 2 + 320, -h / 2}, 0);

@@ -141,6 +141,7 @@ struct AppState {
     Platform platform;
     Raster raster;
     bool programEnded = false;  // set by exitProgram
+    int32_t framesDrawn = 0;    // frames drawn since start-up
 
     ObserverSite site;
     SkyClock clock;
@@ -235,6 +236,8 @@ struct AppState {
         float ra = 0, dec = 0;
     };
     std::array<ConstellationName, 90> constellationNames{};  // rows 1..89
+    // rows actually read from suhv.dat, hranice.dat and const.txt
+    int32_t figureCount = 0, boundaryCount = 0, constellationNameCount = 0;
     // meteor showers
     std::array<int32_t, 3> showerGroupCounts{};
     std::array<std::string, 61> showerLines{};
