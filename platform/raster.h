@@ -51,6 +51,10 @@ struct Raster {
     TextCell textCursor{};
     int32_t textRows = 0;     // height div 14
     int32_t textColumns = 0;  // width div 8
+    // flood fill bookkeeping: pixels filled by the current call carry the
+    // current generation (kept here so that fills allocate nothing)
+    std::vector<uint16_t> fillMarks;
+    uint16_t fillGeneration = 0;
 };
 
 // --- pages -----------------------------------------------------------------

@@ -1,0 +1,428 @@
+// Pages, pixels, lines, boxes, circles, arcs and flood fill on the software
+// raster. Every primitive converts to pixel coordinates (from the top-left) in
+// 64-bit integers first and clips against the screen before it steps, so that
+// wild coordinates such as HIDDEN_POINT cost next to nothing.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+#include "platform/raster.h"
+
+namespace {
+
+using i64 = int64_t;
+using i128 = __int128;
+
+constexpr double TWO_PI = 6.283185307179586;
+
+bool validPage(const Raster& r, int page) {
+    return page >= 0 && page < int(r.pages.size()) &&
+           r.pages[size_t(page)].size() == size_t(r.width) * size_t(r.height) && r.width > 0 &&
+           r.height > 0;
+}
+
+Colour* drawPixels(Raster& r) {
+    return validPage(r, r.drawPage) ? r.pages[size_t(r.drawPage)].data() : nullptr;
+}
+
+i64 colOf(const Raster& r, int32_t x) { return i64(x) + r.width / 2; }
+i64 rowOf(const Raster& r, int32_t y) { return i64(r.height) - 1 - (i64(y) + r.height / 2); }
+
+inline void plot(Raster& r, Colour* px, i64 col, i64 row, Colour c) {
+    if (uint64_t(col) < uint64_t(r.width) && uint64_t(row) < uint64_t(r.height))
+        px[size_t(row) * size_t(r.width) + size_t(col)] = c;
+}
+
+void hline(Raster& r, Colour* px, i64 c0, i64 c1, i64 row, Colour c) {
+    if (row < 0 || row >= r.height) return;
+    if (c0 > c1) std::swap(c0, c1);
+    c0 = std::max<i64>(c0, 0);
+    c1 = std::min<i64>(c1, r.width - 1);
+    if (c0 > c1) return;
+    Colour* p = px + size_t(row) * size_t(r.width);
+    std::fill(p + c0, p + c1 + 1, c);
+}
+
+i64 floorDiv(i128 a, i128 b) {  // b > 0
+    i128 q = a / b;
+    if ((a % b != 0) && (a < 0)) --q;
+    return i64(q);
+}
+i64 ceilDiv(i128 a, i128 b) {  // b > 0
+    i128 q = a / b;
+    if ((a % b != 0) && (a > 0)) ++q;
+    return i64(q);
+}
+
+// Pixel-space line from (x0,y0) to (x1,y1). Step i (0..n along the major
+// axis) sits at minor offset m(i) = floor((2*i*dm + n) / (2n)), i.e. the exact
+// position rounded half up; the pattern bit of step i is bit 15 - (i mod 16).
+void linePixels(Raster& r, i64 x0, i64 y0, i64 x1, i64 y1, Colour c, uint16_t pattern) {
+    Colour* px = drawPixels(r);
+    if (!px || pattern == 0) return;
+    const i64 W = r.width, H = r.height;
+    // Whole line outside one side of the screen: nothing to do.
+    if ((x0 < 0 && x1 < 0) || (x0 >= W && x1 >= W) || (y0 < 0 && y1 < 0) || (y0 >= H && y1 >= H))
+        return;
+    const i64 dx = x1 - x0, dy = y1 - y0;
+    const bool xMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
+    // Major/minor start, direction and extent.
+    const i64 ma0 = xMajor ? x0 : y0, mi0 = xMajor ? y0 : x0;
+    const i64 dMa = xMajor ? dx : dy, dMi = xMajor ? dy : dx;
+    const i64 sMa = dMa < 0 ? -1 : 1, sMi = dMi < 0 ? -1 : 1;
+    const i64 n = dMa < 0 ? -dMa : dMa, dm = dMi < 0 ? -dMi : dMi;
+    const i64 maLimit = (xMajor ? W : H) - 1, miLimit = (xMajor ? H : W) - 1;
+    if (n == 0) {
+        if (pattern & 0x8000) plot(r, px, x0, y0, c);
+        return;
+    }
+    // Steps whose major coordinate is on the screen.
+    i64 lo = 0, hi = n;
+    if (sMa > 0) {
+        lo = std::max(lo, -ma0);
+        hi = std::min(hi, maLimit - ma0);
+    } else {
+        lo = std::max(lo, ma0 - maLimit);
+        hi = std::min(hi, ma0);
+    }
+    // Steps whose minor coordinate is on the screen: kLo <= m(i) <= kHi.
+    const i64 kLo = sMi > 0 ? -mi0 : mi0 - miLimit;
+    const i64 kHi = sMi > 0 ? miLimit - mi0 : mi0;
+    if (dm == 0) {
+        if (kLo > 0 || kHi < 0) return;
+    } else {
+        if (kHi < 0 || kLo > dm) return;
+        if (kLo > 0) lo = std::max(lo, ceilDiv(i128(2 * kLo - 1) * n, i128(2) * dm));
+        if (kHi < dm) hi = std::min(hi, ceilDiv(i128(2 * kHi + 1) * n, i128(2) * dm) - 1);
+    }
+    if (lo > hi) return;
+    const i128 start = i128(2) * lo * dm + n;
+    i64 m = floorDiv(start, i128(2) * n);
+    i64 err = i64(start - i128(m) * 2 * n);  // in [0, 2n)
+    const i64 twoN = 2 * n, twoDm = 2 * dm;
+    // Walk in pixel memory: one step along the major and the minor axis.
+    const i64 strideMa = xMajor ? sMa : sMa * W;
+    const i64 strideMi = xMajor ? sMi * W : sMi;
+    const i64 ma = ma0 + sMa * lo, mi = mi0 + sMi * m;
+    Colour* p = px + (xMajor ? mi * W + ma : ma * W + mi);
+    if (pattern == 0xFFFF) {
+        for (i64 i = lo; i <= hi; ++i) {
+            *p = c;
+            p += strideMa;
+            err += twoDm;
+            if (err >= twoN) {
+                err -= twoN;
+                p += strideMi;
+            }
+        }
+    } else {
+        for (i64 i = lo; i <= hi; ++i) {
+            if ((pattern >> (15 - (i & 15))) & 1) *p = c;
+            p += strideMa;
+            err += twoDm;
+            if (err >= twoN) {
+                err -= twoN;
+                p += strideMi;
+            }
+        }
+    }
+}
+
+// ---- ellipse outlines ------------------------------------------------------
+
+// Rounded ordinate of the ellipse x^2/a^2 + y^2/b^2 = 1 at abscissa x.
+inline i64 ellipseOrdinate(i64 a, i64 b, i64 x) {
+    if (a == b) {
+        const i64 v = a * a - x * x;
+        if (v <= 0) return 0;
+        i64 k = i64(std::sqrt(double(v)));
+        while (k * k > v) --k;
+        while ((k + 1) * (k + 1) <= v) ++k;
+        return v > k * k + k ? k + 1 : k;  // round(sqrt(v)); never a tie
+    }
+    const double t = 1.0 - double(x) * double(x) / (double(a) * double(a));
+    return t <= 0 ? 0 : i64(std::floor(double(b) * std::sqrt(t) + 0.5));
+}
+
+// Last abscissa of the flat part of the quadrant (slope at most 1):
+// the largest x with b^2 x <= a^2 Y(x).
+i64 flatEnd(i64 a, i64 b) {
+    const double guess = double(a) * double(a) / std::sqrt(double(a) * double(a) + double(b) * double(b));
+    i64 x = std::min<i64>(a, i64(guess) + 2);
+    while (x > 0 && double(b) * double(b) * double(x) > double(a) * double(a) * double(ellipseOrdinate(a, b, x)))
+        --x;
+    return x;
+}
+
+struct ArcFilter {
+    bool all = true;
+    double start = 0, end = 0;
+    double a = 1, b = 1;  // radii, for the parametric angle
+    bool accepts(i64 dx, i64 dyUp) const {
+        if (all) return true;
+        double t = std::atan2(double(dyUp) * a, double(dx) * b);
+        if (t < 0) t += TWO_PI;
+        return start <= end ? (t >= start && t <= end) : (t >= start || t <= end);
+    }
+};
+
+// Plots one offset from the centre (pixel space, dyUp upward) when it lies on
+// the screen and within the arc.
+inline void plotOffset(Raster& r, Colour* px, i64 cx, i64 cy, i64 dx, i64 dyUp, Colour c,
+                       const ArcFilter& f) {
+    const i64 col = cx + dx, row = cy - dyUp;
+    if (uint64_t(col) < uint64_t(r.width) && uint64_t(row) < uint64_t(r.height) && f.accepts(dx, dyUp))
+        px[size_t(row) * size_t(r.width) + size_t(col)] = c;
+}
+
+// Outline of the ellipse with radii a (horizontal) and b (vertical) about the
+// pixel (cx, cy). The flat parts are walked along x, the steep parts along y,
+// and each walk only over the columns or rows that are on the screen, so a huge
+// circle costs no more than the screen is wide and high.
+void ellipsePixels(Raster& r, i64 cx, i64 cy, i64 a, i64 b, Colour c, const ArcFilter& f) {
+    Colour* px = drawPixels(r);
+    if (!px || a < 0 || b < 0) return;
+    const i64 W = r.width, H = r.height;
+    if (cx + a < 0 || cx - a >= W || cy + b < 0 || cy - b >= H) return;
+    // A screen lying wholly inside the ellipse, away from its outline.
+    {
+        const double fa = double(a), fb = double(b);
+        bool inside = fa > 2 && fb > 2;
+        for (int k = 0; k < 4 && inside; ++k) {
+            const double ex = double((k & 1) ? W : -1) - double(cx);
+            const double ey = double((k & 2) ? H : -1) - double(cy);
+            const double ia = fa - 2, ib = fb - 2;
+            inside = ex * ex / (ia * ia) + ey * ey / (ib * ib) < 1.0;
+        }
+        if (inside) return;
+    }
+    if (a == 0 || b == 0) {  // a flat ellipse is a line (or a single pixel)
+        if (b == 0) {
+            const i64 from = std::max(-a, -cx), to = std::min(a, W - 1 - cx);
+            for (i64 d = from; d <= to; ++d) plotOffset(r, px, cx, cy, d, 0, c, f);
+        } else {
+            const i64 from = std::max(-b, cy - (H - 1)), to = std::min(b, cy);
+            for (i64 d = from; d <= to; ++d) plotOffset(r, px, cx, cy, 0, d, c, f);
+        }
+        return;
+    }
+    const i64 xe = flatEnd(a, b);
+    const i64 ye = flatEnd(b, a);
+    // Flat parts: x in [0, xe], four mirror images. Columns cx + x and cx - x.
+    auto walkX = [&](i64 from, i64 to, int side) {
+        from = std::max<i64>(from, 0);
+        to = std::min(to, xe);
+        for (i64 x = from; x <= to; ++x) {
+            const i64 y = ellipseOrdinate(a, b, x);
+            plotOffset(r, px, cx, cy, side * x, y, c, f);
+            plotOffset(r, px, cx, cy, side * x, -y, c, f);
+        }
+    };
+    walkX(-cx, W - 1 - cx, 1);
+    walkX(cx - (W - 1), cx, -1);
+    // Steep parts: y in [0, ye]. Rows cy - y and cy + y.
+    auto walkY = [&](i64 from, i64 to, int side) {
+        from = std::max<i64>(from, 0);
+        to = std::min(to, ye);
+        for (i64 y = from; y <= to; ++y) {
+            const i64 x = ellipseOrdinate(b, a, y);
+            plotOffset(r, px, cx, cy, x, side * y, c, f);
+            plotOffset(r, px, cx, cy, -x, side * y, c, f);
+        }
+    };
+    walkY(cy - (H - 1), cy, 1);
+    walkY(-cy, H - 1 - cy, -1);
+    // Where the two walks meet they may leave a gap on a flat ellipse; join
+    // their last points in each quadrant.
+    const i64 jx0 = xe, jy0 = ellipseOrdinate(a, b, xe);
+    const i64 jx1 = ellipseOrdinate(b, a, ye), jy1 = ye;
+    if (std::abs(jx1 - jx0) > 1 || std::abs(jy1 - jy0) > 1) {
+        const i64 steps = std::max(std::abs(jx1 - jx0), std::abs(jy1 - jy0));
+        for (i64 k = 1; k < steps; ++k) {
+            const i64 x = jx0 + (jx1 - jx0) * k / steps;
+            const i64 y = jy0 + (jy1 - jy0) * k / steps;
+            plotOffset(r, px, cx, cy, x, y, c, f);
+            plotOffset(r, px, cx, cy, -x, y, c, f);
+            plotOffset(r, px, cx, cy, x, -y, c, f);
+            plotOffset(r, px, cx, cy, -x, -y, c, f);
+        }
+    }
+}
+
+void ellipseRadii(int32_t radius, float aspect, i64& a, i64& b) {
+    a = radius;
+    b = radius;
+    if (!(aspect > 0) || !std::isfinite(aspect) || aspect == 1.0f) return;
+    if (aspect < 1.0f)
+        b = i64(std::llround(double(radius) * double(aspect)));
+    else
+        a = i64(std::llround(double(radius) / double(aspect)));
+}
+
+std::vector<std::pair<int32_t, int32_t>> fillStack;
+
+}  // namespace
+
+// ---- pages --------------------------------------------------------------------
+
+void openRaster(Raster& r, int32_t width, int32_t height) {
+    width = std::max<int32_t>(width, 0);
+    height = std::max<int32_t>(height, 0);
+    r.width = width;
+    r.height = height;
+    for (auto& p : r.pages) p.assign(size_t(width) * size_t(height), 0);
+    r.drawPage = r.shownPage = 1;
+    r.textRows = height / 14;
+    r.textColumns = width / 8;
+    r.fillMarks.clear();
+    r.fillGeneration = 0;
+}
+
+void selectDrawPage(Raster& r, int page) {
+    if (page >= 0 && page < int(r.pages.size())) r.drawPage = page;
+}
+
+void selectShownPage(Raster& r, int page) {
+    if (page >= 0 && page < int(r.pages.size())) r.shownPage = page;
+}
+
+void clearPage(Raster& r, Colour background) {
+    if (!validPage(r, r.drawPage)) return;
+    auto& p = r.pages[size_t(r.drawPage)];
+    if (background == 0)
+        std::memset(p.data(), 0, p.size() * sizeof(Colour));
+    else
+        std::fill(p.begin(), p.end(), background);
+}
+
+void copyPage(Raster& r, int from, int to) {
+    if (from == to || !validPage(r, from) || !validPage(r, to)) return;
+    std::memcpy(r.pages[size_t(to)].data(), r.pages[size_t(from)].data(),
+                r.pages[size_t(from)].size() * sizeof(Colour));
+}
+
+// ---- pixels and lines ---------------------------------------------------------
+
+void setPixel(Raster& r, ScreenPoint p, Colour c) {
+    r.lastPoint = p;
+    Colour* px = drawPixels(r);
+    if (px) plot(r, px, colOf(r, p.x), rowOf(r, p.y), c);
+}
+
+Colour getPixel(const Raster& r, ScreenPoint p) {
+    if (!validPage(r, r.drawPage)) return 0;
+    const i64 col = colOf(r, p.x), row = rowOf(r, p.y);
+    if (uint64_t(col) >= uint64_t(r.width) || uint64_t(row) >= uint64_t(r.height)) return 0;
+    return r.pages[size_t(r.drawPage)][size_t(row) * size_t(r.width) + size_t(col)];
+}
+
+void drawLine(Raster& r, ScreenPoint a, ScreenPoint b, Colour c, uint16_t pattern) {
+    r.lastPoint = b;
+    linePixels(r, colOf(r, a.x), rowOf(r, a.y), colOf(r, b.x), rowOf(r, b.y), c, pattern);
+}
+
+void drawLineTo(Raster& r, ScreenPoint b, Colour c, uint16_t pattern) {
+    drawLine(r, r.lastPoint, b, c, pattern);
+}
+
+void drawBox(Raster& r, ScreenPoint a, ScreenPoint b, Colour c) {
+    Colour* px = drawPixels(r);
+    if (!px) return;
+    i64 c0 = colOf(r, a.x), c1 = colOf(r, b.x), r0 = rowOf(r, a.y), r1 = rowOf(r, b.y);
+    if (c0 > c1) std::swap(c0, c1);
+    if (r0 > r1) std::swap(r0, r1);
+    hline(r, px, c0, c1, r0, c);
+    hline(r, px, c0, c1, r1, c);
+    const i64 top = std::max<i64>(r0 + 1, 0), bottom = std::min<i64>(r1 - 1, r.height - 1);
+    for (i64 row = top; row <= bottom; ++row) {
+        plot(r, px, c0, row, c);
+        plot(r, px, c1, row, c);
+    }
+}
+
+void fillBox(Raster& r, ScreenPoint a, ScreenPoint b, Colour c) {
+    Colour* px = drawPixels(r);
+    if (!px) return;
+    i64 c0 = colOf(r, a.x), c1 = colOf(r, b.x), r0 = rowOf(r, a.y), r1 = rowOf(r, b.y);
+    if (r0 > r1) std::swap(r0, r1);
+    r0 = std::max<i64>(r0, 0);
+    r1 = std::min<i64>(r1, r.height - 1);
+    for (i64 row = r0; row <= r1; ++row) hline(r, px, c0, c1, row, c);
+}
+
+void drawCircle(Raster& r, ScreenPoint centre, int32_t radius, Colour c, float aspect) {
+    if (radius < 0) return;
+    i64 a, b;
+    ellipseRadii(radius, aspect, a, b);
+    ellipsePixels(r, colOf(r, centre.x), rowOf(r, centre.y), a, b, c, ArcFilter{});
+}
+
+void drawArc(Raster& r, ScreenPoint centre, int32_t radius, Colour c, float startAngle,
+             float endAngle, float aspect) {
+    if (radius < 0 || !std::isfinite(startAngle) || !std::isfinite(endAngle)) return;
+    ArcFilter f;
+    const double s = startAngle, e = endAngle;
+    f.all = e - s >= TWO_PI;
+    f.start = s - TWO_PI * std::floor(s / TWO_PI);
+    f.end = e - TWO_PI * std::floor(e / TWO_PI);
+    i64 a, b;
+    ellipseRadii(radius, aspect, a, b);
+    f.a = double(std::max<i64>(a, 1));
+    f.b = double(std::max<i64>(b, 1));
+    ellipsePixels(r, colOf(r, centre.x), rowOf(r, centre.y), a, b, c, f);
+}
+
+// Scanline fill with an explicit stack. A pixel belongs to the region when it
+// does not hold `border` and has not been filled by this call; the marks make
+// the region independent of pixels that already hold the fill colour (when
+// border == fill, those pixels are the border and no marks are needed).
+void floodFill(Raster& r, ScreenPoint seed, Colour fill, Colour border) {
+    Colour* px = drawPixels(r);
+    if (!px) return;
+    const i64 W = r.width, H = r.height;
+    const i64 sc = colOf(r, seed.x), sr = rowOf(r, seed.y);
+    if (sc < 0 || sc >= W || sr < 0 || sr >= H) return;
+    if (px[size_t(sr * W + sc)] == border) return;
+    const bool useMarks = fill != border;
+    uint16_t* marks = nullptr;
+    uint16_t gen = 0;
+    if (useMarks) {
+        if (r.fillMarks.size() != size_t(W * H)) {
+            r.fillMarks.assign(size_t(W * H), 0);
+            r.fillGeneration = 0;
+        }
+        if (++r.fillGeneration == 0) {
+            std::fill(r.fillMarks.begin(), r.fillMarks.end(), 0);
+            r.fillGeneration = 1;
+        }
+        marks = r.fillMarks.data();
+        gen = r.fillGeneration;
+    }
+    auto inside = [&](i64 i) { return px[i] != border && (!marks || marks[i] != gen); };
+    auto& stack = fillStack;
+    stack.clear();
+    stack.emplace_back(int32_t(sc), int32_t(sr));
+    while (!stack.empty()) {
+        const auto [x, y] = stack.back();
+        stack.pop_back();
+        const i64 rowBase = i64(y) * W;
+        if (!inside(rowBase + x)) continue;
+        i64 xl = x, xr = x;
+        while (xl > 0 && inside(rowBase + xl - 1)) --xl;
+        while (xr < W - 1 && inside(rowBase + xr + 1)) ++xr;
+        std::fill(px + rowBase + xl, px + rowBase + xr + 1, fill);
+        if (marks) std::fill(marks + rowBase + xl, marks + rowBase + xr + 1, gen);
+        for (int dir = -1; dir <= 1; dir += 2) {
+            const i64 ny = y + dir;
+            if (ny < 0 || ny >= H) continue;
+            const i64 nBase = ny * W;
+            bool inRun = false;
+            for (i64 xx = xl; xx <= xr; ++xx) {
+                const bool in = inside(nBase + xx);
+                if (in && !inRun) stack.emplace_back(int32_t(xx), int32_t(ny));
+                inRun = in;
+            }
+        }
+    }
+}

@@ -1,0 +1,161 @@
+// The text grid on the raster: 8 x 14 cells, whole cells painted in the
+// foreground and background colours, number templates and plain numbers.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/raster.h"
+
+extern const uint8_t FONT_8X14[95][14];
+
+const uint8_t* glyphRows(unsigned char c) {
+    static const uint8_t blank[14] = {};
+    if (c < 32 || c > 126) return blank;
+    return FONT_8X14[c - 32];
+}
+
+void setTextColour(Raster& r, Colour foreground) { r.textForeground = foreground; }
+
+void setTextColours(Raster& r, Colour foreground, Colour background) {
+    r.textForeground = foreground;
+    r.textBackground = background;
+}
+
+void moveTextCursor(Raster& r, int32_t row, int32_t column) { r.textCursor = {row, column}; }
+
+namespace {
+
+void paintCell(Raster& r, Colour* px, int64_t row, int64_t column, unsigned char ch) {
+    const int64_t x0 = 8 * (column - 1), y0 = 14 * (row - 1);
+    if (x0 + 8 <= 0 || x0 >= r.width || y0 + 14 <= 0 || y0 >= r.height) return;
+    const uint8_t* g = glyphRows(ch);
+    const Colour fg = r.textForeground, bg = r.textBackground;
+    const bool whole = x0 >= 0 && x0 + 8 <= r.width;
+    for (int i = 0; i < 14; ++i) {
+        const int64_t y = y0 + i;
+        if (y < 0 || y >= r.height) continue;
+        Colour* line = px + size_t(y) * size_t(r.width);
+        const unsigned bits = g[i];
+        if (whole) {
+            Colour* p = line + x0;
+            for (int j = 0; j < 8; ++j) p[j] = (bits & (0x80u >> j)) ? fg : bg;
+        } else {
+            for (int j = 0; j < 8; ++j) {
+                const int64_t x = x0 + j;
+                if (x >= 0 && x < r.width) line[x] = (bits & (0x80u >> j)) ? fg : bg;
+            }
+        }
+    }
+}
+
+// Decimal digits of |value| rounded half away from zero to `decimals`
+// places, split at the point. Works on the exact binary value.
+void roundedDigits(double value, int decimals, std::string& whole, std::string& fraction) {
+    const double mag = std::fabs(value);
+    // Printed with 60 digits beyond the cut (glibc prints the exact binary
+    // value), the digit after the cut decides: a double that is not exactly
+    // a half cannot lie within 1e-60 of one at these magnitudes, so the
+    // printer's own rounding never reaches that digit.
+    const int extra = 60;
+    std::vector<char> buf(size_t(400 + decimals + extra));
+    const int len = std::snprintf(buf.data(), buf.size(), "%.*f", decimals + extra, mag);
+    std::string s(buf.data(), size_t(std::max(len, 0)));
+    const size_t point = s.find('.');
+    std::string intPart = s.substr(0, point);
+    std::string frac = point == std::string::npos ? std::string() : s.substr(point + 1);
+    const bool roundUp = size_t(decimals) < frac.size() && frac[size_t(decimals)] >= '5';
+    std::string digits = intPart + frac.substr(0, size_t(decimals));
+    if (roundUp) {
+        size_t i = digits.size();
+        while (i > 0) {
+            --i;
+            if (digits[i] == '9') {
+                digits[i] = '0';
+            } else {
+                ++digits[i];
+                break;
+            }
+            if (i == 0) digits.insert(digits.begin(), '1');
+        }
+    }
+    whole = digits.substr(0, digits.size() - size_t(decimals));
+    fraction = digits.substr(digits.size() - size_t(decimals));
+    // No leading zeros in the whole part; "0" stays as "0".
+    const size_t nz = whole.find_first_not_of('0');
+    whole = nz == std::string::npos ? std::string("0") : whole.substr(nz);
+}
+
+}  // namespace
+
+void printText(Raster& r, std::string_view text) {
+    const size_t count = r.pages.size();
+    if (r.drawPage < 0 || size_t(r.drawPage) >= count ||
+        r.pages[size_t(r.drawPage)].size() != size_t(r.width) * size_t(r.height) || r.width <= 0) {
+        r.textCursor.column += int32_t(text.size());
+        return;
+    }
+    Colour* px = r.pages[size_t(r.drawPage)].data();
+    int64_t column = r.textCursor.column;
+    for (unsigned char ch : text) {
+        paintCell(r, px, r.textCursor.row, column, ch);
+        ++column;
+    }
+    r.textCursor.column = int32_t(std::clamp<int64_t>(column, INT32_MIN, INT32_MAX));
+}
+
+void printAt(Raster& r, int32_t row, int32_t column, std::string_view text) {
+    moveTextCursor(r, row, column);
+    printText(r, text);
+}
+
+// A template is an optional leading "+", then "#" digit positions with at
+// most one "." among them. Characters other than those are ignored.
+std::string formatTemplate(std::string_view tmpl, double value) {
+    const bool plus = !tmpl.empty() && tmpl[0] == '+';
+    int intPositions = 0, fracPositions = 0;
+    bool hasPoint = false;
+    for (size_t i = plus ? 1 : 0; i < tmpl.size(); ++i) {
+        if (tmpl[i] == '.' && !hasPoint)
+            hasPoint = true;
+        else if (tmpl[i] == '#')
+            (hasPoint ? fracPositions : intPositions)++;
+    }
+    const size_t width = size_t(plus) + size_t(intPositions) + (hasPoint ? 1 + size_t(fracPositions) : 0);
+    if (!std::isfinite(value)) {
+        return std::string("%") + (std::isnan(value) ? "nan" : value < 0 ? "-inf" : "inf");
+    }
+    std::string whole, fraction;
+    roundedDigits(value, fracPositions, whole, fraction);
+    const bool isZero = whole == "0" && fraction.find_first_not_of('0') == std::string::npos;
+    const bool negative = value < 0 && !isZero;
+    if (whole == "0" && intPositions == 0 && hasPoint) whole.clear();  // ".50"
+    std::string body = whole;
+    if (hasPoint) body += "." + fraction;
+    std::string sign = plus ? (negative ? "-" : "+") : (negative ? "-" : "");
+    const size_t needed = whole.size() + (negative && !plus ? 1 : 0);
+    if (needed > size_t(intPositions)) return "%" + sign + body;
+    std::string out = sign + body;
+    if (out.size() < width) out.insert(0, width - out.size(), ' ');
+    return out;
+}
+
+void printTemplateAt(Raster& r, int32_t row, int32_t column, std::string_view tmpl, double value) {
+    printAt(r, row, column, formatTemplate(tmpl, value));
+}
+
+std::string formatPlainInteger(int64_t value) {
+    return value < 0 ? std::to_string(value) : " " + std::to_string(value);
+}
+
+// Seven significant digits; exponent form below 1e-4 and from 1e7 on; no
+// trailing zeros or point; no leading blank (callers that want BASIC-like
+// spacing add it).
+std::string formatPlainSingle(float value) {
+    if (value == 0.0f) return "0";
+    char buf[48];
+    const int len = std::snprintf(buf, sizeof buf, "%.7g", double(value));
+    return std::string(buf, size_t(std::max(len, 0)));
+}
