@@ -2,8 +2,6 @@
 // moves out of this file when it is written.
 #include "astro/astro.h"
 
-void normaliseClock(AppState&) {}
-void computeTime(AppState&) {}
 void computeSunAltitude(AppState&) {}
 void computeMoon(AppState&) {}
 void toTopocentric(const AppState&, float ra, float dec, float, float& raOut, float& decOut) {
