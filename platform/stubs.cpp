@@ -3,13 +3,6 @@
 #include "platform/platform.h"
 #include "platform/raster.h"
 
-Image createImage(int32_t w, int32_t h, Colour fill) { return Image{w, h, std::vector<Colour>(size_t(w) * size_t(h), fill)}; }
-void copyToImage(const Raster&, ScreenPoint, ScreenPoint, Image&) {}
-void putImage(Raster&, const Image&, ScreenPoint, PutMode, int) {}
-bool loadBmp(const std::string&, Image&) { return false; }
-bool decodeBmp(const uint8_t*, size_t, Image&) { return false; }
-bool saveBmp(const std::string&, const Image&) { return false; }
-bool saveShownPagePng(const Raster&, const std::string&) { return false; }
 
 bool openPlatform(Platform& p, Backend b) { p.backend = b; return b == Backend::Headless; }
 void closePlatform(Platform&) {}
