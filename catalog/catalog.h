@@ -9,6 +9,10 @@ void readStarIndex(AppState& s);       // ic.dat
 void openStarCatalogues(AppState& s);  // kat1.dat, kat2.dat, open all run
 void closeStarCatalogues(AppState& s);
 void drawStars(AppState& s);
+// Whether zone (i, j) (i 0..35 along right ascension; j 0..8 north and 9..17
+// south of the equator, each counted away from it) has its centre strictly
+// within cullRadius of the cull centre.
+bool starZoneSelected(const ViewState& v, int32_t i, int32_t j);
 
 // Constellations
 void readFigures(AppState& s);             // suhv.dat
@@ -20,6 +24,7 @@ void drawConstellationNames(AppState& s);
 
 // Milky Way and objects
 void drawMilkyWay(AppState& s);
+Colour milkyWayColour(const AppState& s);
 void drawObjects(AppState& s);
 
 // Meteor showers

@@ -9,12 +9,50 @@ ScreenPoint projectToScreen(int32_t kind, float ra, float dec, float centreRa, f
                             float latitude, float lst, int32_t scale, float rotation,
                             int32_t originX, int32_t originY);
 ScreenPoint projectStar(const AppState& s, float ra, float dec);  // current view
-void unprojectFromScreen(AppState& s, int32_t pointerX, int32_t pointerY);  // -> cursorRa/Dec
+// The arguments of projectToScreen that stay fixed during a frame, with their
+// sines and cosines taken once; project() gives exactly projectToScreen's
+// result for the same arguments. Layers that project many points use it.
+struct SkyProjector {
+    int32_t kind = 0;
+    float centreRa = 0, centreDec = 0, lst = 0, scale = 0, rotation = 0;
+    int32_t originX = 0, originY = 0;
+    float sinPhi = 0, cosPhi = 1, sinCentre = 0, cosCentre = 1, rho0 = 0;
+    float sinRotation = 0, cosRotation = 1;
+};
+SkyProjector makeProjector(int32_t kind, float centreRa, float centreDec, float latitude,
+                           float lst, int32_t scale, float rotation, int32_t originX,
+                           int32_t originY);
+SkyProjector makeProjector(const AppState& s);  // the current view, scale rounded
+ScreenPoint project(const SkyProjector& p, float ra, float dec);
+// Azimuth (from the south, westward, [0, 2pi)) and altitude as the
+// projection computes them.
+void horizontalPosition(const SkyProjector& p, float ra, float dec, float& azimuth,
+                        float& altitude);
+int32_t roundToPixel(float v);  // nearest, ties to even; far or undefined values clamped
+void unprojectFromScreen(AppState& s, int32_t pointerX, int32_t pointerY);  // -> cursorRa/Dec, cursorAzimuth/Altitude
 void prepareView(AppState& s);
-void selectViewKind(AppState& s);
+void placeWholeSkyDisc(AppState& s);  // originX/originY of the whole-sky disc
+void selectViewKind(AppState& s);     // kind from zoomLevel and orientationMode
+void wheelZoom(AppState& s, int32_t step);  // zoomCounter += step, zoomLevel, kind
+void mapClick(AppState& s);           // the clicked point (cursorRa/Dec) becomes the centre
 
 // Sky frame
 void drawSkyFrame(AppState& s);
+void computeSkyColour(AppState& s);  // colourScheme, brightSky and skyColour of this frame
+// A line through projected sky points, broken into runs wherever two
+// consecutive points lie more than breakDistance pixels apart (this also
+// drops the jumps to HIDDEN_POINT and across a projection's seams). Each run
+// begins with a single pixel in runStartColour.
+struct SkyPolyline {
+    int32_t breakDistance = 500;
+    Colour colour = 0;
+    Colour runStartColour = 0;
+    uint16_t pattern = 0xFFFF;
+    ScreenPoint previous{};
+    bool started = false;
+};
+void addPolylinePoint(Raster& r, SkyPolyline& line, ScreenPoint p);
+double pixelDistanceSquared(ScreenPoint a, ScreenPoint b);
 
 // Bodies
 void drawBodies(AppState& s);

@@ -1,0 +1,165 @@
+// Constellation figures (suhv.dat), boundaries (hranice.dat) and names with
+// their label positions (const.txt): read once at start-up, drawn each frame.
+#include <cmath>
+#include <cstring>
+
+#include "astro/astro.h"
+#include "catalog/catalog.h"
+#include "render/render.h"
+#include "textui/textui.h"
+
+namespace {
+
+constexpr int32_t FIGURE_RECORDS = 564;
+constexpr int32_t BOUNDARY_RECORDS = 806;
+constexpr int32_t PARALLEL_ARCS = 726;  // records 1..726 run along a parallel
+constexpr int32_t NAME_RECORDS = 89;
+constexpr float BOUNDARY_STEP = 0.1f;   // radians per drawn piece of an arc
+constexpr float MAX_ARC = 7.0f;
+
+constexpr Colour FIGURE_COLOUR = 0xFF0000;
+constexpr Colour BOUNDARY_COLOUR = 0x006464;
+constexpr Colour NAME_COLOUR = 0x009696;
+
+float littleEndianFloat(const uint8_t* b) {
+    const uint32_t bits = uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) |
+                          (uint32_t(b[3]) << 24);
+    float v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+// Reads `count` numbers of one record; false when the file ended before the
+// record was complete.
+template <size_t N>
+bool readRecord(TextItems& items, std::array<float, N>& out, size_t count) {
+    for (size_t k = 0; k < count; ++k) {
+        if (atEnd(items)) return false;
+        out[k] = float(readNumber(items));
+    }
+    return true;
+}
+
+ScreenPoint projectB1875(const SkyProjector& p, float ra, float dec) {
+    precessB1875ToJ2000(ra, dec);
+    return project(p, ra, dec);
+}
+
+}  // namespace
+
+void readFigures(AppState& s) {
+    s.figureCount = 0;
+    for (auto& row : s.figureSegments) row.fill(0);
+    TextItems items;
+    if (!openTextItems(items, s.dataDir + "suhv.dat")) return;
+    for (int32_t k = 1; k <= FIGURE_RECORDS; ++k) {
+        if (!readRecord(items, s.figureSegments[size_t(k)], 4)) {
+            s.figureSegments[size_t(k)].fill(0);
+            return;
+        }
+        s.figureCount = k;
+    }
+}
+
+void readBoundaries(AppState& s) {
+    s.boundaryCount = 0;
+    for (auto& row : s.boundaryArcs) row.fill(0);
+    const std::vector<uint8_t> bytes = readFileBytes(s.dataDir + "hranice.dat");
+    const size_t records = std::min<size_t>(bytes.size() / 12, BOUNDARY_RECORDS);
+    for (size_t k = 0; k < records; ++k)
+        for (size_t f = 0; f < 3; ++f)
+            s.boundaryArcs[k + 1][f] = littleEndianFloat(bytes.data() + 12 * k + 4 * f);
+    s.boundaryCount = int32_t(records);
+    // The meridian arc at 165 degrees from -40 to -35 degrees, whatever the
+    // file holds there.
+    s.boundaryArcs[760] = {-0.6981317f, -0.61086524f, 2.87979327f};
+}
+
+void readConstellationNames(AppState& s) {
+    s.constellationNameCount = 0;
+    for (auto& n : s.constellationNames) n = {};
+    TextItems items;
+    if (!openTextItems(items, s.dataDir + "const.txt")) return;
+    for (int32_t k = 1; k <= NAME_RECORDS; ++k) {
+        AppState::ConstellationName n;
+        if (atEnd(items)) return;
+        n.slovakName = readItem(items);
+        if (atEnd(items)) return;
+        n.latinName = readItem(items);
+        if (atEnd(items)) return;
+        n.abbreviation = readItem(items).substr(0, 3);
+        if (atEnd(items)) return;
+        n.ra = float(readNumber(items));
+        if (atEnd(items)) return;
+        n.dec = float(readNumber(items));
+        s.constellationNames[size_t(k)] = n;
+        s.constellationNameCount = k;
+    }
+}
+
+void drawFigures(AppState& s) {
+    const SkyProjector p = makeProjector(s);
+    for (int32_t k = 1; k <= s.figureCount; ++k) {
+        const auto& f = s.figureSegments[size_t(k)];
+        const ScreenPoint a = project(p, f[0] / 10000.0f, f[1] / 10000.0f);
+        const ScreenPoint b = project(p, f[2] / 10000.0f, f[3] / 10000.0f);
+        if (pixelDistanceSquared(a, b) < 1000.0 * 1000.0) drawLine(s.raster, a, b, FIGURE_COLOUR);
+    }
+}
+
+void drawBoundaries(AppState& s) {
+    const SkyProjector p = makeProjector(s);
+    for (int32_t k = 1; k <= s.boundaryCount; ++k) {
+        const auto& arc = s.boundaryArcs[size_t(k)];
+        const float from = arc[0], to = arc[1], fixed = arc[2];
+        const bool alongParallel = k <= PARALLEL_ARCS;
+        auto endPoint = [&](float t) {
+            return alongParallel ? projectB1875(p, t, fixed) : projectB1875(p, fixed, t);
+        };
+        // No real arc is longer than a full circle; anything else is a
+        // damaged record that would otherwise be stepped through forever.
+        if (!std::isfinite(from) || !std::isfinite(to) || to - from > MAX_ARC) continue;
+        // A piece that is not cut short ends where the next one starts, so
+        // each end point is projected once.
+        ScreenPoint a = endPoint(from);
+        for (float t = from; t <= to; t += BOUNDARY_STEP) {
+            const float u = std::fmin(t + BOUNDARY_STEP, to);
+            const ScreenPoint b = endPoint(u);
+            if (pixelDistanceSquared(a, b) < 500.0 * 500.0) drawLine(s.raster, a, b, BOUNDARY_COLOUR);
+            a = b;
+        }
+    }
+}
+
+void drawConstellationNames(AppState& s) {
+    Raster& r = s.raster;
+    const int32_t w = s.screenWidth, h = s.screenHeight;
+    const SkyProjector p = makeProjector(s);
+    const Colour oldFg = r.textForeground, oldBg = r.textBackground;
+    setTextColours(r, NAME_COLOUR, TRANSPARENT);
+    for (int32_t k = 1; k <= s.constellationNameCount; ++k) {
+        const auto& n = s.constellationNames[size_t(k)];
+        const ScreenPoint at = project(p, n.ra, n.dec);
+        // The label is rendered in the top-left text cells, which the menu
+        // bar covers before the frame is shown, and pasted from there.
+        int32_t cells = 0;
+        if (s.flags.nameMode == 1) {
+            printAt(r, 1, 1, std::string(22, ' '));
+            drawMarkedText(r, n.slovakName, 1, 1, w, h, 0x00, 0x96, 0x96);
+            cells = int32_t(n.slovakName.size());
+        } else if (s.flags.nameMode == 2) {
+            printAt(r, 1, 1, n.latinName);
+            cells = int32_t(n.latinName.size());
+        } else {
+            // Padded so that a short abbreviation leaves no stale cell.
+            std::string abbreviation = n.abbreviation;
+            abbreviation.resize(3, ' ');
+            printAt(r, 1, 1, abbreviation);
+            cells = 3;
+        }
+        if (cells <= 0) continue;
+        copyToImage(r, {-w / 2, h / 2 - 1}, {-w / 2 + 8 * cells - 1, h / 2 - 14}, s.labelImage);
+        putImage(r, s.labelImage, {at.x - 4 * cells, at.y + 7}, PutMode::Transparent);
+    }
+    setTextColours(r, oldFg, oldBg);
+}

@@ -1,0 +1,190 @@
+// The Milky Way (an outline of segments flood-filled from seed points,
+// mw.dat) and the objects layer (object outlines, obj.dat, and the deep-sky
+// list with its symbols and labels, mes.dat). Both files are read again in
+// every frame that shows their layer.
+#include <cmath>
+#include <string>
+
+#include "catalog/catalog.h"
+#include "render/render.h"
+
+namespace {
+
+constexpr float PI = 3.141592654f;
+constexpr float TWO_PI = float(2.0 * 3.141592654);
+
+constexpr int32_t MILKY_WAY_SEGMENTS = 1261;
+constexpr int32_t MILKY_WAY_SEEDS = 235;
+constexpr int32_t OBJECT_SEGMENTS = 309;
+constexpr int32_t DEEP_SKY_OBJECTS = 107;
+
+// Orientation of the galaxy ellipses in mes.dat: whole degrees, position
+// angle from north through east.
+constexpr float GALAXY_ANGLE_UNIT = float(3.141592654 / 180.0);
+
+constexpr Colour OBJECT_COLOUR = 0x969696;
+
+int32_t cap(int32_t v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+
+Colour offsetColour(Colour c, int32_t dr, int32_t dg, int32_t db) {
+    return rgb(cap(int32_t((c >> 16) & 255) + dr), cap(int32_t((c >> 8) & 255) + dg),
+               cap(int32_t(c & 255) + db));
+}
+
+// Reads `count` numbers; false when the file ended before all were read.
+bool readNumbers(TextItems& items, float* out, int32_t count) {
+    for (int32_t k = 0; k < count; ++k) {
+        if (atEnd(items)) return false;
+        out[k] = float(readNumber(items));
+    }
+    return true;
+}
+
+ScreenPoint offsetPoint(ScreenPoint p, int32_t dx, int32_t dy) { return {p.x + dx, p.y + dy}; }
+
+void drawGalaxy(Raster& r, ScreenPoint c, float a, float b, float theta) {
+    const float ct = std::cos(theta), st = std::sin(theta);
+    auto at = [&](float t) {
+        const float p = a * std::cos(t), q = b * std::sin(t);
+        return ScreenPoint{roundToPixel(float(c.x) + ct * p - st * q),
+                           roundToPixel(float(c.y) + st * p + ct * q)};
+    };
+    const ScreenPoint first = at(0.0f);
+    setPixel(r, first, OBJECT_COLOUR);
+    ScreenPoint previous = first;
+    for (float t = 0.05f; t <= TWO_PI; t += 0.05f) {
+        const ScreenPoint p = at(t);
+        drawLine(r, previous, p, OBJECT_COLOUR);
+        previous = p;
+    }
+    drawLine(r, previous, first, OBJECT_COLOUR);
+}
+
+}  // namespace
+
+Colour milkyWayColour(const AppState& s) {
+    const int32_t scheme = s.flags.colourScheme;
+    if (s.view.viewKind == 5) {
+        if (scheme == 1) return 0xF0F0F0;
+        if (scheme == 2) return 0x141E1E;
+        const int32_t k = s.sunAltitudeDeg < -12.0f ? 30 : 0;
+        return offsetColour(s.skyColour, k, k + 10, k + 10);
+    }
+    if (scheme == 1) return offsetColour(s.skyColour, -20, -20, -20);
+    return offsetColour(s.skyColour, 10, 20, 30);
+}
+
+void drawMilkyWay(AppState& s) {
+    TextItems items;
+    if (!openTextItems(items, s.dataDir + "mw.dat")) return;
+    Raster& r = s.raster;
+    const ViewState& v = s.view;
+    const SkyProjector p = makeProjector(s);
+    const Colour colour = milkyWayColour(s);
+    // In the whole-sky disc the horizon circle in the fill colour keeps
+    // every fill inside the disc.
+    if (v.viewKind == 5) drawCircle(r, {v.originX, v.originY}, roundToPixel(v.viewScale), colour);
+    float f[4];
+    for (int32_t k = 0; k < MILKY_WAY_SEGMENTS; ++k) {
+        if (!readNumbers(items, f, 4)) return;
+        const ScreenPoint a = project(p, f[0], f[1]);
+        const ScreenPoint b = project(p, f[2], f[3]);
+        if (pixelDistanceSquared(a, b) >= 500.0 * 500.0) continue;
+        // Two pixels thick.
+        drawLine(r, a, b, colour);
+        drawLine(r, offsetPoint(a, 1, 0), offsetPoint(b, 1, 0), colour);
+        drawLine(r, offsetPoint(a, 0, 1), offsetPoint(b, 0, 1), colour);
+    }
+    for (int32_t k = 0; k < MILKY_WAY_SEEDS; ++k) {
+        if (!readNumbers(items, f, 2)) return;
+        floodFill(r, project(p, f[0], f[1]), colour, colour);
+    }
+}
+
+void drawObjects(AppState& s) {
+    Raster& r = s.raster;
+    const ViewState& v = s.view;
+    const SkyProjector p = makeProjector(s);
+    TextItems items;
+    float f[5];
+    if (openTextItems(items, s.dataDir + "obj.dat")) {
+        for (int32_t k = 0; k < OBJECT_SEGMENTS; ++k) {
+            if (!readNumbers(items, f, 4)) break;
+            const ScreenPoint a = project(p, f[0], f[1]);
+            const ScreenPoint b = project(p, f[2], f[3]);
+            if (pixelDistanceSquared(a, b) < 200000.0) drawLine(r, a, b, OBJECT_COLOUR);
+        }
+    }
+
+    if (!openTextItems(items, s.dataDir + "mes.dat")) return;
+    const Colour oldFg = r.textForeground, oldBg = r.textBackground;
+    setTextColours(r, OBJECT_COLOUR, TRANSPARENT);
+    const int32_t w = s.screenWidth, h = s.screenHeight;
+    int32_t offset = 0;  // a kind without a symbol keeps the previous offset
+    for (int32_t k = 0; k < DEEP_SKY_OBJECTS; ++k) {
+        if (atEnd(items)) break;
+        const int32_t number = readInt(items);
+        if (!readNumbers(items, f, 5)) break;
+        if (atEnd(items)) break;
+        const std::string kind = readItem(items);
+        if (atEnd(items)) break;
+        const int32_t angle = readInt(items);
+        const ScreenPoint c = project(p, f[0], f[1]);
+        const float a = f[2] * v.viewScale / 6000.0f;
+        const float b = f[3] * v.viewScale / 6000.0f;
+        float radius = std::fmax(a, 3.0f);
+        switch (kind.empty() ? ' ' : kind[0]) {
+            case 'p':
+                drawCircle(r, c, 2, OBJECT_COLOUR);
+                drawCircle(r, c, 4, OBJECT_COLOUR);
+                offset = 5;
+                break;
+            case 'h': {
+                radius = std::fmax(radius, 4.0f);
+                drawCircle(r, c, roundToPixel(radius), OBJECT_COLOUR);
+                const int32_t left = roundToPixel(float(c.x) - radius);
+                const int32_t right = roundToPixel(float(c.x) + radius);
+                const int32_t bottom = roundToPixel(float(c.y) - radius);
+                const int32_t top = roundToPixel(float(c.y) + radius);
+                drawLine(r, {left, c.y}, {right, c.y}, OBJECT_COLOUR);
+                drawLine(r, {c.x, bottom}, {c.x, top}, OBJECT_COLOUR);
+                offset = int32_t(std::floor(radius));
+                break;
+            }
+            case 'o': {
+                radius = std::fmax(radius, 4.0f);
+                const float step = 0.5f / std::sqrt(radius);
+                for (float t = 0; t <= TWO_PI; t += step)
+                    setPixel(r,
+                             {roundToPixel(float(c.x) + radius * std::cos(t)),
+                              roundToPixel(float(c.y) + radius * std::sin(t))},
+                             OBJECT_COLOUR);
+                offset = int32_t(std::floor(radius));
+                break;
+            }
+            case 'g':
+                if (a < 5.0f) {
+                    drawCircle(r, c, 5, OBJECT_COLOUR, 0.5f);
+                    offset = 6;
+                } else {
+                    const float theta =
+                        float(angle) * GALAXY_ANGLE_UNIT + PI / 2.0f + v.viewRotation;
+                    drawGalaxy(r, c, a, b, theta);
+                    offset = int32_t(std::floor((a + b) / 2.0f));
+                }
+                break;
+            case 'd':
+                drawBox(r, {c.x - 4, c.y - 4}, {c.x + 4, c.y + 4}, OBJECT_COLOUR);
+                offset = 5;
+                break;
+            default:
+                break;
+        }
+        if (v.viewKind >= 1 && v.viewKind <= 4) {
+            printAt(r, 1, 1, "M" + std::to_string(number) + "   ");
+            copyToImage(r, {-w / 2, h / 2 - 1}, {-w / 2 + 31, h / 2 - 14}, s.labelImage);
+            putImage(r, s.labelImage, {c.x + offset + 4, c.y + 12}, PutMode::Transparent);
+        }
+    }
+    setTextColours(r, oldFg, oldBg);
+}

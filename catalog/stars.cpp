@@ -1,0 +1,152 @@
+// The star layer: a zone index (ic.dat) and two binary catalogues (kat1.dat
+// north, kat2.dat south) of 5-byte records, each zone's stars stored from the
+// brightest down. Every frame reads the zones near the view, each only as far
+// as the stars are brighter than the current limit.
+#include <cmath>
+#include <cstring>
+
+#include "astro/astro.h"
+#include "catalog/catalog.h"
+#include "render/render.h"
+
+namespace {
+
+constexpr float DEG = float(3.141592654 / 180.0);
+
+constexpr int32_t RECORD_BYTES = 5;
+// Records starting beyond this 1-based byte position are never read.
+constexpr int64_t LAST_READ_POSITION = 1250000;
+// Records read per block; a zone usually ends within the first block.
+constexpr int32_t BLOCK_RECORDS = 256;
+
+// Known faults of the catalogue data, corrected as the records are read:
+// two bright southern stars whose zones begin at these index entries carry
+// wrong magnitudes, and one northern record is a spurious entry.
+constexpr int32_t SOUTH_FIX_ZONE_A = 23219;
+constexpr float SOUTH_FIX_MAG_A = -1.7f;
+constexpr int32_t SOUTH_FIX_ZONE_B = 101626;
+constexpr float SOUTH_FIX_MAG_B = -0.7f;
+constexpr int64_t NORTH_HIDDEN_POSITION = 234696;
+
+constexpr Colour DISC_UNDERLAY = 0x010000;
+
+struct StarStyle {
+    SkyProjector projector;
+    Colour colour = 0xFFFFFF;
+    float magLimit = 6.5f;
+    bool brighten = false;   // white chart: stars look a magnitude brighter
+    bool wholeSky = false;   // smaller discs in the whole-sky disc
+};
+
+void drawStar(Raster& r, const StarStyle& style, float ra, float dec, float magnitude) {
+    if (style.brighten) magnitude -= 1.0f;
+    const float d = std::fabs(style.magLimit - magnitude);
+    const ScreenPoint p = project(style.projector, ra, dec);
+    if (d <= 1.0f) {
+        setPixel(r, p, style.colour);
+    } else if (d <= 2.0f) {
+        fillBox(r, p, {p.x + 1, p.y + 1}, style.colour);
+    } else if (d <= 3.0f) {
+        fillBox(r, {p.x - 1, p.y - 1}, {p.x + 1, p.y + 1}, style.colour);
+    } else {
+        const int32_t radius = roundToPixel(style.wholeSky ? d - 1.0f : d);
+        // First a near-black disc so that lines or stars already drawn
+        // inside the circle cannot stop the fill in the star's colour.
+        drawCircle(r, p, radius, DISC_UNDERLAY);
+        floodFill(r, p, DISC_UNDERLAY, DISC_UNDERLAY);
+        drawCircle(r, p, radius, style.colour);
+        floodFill(r, p, style.colour, style.colour);
+    }
+}
+
+// Reads zone (i, j) from its first record until a star not brighter than the
+// limit, the read bound or the end of the file.
+void readZone(Raster& r, const StarStyle& style, std::FILE* file, bool north, int32_t i,
+              int32_t j, int32_t start) {
+    if (!file || start < 1) return;
+    int64_t pos = int64_t(RECORD_BYTES) * start - 4;  // 1-based byte position
+    bool first = true;
+    unsigned char block[BLOCK_RECORDS * RECORD_BYTES];
+    while (pos <= LAST_READ_POSITION) {
+        const int64_t left = (LAST_READ_POSITION - pos) / RECORD_BYTES + 1;
+        const int64_t want = left < BLOCK_RECORDS ? left : BLOCK_RECORDS;
+        if (std::fseek(file, long(pos - 1), SEEK_SET) != 0) return;
+        const size_t got = std::fread(block, 1, size_t(want * RECORD_BYTES), file);
+        const int64_t records = int64_t(got) / RECORD_BYTES;
+        for (int64_t k = 0; k < records; ++k, pos += RECORD_BYTES) {
+            const unsigned char* rec = block + k * RECORD_BYTES;
+            const int16_t raOffset = int16_t(uint16_t(rec[0] | (rec[1] << 8)));
+            const int16_t decOffset = int16_t(uint16_t(rec[2] | (rec[3] << 8)));
+            float magnitude = float(int32_t(rec[4]) - 100) / 10.0f;
+            if (first && !north) {
+                if (start == SOUTH_FIX_ZONE_A) magnitude = SOUTH_FIX_MAG_A;
+                if (start == SOUTH_FIX_ZONE_B) magnitude = SOUTH_FIX_MAG_B;
+            }
+            first = false;
+            if (magnitude >= style.magLimit) return;
+            if (north && pos == NORTH_HIDDEN_POSITION) continue;
+            const float raDeg = float(raOffset) / 6550.0f + float(10 * i + 5);
+            const float decDeg = north ? float(decOffset) / 6550.0f + float(10 * j + 5)
+                                       : -float(decOffset) / 6550.0f - 5.0f - float(10 * (j - 9));
+            drawStar(r, style, raDeg * DEG, decDeg * DEG, magnitude);
+        }
+        if (records < want) return;  // the file ends here
+    }
+}
+
+}  // namespace
+
+void readStarIndex(AppState& s) {
+    for (auto& row : s.starZoneIndex) row.fill(0);
+    TextItems items;
+    if (!openTextItems(items, s.dataDir + "ic.dat")) return;
+    for (size_t i = 0; i < 36; ++i)
+        for (size_t j = 0; j < 18; ++j) {
+            if (atEnd(items)) return;
+            s.starZoneIndex[i][j] = readInt(items);
+        }
+}
+
+void openStarCatalogues(AppState& s) {
+    closeStarCatalogues(s);
+    s.northCatalogue = std::fopen((s.dataDir + "kat1.dat").c_str(), "rb");
+    s.southCatalogue = std::fopen((s.dataDir + "kat2.dat").c_str(), "rb");
+}
+
+void closeStarCatalogues(AppState& s) {
+    if (s.northCatalogue) std::fclose(s.northCatalogue);
+    if (s.southCatalogue) std::fclose(s.southCatalogue);
+    s.northCatalogue = nullptr;
+    s.southCatalogue = nullptr;
+}
+
+bool starZoneSelected(const ViewState& v, int32_t i, int32_t j) {
+    const float k = std::cos(float(v.cullRadius) * DEG);
+    const float raZ = (float(i) + 0.5f) * 10.0f * DEG;
+    float decZDeg = (float(j) + 0.5f) * 10.0f;
+    if (j > 8) decZDeg = 90.0f - decZDeg;
+    const float decZ = decZDeg * DEG;
+    return std::sin(decZ) * std::sin(v.cullCentreDec) +
+               std::cos(decZ) * std::cos(v.cullCentreDec) * std::cos(v.cullCentreRa - raZ) >
+           k;
+}
+
+void drawStars(AppState& s) {
+    ViewState& v = s.view;
+    if (v.viewKind == 1 && v.zoomLevel < 2)
+        horizontalToEquatorial(v.viewAzimuth, v.viewAltitude, s.site.latitude,
+                               s.time.localSiderealTime, v.cullCentreRa, v.cullCentreDec);
+    StarStyle style;
+    style.projector = makeProjector(s);
+    style.colour = s.flags.colourScheme == 1 ? 0x000000 : 0xFFFFFF;
+    style.magLimit = v.magLimit;
+    style.brighten = s.flags.colourScheme == 1 && v.viewKind < 5;
+    style.wholeSky = v.viewKind == 5;
+    for (int32_t j = 0; j < 18; ++j)
+        for (int32_t i = 0; i < 36; ++i) {
+            if (!starZoneSelected(v, i, j)) continue;
+            const bool north = j <= 8;
+            readZone(s.raster, style, north ? s.northCatalogue : s.southCatalogue, north, i, j,
+                     s.starZoneIndex[size_t(i)][size_t(j)]);
+        }
+}

@@ -1,0 +1,411 @@
+// Projection of the sky onto the screen for the five view kinds, its inverse
+// for the mouse pointer, the per-frame view preparation and the rules that
+// choose the view kind after a zoom or a click on the map.
+#include <algorithm>
+#include <cmath>
+
+#include "astro/astro.h"
+#include "render/render.h"
+
+namespace {
+
+constexpr float PI = 3.141592654f;
+constexpr float TWO_PI = float(2.0 * 3.141592654);
+constexpr float HALF_PI = float(3.141592654 / 2.0);
+constexpr float DEG = float(3.141592654 / 180.0);
+
+// Every layer shares this horizon line in the horizon strip.
+constexpr float STRIP_HORIZON_Y = 330.0f;
+
+// arccos and arcsin as the two-argument arctangent, with the argument
+// clamped so that rounding just past +-1 (or a 0/0) cannot give NaN.
+float safeAcos(float x) {
+    if (!(x > -1.0f)) x = (x != x) ? 1.0f : -1.0f;
+    if (x > 1.0f) x = 1.0f;
+    return std::atan2(std::sqrt(1.0f - x * x), x);
+}
+float safeAsin(float x) {
+    if (!(x > -1.0f)) x = (x != x) ? 0.0f : -1.0f;
+    if (x > 1.0f) x = 1.0f;
+    return std::atan2(x, std::sqrt(1.0f - x * x));
+}
+
+float wrapRa(float ra) {
+    if (ra > TWO_PI) ra -= TWO_PI;
+    if (ra < 0) ra += TWO_PI;
+    return ra;
+}
+
+}  // namespace
+
+int32_t roundToPixel(float v) {
+    // Far-away points stay far away without overflowing the conversion; a
+    // point that came out undefined is treated as off-screen.
+    if (!(v > -1.0e9f)) return -1000000000;
+    if (v > 1.0e9f) return 1000000000;
+    return int32_t(std::nearbyint(v));
+}
+
+SkyProjector makeProjector(int32_t kind, float centreRa, float centreDec, float latitude,
+                           float lst, int32_t scale, float rotation, int32_t originX,
+                           int32_t originY) {
+    SkyProjector p;
+    p.kind = kind;
+    p.centreRa = centreRa;
+    p.centreDec = centreDec;
+    p.lst = lst;
+    p.scale = float(scale);
+    p.rotation = rotation;
+    p.originX = originX;
+    p.originY = originY;
+    p.sinPhi = std::sin(latitude);
+    p.cosPhi = std::cos(latitude);
+    if (kind == 3) {
+        // A standard parallel on the equator would put the cone's apex at
+        // infinity; a tiny parallel keeps the chart finite.
+        float cd = centreDec;
+        if (std::fabs(cd) < 0.0001f) cd = 0.0001f;
+        p.centreDec = cd;
+        p.sinCentre = std::sin(cd);
+        p.cosCentre = std::cos(cd);
+        p.rho0 = p.scale / std::tan(cd);
+    } else {
+        p.sinCentre = std::sin(centreDec);
+        p.cosCentre = std::cos(centreDec);
+    }
+    p.sinRotation = std::sin(rotation);
+    p.cosRotation = std::cos(rotation);
+    return p;
+}
+
+SkyProjector makeProjector(const AppState& s) {
+    const ViewState& v = s.view;
+    return makeProjector(v.viewKind, v.centreRa, v.centreDec, s.site.latitude,
+                         s.time.localSiderealTime, roundToPixel(v.viewScale), v.viewRotation,
+                         v.originX, v.originY);
+}
+
+// Altitude and azimuth (from the south, westward) of an equatorial position.
+void horizontalPosition(const SkyProjector& p, float ra, float dec, float& azimuth,
+                        float& altitude) {
+    float hourAngle = p.lst - ra;
+    float sinDec = std::sin(dec), cosDec = std::cos(dec);
+    float sinH = std::sin(hourAngle), cosH = std::cos(hourAngle);
+    float s = p.sinPhi * sinDec + p.cosPhi * cosDec * cosH;
+    float h = safeAsin(s);
+    float cosh = std::cos(h);
+    float c = (p.sinPhi * cosDec * cosH - p.cosPhi * sinDec) / cosh;
+    float a = safeAcos(c);
+    if (cosDec * sinH < 0 && cosh * std::sin(a) >= 0) a = -a;
+    if (a < 0) a += TWO_PI;
+    azimuth = a;
+    altitude = h;
+}
+
+ScreenPoint project(const SkyProjector& p, float ra, float dec) {
+    switch (p.kind) {
+        case 1:
+        case 2: {
+            float a, h;
+            horizontalPosition(p, ra, dec, a, h);
+            float ap = a - p.centreRa;
+            if (ap < -PI) ap += TWO_PI;
+            if (ap >= PI) ap -= TWO_PI;
+            if (p.kind == 1)
+                return {roundToPixel(p.scale * ap + float(p.originX)),
+                        roundToPixel(p.scale * h - STRIP_HORIZON_Y)};
+            float r = p.scale * (HALF_PI - h);
+            float t = ap - HALF_PI;
+            return {roundToPixel(r * std::cos(t) + float(p.originX)),
+                    roundToPixel(r * std::sin(t))};
+        }
+        case 3: {
+            float d = p.centreRa - ra;
+            if (d > PI) d -= TWO_PI;
+            if (d < -PI) d += TWO_PI;
+            float theta = p.sinCentre * d;
+            float rho = p.rho0 + p.scale * (p.centreDec - dec);
+            return {roundToPixel(rho * std::sin(theta) + float(p.originX)),
+                    roundToPixel(p.rho0 - rho * std::cos(theta))};
+        }
+        case 4: {
+            float sinDec = std::sin(dec), cosDec = std::cos(dec);
+            float dra = ra - p.centreRa;
+            float sinDra = std::sin(dra), cosDra = std::cos(dra);
+            float cosC = sinDec * p.sinCentre + cosDec * p.cosCentre * cosDra;
+            float c = safeAcos(cosC);
+            if (p.scale * c > 1000.0f) return HIDDEN_POINT;
+            float q = cosDec * sinDra;
+            float pp = cosDec * cosDra;
+            float den = p.sinCentre * sinDec + p.cosCentre * pp;
+            // A point on or behind the tangent plane's horizon has no image
+            // (only reachable with the small scales of the lowest zoom).
+            if (!(den > 1.0e-6f)) return HIDDEN_POINT;
+            int32_t x = roundToPixel(p.scale * (-q) / den);
+            int32_t y = roundToPixel(p.scale * (p.cosCentre * sinDec - p.sinCentre * pp) / den);
+            if (p.rotation != 0.0f) {
+                float xf = float(x), yf = float(y);
+                x = roundToPixel(p.cosRotation * xf - p.sinRotation * yf);
+                y = roundToPixel(p.sinRotation * xf + p.cosRotation * yf);
+            }
+            return {x + p.originX, y};
+        }
+        case 5: {
+            float a, h;
+            horizontalPosition(p, ra, dec, a, h);
+            float r = p.scale * (HALF_PI - h) / HALF_PI;
+            float t = a - HALF_PI + p.rotation;
+            return {roundToPixel(r * std::cos(t) + float(p.originX)),
+                    roundToPixel(r * std::sin(t) + float(p.originY))};
+        }
+        default:
+            return {0, 0};
+    }
+}
+
+ScreenPoint projectToScreen(int32_t kind, float ra, float dec, float centreRa, float centreDec,
+                            float latitude, float lst, int32_t scale, float rotation,
+                            int32_t originX, int32_t originY) {
+    SkyProjector p =
+        makeProjector(kind, centreRa, centreDec, latitude, lst, scale, rotation, originX, originY);
+    return project(p, ra, dec);
+}
+
+ScreenPoint projectStar(const AppState& s, float ra, float dec) {
+    return project(makeProjector(s), ra, dec);
+}
+
+void unprojectFromScreen(AppState& s, int32_t pointerX, int32_t pointerY) {
+    ViewState& v = s.view;
+    const float lat = s.site.latitude;
+    const float lst = s.time.localSiderealTime;
+    const float scale = v.viewScale;
+    const float u = float(pointerX - v.originX);
+    const float my = float(pointerY);
+    float ra = 0, dec = 0;
+    switch (v.viewKind) {
+        case 1: {
+            float a = u / scale + v.centreRa;
+            float h = (my + STRIP_HORIZON_Y) / scale;
+            horizontalToEquatorial(a, h, lat, lst, ra, dec);
+            break;
+        }
+        case 2: {
+            float r = std::sqrt(u * u + my * my);
+            if (r == 0) r = 0.001f;
+            float t = safeAcos(u / r);
+            if (my < 0) t = TWO_PI - t;
+            float h = HALF_PI - r / scale;
+            float a = t + v.centreRa + HALF_PI;
+            horizontalToEquatorial(a, h, lat, lst, ra, dec);
+            break;
+        }
+        case 3: {
+            if (std::fabs(v.centreDec) < 0.0001f) v.centreDec = 0.0001f;
+            const float cd = v.centreDec;
+            const float rho0 = scale / std::tan(cd);
+            float q = my - rho0;
+            float theta = std::atan(-u / q);
+            if (theta != theta) theta = 0;  // pointer on the cone's apex
+            if (q > 0) theta += PI;
+            if (cd < 0) theta -= PI;
+            float sinTheta = std::sin(theta);
+            float rho = (sinTheta != 0) ? u / sinTheta : -q / std::cos(theta);
+            ra = wrapRa(v.centreRa - theta / std::sin(cd));
+            dec = cd - (rho - rho0) / scale;
+            break;
+        }
+        case 4: {
+            float cr = std::cos(-v.viewRotation), sr = std::sin(-v.viewRotation);
+            float up = u * cr - my * sr;
+            float vp = u * sr + my * cr;
+            float x = up / scale, y = vp / scale;
+            float rho = std::sqrt(x * x + 1.0f + y * y);
+            float sc = std::sin(v.centreDec), cc = std::cos(v.centreDec);
+            dec = safeAsin((sc + cc * y) / rho);
+            float offset = std::atan2(-x / rho, (cc - sc * y) / rho);
+            ra = wrapRa(v.centreRa + offset);
+            break;
+        }
+        case 5: {
+            float w = my - float(v.originY);
+            float r = std::sqrt(u * u + w * w);
+            if (r == 0) r = 0.0001f;
+            float t = safeAcos(u / r);
+            if (w < 0) t = -t;
+            float h = HALF_PI - (PI * r / 2.0f) / scale;
+            float a = HALF_PI + t - v.viewRotation;
+            horizontalToEquatorial(a, h, lat, lst, ra, dec);
+            break;
+        }
+        default:
+            break;
+    }
+    if (std::fabs(ra) < 0.00029f) ra = 0;
+    s.cursorRa = ra;
+    s.cursorDec = dec;
+    equatorialToHorizontal(ra, dec, lat, lst, s.cursorAzimuth, s.cursorAltitude);
+}
+
+void prepareView(AppState& s) {
+    ViewState& v = s.view;
+    const float lat = s.site.latitude;
+    const float lst = s.time.localSiderealTime;
+
+    // 1. A locked view follows its object.
+    bool locked = true;
+    float lockRa = 0, lockDec = 0;
+    switch (v.lockTarget) {
+        case 3:
+            lockRa = s.bodyRa[0];
+            lockDec = s.bodyDec[0];
+            break;
+        case 4:
+            lockRa = s.moonRa;
+            lockDec = s.moonDec;
+            break;
+        case 5: case 6: case 7: case 8: case 9: case 10: case 11:
+            lockRa = s.bodyRa[size_t(v.lockTarget - 4)];
+            lockDec = s.bodyDec[size_t(v.lockTarget - 4)];
+            break;
+        case 12:
+            lockRa = s.typedObjectRa * s.degToRad;
+            lockDec = s.typedObjectDec * s.degToRad;
+            break;
+        case 13:
+            if (s.flags.cometIndex >= 1 && s.flags.cometIndex <= 10) {
+                lockRa = s.cometRa[size_t(s.flags.cometIndex)];
+                lockDec = s.cometDec[size_t(s.flags.cometIndex)];
+            } else {
+                locked = false;
+            }
+            break;
+        default:
+            locked = false;
+    }
+    if (locked) {
+        v.centreRa = v.cullCentreRa = lockRa;
+        v.centreDec = v.cullCentreDec = lockDec;
+    }
+
+    // 2. Horizon-up close-ups keep their horizontal direction while the sky
+    // turns, and are rotated so that the zenith stays up.
+    if (v.orientationMode == 1 && v.zoomLevel >= 1) {
+        horizontalToEquatorial(v.viewAzimuth, v.viewAltitude, lat, lst, v.centreRa, v.centreDec);
+        v.cullCentreRa = v.centreRa;
+        v.cullCentreDec = v.centreDec;
+        float cosQ = (std::sin(lat) - std::sin(v.centreDec) * std::sin(v.viewAltitude)) /
+                     (std::cos(v.centreDec) * std::cos(v.viewAltitude));
+        float q = safeAcos(cosQ);
+        if (v.viewAzimuth > 0 && v.viewAzimuth <= PI) q = -q;
+        v.viewRotation = q;
+    }
+
+    // 3.
+    v.originX = s.tablesPanelShown ? 160 : 0;
+
+    // 4. Scale and limits by kind.
+    switch (v.viewKind) {
+        case 1:
+            v.cullRadius = 70;
+            v.magLimit = 6.5f;
+            v.viewScale = 636.6f;
+            break;
+        case 2:
+            v.cullRadius = 70;
+            v.magLimit = 6.5f;
+            v.viewScale = 636.6f;
+            v.cullCentreRa = lst;
+            v.cullCentreDec = lat;
+            break;
+        case 3:
+            v.cullRadius = 70;
+            v.magLimit = 6.5f;
+            v.viewScale = 600.0f;
+            v.cullCentreRa = v.centreRa;
+            v.cullCentreDec = v.centreDec;
+            break;
+        case 4: {
+            int32_t level = v.zoomLevel;
+            v.cullRadius = 50 - 2 * level;
+            v.magLimit = std::min(6.5f + float(level) / 4.0f, 10.1f);
+            v.viewScale = 100.0f * float(level) * float(level) + 620.0f;
+            break;
+        }
+        case 5:
+            v.cullRadius = 100;
+            v.magLimit = 6.0f;
+            v.viewScale = (s.tablesPanelShown ? 0.43f : 0.45f) * float(s.screenHeight);
+            v.cullCentreRa = lst;
+            v.cullCentreDec = lat;
+            v.viewRotation = v.allSkyRotation;
+            break;
+        default:
+            break;
+    }
+
+    // 5.
+    if (v.cullRadius < 10) v.cullRadius = 10;
+
+    // 6.
+    if (v.viewKind == 5) placeWholeSkyDisc(s);
+}
+
+void placeWholeSkyDisc(AppState& s) {
+    ViewState& v = s.view;
+    v.originX = s.tablesPanelShown ? 160 : 0;
+    v.originY = roundToPixel(-float(s.screenHeight) / 2.0f + v.viewScale + 20.0f);
+}
+
+void selectViewKind(AppState& s) {
+    ViewState& v = s.view;
+    const int32_t level = v.zoomLevel;
+    if (level >= 2) {
+        v.viewKind = 4;
+        v.centreRa = v.cullCentreRa = v.clickRa;
+        v.centreDec = v.cullCentreDec = v.clickDec;
+    } else if (level == 1) {
+        v.viewKind = (v.orientationMode == -1) ? 3 : 4;
+    } else if (v.orientationMode == 1) {
+        v.centreRa = v.viewAzimuth;
+        v.viewKind = (s.cursorAltitude <= 60.0f * DEG) ? 1 : 2;
+    }
+}
+
+void wheelZoom(AppState& s, int32_t step) {
+    ViewState& v = s.view;
+    v.zoomCounter += step;
+    int32_t level = 0;
+    if (v.zoomCounter > 0) level = int32_t(std::floor(std::pow(float(v.zoomCounter), 1.2f)));
+    if (level == 0 && v.orientationMode == -1) level = 1;
+    v.zoomLevel = level;
+    selectViewKind(s);
+}
+
+void mapClick(AppState& s) {
+    ViewState& v = s.view;
+    const float lat = s.site.latitude;
+    v.clickRa = s.cursorRa;
+    v.clickDec = s.cursorDec;
+    v.centreRa = v.cullCentreRa = v.clickRa;
+    v.centreDec = v.cullCentreDec = v.clickDec;
+    float azimuth = 0, altitude = 0;
+    equatorialToHorizontal(v.clickRa, v.clickDec, lat, s.time.localSiderealTime, azimuth,
+                           altitude);
+    v.viewAzimuth = azimuth;
+    v.viewAltitude = altitude;
+    if (v.orientationMode == 1 && v.zoomLevel == 0) {
+        // The thresholds are the altitudes marked by the guides of the two views.
+        float threshold = (v.viewKind == 1 ? 55.0f : 60.0f) * DEG;
+        if (altitude <= threshold) {
+            v.viewKind = 1;
+            v.centreDec = PI / 4.0f;
+        } else {
+            v.viewKind = 2;
+            v.centreDec = lat;
+        }
+        v.centreRa = azimuth;
+    } else if (v.orientationMode == -1 && v.zoomLevel == 1) {
+        v.viewKind = 3;
+    }
+}

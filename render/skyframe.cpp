@@ -1,0 +1,285 @@
+// The sky frame: sky colour and background of each view kind, the altitude
+// guide, the coordinate grid and ecliptic, the horizon layer, the finishing
+// of the whole-sky disc, and the fixed order in which the catalogue and body
+// layers are drawn over them.
+#include <cmath>
+#include <cstdlib>
+
+#include "astro/astro.h"
+#include "catalog/catalog.h"
+#include "render/render.h"
+#include "textui/textui.h"
+
+namespace {
+
+constexpr float PI = 3.141592654f;
+constexpr float TWO_PI = float(2.0 * 3.141592654);
+constexpr float DEG = float(3.141592654 / 180.0);
+
+// Layers that are too dense or pointless in deep close-ups stop here.
+constexpr int32_t DETAIL_ZOOM_LIMIT = 6;
+
+constexpr Colour GUIDE_COLOUR = 0x505050;
+constexpr Colour GRID_COLOUR = 0x646464;
+constexpr Colour GRID_RUN_START = 0x646496;
+constexpr Colour EQUATOR_COLOUR = 0x5A5A82;
+constexpr Colour ECLIPTIC_COLOUR = 0xC88C00;
+constexpr Colour TICK_COLOUR = 0xFFF000;
+constexpr Colour HORIZON_COLOUR = 0x009600;
+constexpr Colour HORIZON_DARK = 0x006400;
+constexpr Colour SKYLINE_COLOUR = 0x00C800;
+constexpr Colour OUTSIDE_DISC = 0x010000;
+
+int32_t clampChannel(int32_t v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+
+bool near(float a, float b) { return std::fabs(a - b) < 0.1f; }
+
+// Base brightness of the sky: full by day, darkening by 12 steps for every
+// degree the Sun is below the horizon.
+int32_t skyBase(const AppState& s) {
+    int32_t base = s.flags.brightSky ? 255 : 240;
+    float a = s.sunAltitudeDeg;
+    if (a < 0) base = roundToPixel(float(base) + 12.0f * a);
+    return base;
+}
+
+void drawBackground(AppState& s, int32_t base) {
+    Raster& r = s.raster;
+    const int32_t w = s.screenWidth, h = s.screenHeight;
+    const ViewState& v = s.view;
+    if (v.viewKind == 5) {
+        placeWholeSkyDisc(s);
+        const ScreenPoint centre{v.originX, v.originY};
+        drawCircle(r, centre, roundToPixel(v.viewScale), s.skyColour);
+        floodFill(r, centre, s.skyColour, s.skyColour);
+        return;
+    }
+    if (!s.clearEachFrame) return;
+    if (v.viewKind == 1 && s.flags.colourScheme == 3) {
+        // Brightest just above the horizon line, reaching the sky colour
+        // 300 pixels higher; below the line the ground is painted later.
+        int32_t red = clampChannel(base), green = clampChannel(base), blue = clampChannel(base);
+        for (int32_t y = -330; y <= -30; y += 4) {
+            red = clampChannel(red - 3);
+            green = clampChannel(green - 1);
+            fillBox(r, {-w / 2, y}, {w / 2, y + 4}, rgb(red, green, blue));
+        }
+        fillBox(r, {-w / 2, -30}, {w / 2, h / 2}, rgb(red, green, blue));
+        return;
+    }
+    if (v.viewKind >= 1 && v.viewKind <= 4) fillBox(r, {-w / 2, -h / 2}, {w / 2, h / 2}, s.skyColour);
+}
+
+void drawAltitudeGuide(AppState& s) {
+    const ViewState& v = s.view;
+    if (v.viewKind == 2) {
+        drawCircle(s.raster, {v.originX, 0}, roundToPixel(v.viewScale * (PI / 2 - 60.0f * DEG)),
+                   GUIDE_COLOUR);
+    } else if (v.viewKind == 1) {
+        const int32_t y = roundToPixel(v.viewScale * (55.0f * DEG) - 330.0f);
+        drawLine(s.raster, {-s.screenWidth, y}, {s.screenWidth, y}, GUIDE_COLOUR, 0x8888);
+    }
+}
+
+void drawGrid(AppState& s) {
+    Raster& r = s.raster;
+    const SkyProjector p = makeProjector(s);
+    for (float poleDec : {90.0f * DEG, -90.0f * DEG}) {
+        const ScreenPoint c = project(p, 0.0f, poleDec);
+        drawLine(r, {c.x - 5, c.y}, {c.x + 5, c.y}, EQUATOR_COLOUR);
+        drawLine(r, {c.x, c.y - 5}, {c.x, c.y + 5}, EQUATOR_COLOUR);
+    }
+    // Meridians every 10 degrees; the loop variable accumulates so that the
+    // last one lands on (or just short of) the full circle.
+    const float meridianStep = 10.0f * DEG;
+    for (float ra = 0; ra <= TWO_PI; ra += meridianStep) {
+        SkyPolyline line{500, GRID_COLOUR, GRID_RUN_START, 0xAAAA};
+        for (int32_t k = 0; k <= 64; ++k)
+            addPolylinePoint(r, line, project(p, ra, (-80.0f + 2.5f * float(k)) * DEG));
+    }
+    for (int32_t d = -80; d <= 80; d += 10) {
+        const float dec = float(d) * DEG;
+        const Colour c = std::fabs(dec) < 0.1f ? EQUATOR_COLOUR : GRID_COLOUR;
+        SkyPolyline line{500, c, c, 0xAAAA};
+        for (int32_t k = 0; k <= 145; ++k)
+            addPolylinePoint(r, line, project(p, 2.5f * float(k) * DEG, dec));
+    }
+    SkyPolyline ecliptic{500, ECLIPTIC_COLOUR, ECLIPTIC_COLOUR, 0xFFFF};
+    for (float lon = 0; lon <= TWO_PI + 0.1f; lon += 0.1f) {
+        float ra = 0, dec = 0;
+        eclipticToEquatorial(lon, 0.0f, s.time.obliquityOfDate, ra, dec);
+        addPolylinePoint(r, ecliptic, project(p, ra, dec));
+    }
+}
+
+ScreenPoint projectHorizontal(const AppState& s, const SkyProjector& p, float azimuth,
+                              float altitude) {
+    float ra = 0, dec = 0;
+    horizontalToEquatorial(azimuth, altitude, s.site.latitude, s.time.localSiderealTime, ra, dec);
+    return project(p, ra, dec);
+}
+
+void drawHorizonLayer(AppState& s) {
+    Raster& r = s.raster;
+    const ViewState& v = s.view;
+    const SkyProjector p = makeProjector(s);
+
+    const float tick = v.viewScale / 100000.0f;
+    for (int32_t deg = 0; deg <= 360; deg += 90) {
+        const float az = float(deg) * DEG;
+        const ScreenPoint a = projectHorizontal(s, p, az, tick);
+        const ScreenPoint b = projectHorizontal(s, p, az, -tick);
+        if (pixelDistanceSquared(a, b) < 2000.0 * 2000.0) drawLine(r, a, b, TICK_COLOUR);
+    }
+
+    const float step = 6.0f * DEG;
+    SkyPolyline horizon{500, HORIZON_COLOUR, HORIZON_COLOUR, 0xFFFF};
+    for (float az = 0; az <= TWO_PI + 0.01f; az += step)
+        addPolylinePoint(r, horizon, projectHorizontal(s, p, az, 0.0f));
+    if (v.viewKind == 1) return;
+
+    SkyPolyline refracted{500, HORIZON_COLOUR, HORIZON_DARK, 0x1111};
+    for (float az = 0; az <= TWO_PI + 0.01f; az += step)
+        addPolylinePoint(r, refracted, projectHorizontal(s, p, az, -0.57f * DEG));
+
+    if (s.flags.colourSetting != 3) return;
+    // The skyline traced from the panorama photograph: 4000 columns make
+    // the full circle of azimuth.
+    const float unit = PI / 2000.0f;
+    ScreenPoint previous{};
+    for (size_t i = 0; i < 4000; ++i) {
+        const auto& point = s.site.horizonProfile[i];
+        const float az = float(point[0] + s.site.horizonShiftRight + 54) * unit;
+        const float alt = float(point[1] + s.site.horizonShiftUp + 330) * unit;
+        const ScreenPoint q = projectHorizontal(s, p, az, alt);
+        if (i > 0 && pixelDistanceSquared(previous, q) < 1000.0 * 1000.0)
+            drawLine(r, previous, q, SKYLINE_COLOUR);
+        previous = q;
+    }
+}
+
+void drawTypedObjectMarker(AppState& s) {
+    const ScreenPoint c =
+        projectStar(s, s.typedObjectRa * s.degToRad, s.typedObjectDec * s.degToRad);
+    drawCircle(s.raster, c, 8, 0xFF0000);
+    drawCircle(s.raster, c, 6, 0xFF0000);
+}
+
+// The letters of the four directions around the disc, for the four
+// quarter turns of the disc; any other rotation shows none.
+const char* directionLetters(float rotation) {
+    float rot = std::fmod(rotation, TWO_PI);
+    if (rot < 0) rot += TWO_PI;
+    if (near(rot, 0) || near(rot, TWO_PI)) return "NSEW";
+    if (near(rot, PI / 2)) return "WENS";
+    if (near(rot, PI)) return "SNWE";
+    if (near(rot, 3 * PI / 2)) return "EWSN";
+    return nullptr;
+}
+
+void finishWholeSkyDisc(AppState& s) {
+    Raster& r = s.raster;
+    const ViewState& v = s.view;
+    const int32_t w = s.screenWidth, h = s.screenHeight;
+    const ScreenPoint centre{v.originX, v.originY};
+    const int32_t radius = roundToPixel(v.viewScale);
+    // Whatever was drawn below the horizon, outside the disc, is covered.
+    drawCircle(r, centre, radius, OUTSIDE_DISC);
+    floodFill(r, {w / 2 - 20, h / 2 - 20}, OUTSIDE_DISC, OUTSIDE_DISC);
+    floodFill(r, {-w / 2 + 20, h / 2 - 20}, OUTSIDE_DISC, OUTSIDE_DISC);
+    drawCircle(r, centre, radius, HORIZON_DARK);
+
+    const char* letters = directionLetters(v.allSkyRotation);
+    if (!letters) return;
+    const Colour oldFg = r.textForeground, oldBg = r.textBackground;
+    setTextColours(r, HORIZON_COLOUR, 0x000000);
+    printAt(r, 1, 1, letters);
+    setTextColours(r, oldFg, oldBg);
+    // Top, bottom, left and right of the disc.
+    const ScreenPoint places[4] = {{v.originX - 3, v.originY + radius + 16},
+                                   {v.originX - 3, v.originY - radius - 4},
+                                   {v.originX - radius - 12, v.originY + 4},
+                                   {v.originX + radius + 6, v.originY + 4}};
+    for (int32_t i = 0; i < 4; ++i) {
+        const int32_t left = -w / 2 + 8 * i;
+        // The letter's cell and the pixel row below it.
+        copyToImage(r, {left, h / 2 - 1}, {left + 7, h / 2 - 15}, s.labelImage);
+        putImage(r, s.labelImage, places[i], PutMode::Opaque);
+    }
+}
+
+void drawGround(AppState& s) {
+    Raster& r = s.raster;
+    const int32_t w = s.screenWidth, h = s.screenHeight;
+    if (s.flags.colourSetting == 3) {
+        pastePanorama(s);
+        drawLine(r, {-w / 2, -330}, {w / 2, -330}, HORIZON_DARK);
+    } else if (s.flags.colourSetting == 4) {
+        const float a = s.sunAltitudeDeg;
+        const int32_t g = a > 0 ? 100 : clampChannel(int32_t(std::floor(a + 100.0f)));
+        fillBox(r, {-w / 2, -330}, {w / 2, -h / 2}, rgb(0, g, 0));
+    }
+}
+
+}  // namespace
+
+double pixelDistanceSquared(ScreenPoint a, ScreenPoint b) {
+    const double dx = double(a.x) - double(b.x), dy = double(a.y) - double(b.y);
+    return dx * dx + dy * dy;
+}
+
+void addPolylinePoint(Raster& r, SkyPolyline& line, ScreenPoint p) {
+    const double limit = double(line.breakDistance) * double(line.breakDistance);
+    if (!line.started || pixelDistanceSquared(line.previous, p) > limit) {
+        setPixel(r, p, line.runStartColour);
+    } else {
+        drawLine(r, line.previous, p, line.colour, line.pattern);
+    }
+    line.previous = p;
+    line.started = true;
+}
+
+void computeSkyColour(AppState& s) {
+    DisplayFlags& f = s.flags;
+    f.colourScheme = f.colourSetting == 4 ? 3 : f.colourSetting;
+    f.brightSky = f.colourSetting != 4;
+    const int32_t b = skyBase(s);
+    s.skyColour = rgb(clampChannel(b - 228), clampChannel(b - 76), clampChannel(b));
+    if (f.colourScheme == 1) s.skyColour = 0xFFFFFF;
+    if (f.colourScheme == 2) s.skyColour = 0x000000;
+}
+
+void drawSkyFrame(AppState& s) {
+    Raster& r = s.raster;
+    const DisplayFlags& f = s.flags;
+    const ViewState& v = s.view;
+    const int32_t kind = v.viewKind;
+    const int32_t level = v.zoomLevel;
+    const bool detail = level < DETAIL_ZOOM_LIMIT;
+
+    if (s.clearEachFrame) {  // 1
+        selectDrawPage(r, 2);
+        selectShownPage(r, 1);
+        clearPage(r, 0);
+    }
+    computeSkyColour(s);
+    drawBackground(s, skyBase(s));                                  // 2
+    if (f.showMilkyWay && detail) drawMilkyWay(s);                   // 3
+    drawAltitudeGuide(s);                                            // 4
+    if (f.showGrid && detail) drawGrid(s);                           // 5
+    if (f.showBoundaries && detail) drawBoundaries(s);               // 6
+    if (f.showFigures && f.showStars && detail) drawFigures(s);      // 7
+    if (f.showObjects) drawObjects(s);                               // 8
+    if (f.showStars) drawStars(s);                                   // 9
+    if (s.objectInputShown) drawTypedObjectMarker(s);                // 10
+    if (f.nameMode > 0 && detail) drawConstellationNames(s);         // 11
+    if (f.showRadiants) computeRadiants(s);                          // 12
+    if (f.showBodies) drawBodies(s);                                 // 13
+    if (kind >= 1 && kind <= 4 && level >= 1 && level < 100 && f.showHorizon)
+        drawHorizonLayer(s);                                         // 14
+    if (kind == 5) {                                                 // 15
+        finishWholeSkyDisc(s);
+        if (f.showComets) drawCometList(s);
+    }
+    if (kind == 1) drawGround(s);                                    // 16
+}
