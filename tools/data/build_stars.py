@@ -50,7 +50,7 @@ NORTH_SKIPPED_RECORD = 46940
 # Mends.
 EPOCH_SHIFT_YEARS = 8.4  # median age of the stale positions (stored near J1991.6)
 EPOCH_MIN_PM_MAS = 50.0
-EPOCH_MIN_OFFSET_ARCSEC = 1.0
+EPOCH_MIN_OFFSET_ARCSEC = 0.5
 MERGE_RADIUS_ARCSEC = 5.0
 
 MAS = math.pi / (180.0 * 3600.0 * 1000.0)
@@ -162,15 +162,14 @@ def zone_frames(level):
 # -------------------------------------------------------- source reading
 
 class SourceStar:
-    __slots__ = ("p", "mmag", "hip", "cid", "pm", "origin")
+    __slots__ = ("p", "mmag", "hip", "cid", "pm")
 
-    def __init__(self, p, mmag, hip, cid, pm, origin):
+    def __init__(self, p, mmag, hip, cid, pm):
         self.p = p          # unit vector, J2000 equator (epoch as stored)
         self.mmag = mmag    # stored magnitude in millimag (floored to 50)
         self.hip = hip      # Hipparcos number or 0
         self.cid = cid      # component index, 0 = none
         self.pm = pm        # (east, north) proper motion in mas/yr, or None
-        self.origin = origin
 
 
 def true_proper_motion(p, frame, dx0, dx1):
@@ -211,7 +210,7 @@ def read_catalogue(name, keep_mmag):
     start = 32 + 4 * zones
     if start + size * sum(counts) != len(data):
         fail("%s has the wrong size" % path)
-    if mag_range * 1 % mag_steps != 0:
+    if mag_steps <= 0 or mag_range % mag_steps != 0:
         fail("%s has an unexpected magnitude step" % path)
     step = mag_range // mag_steps
     frames, largest = zone_frames(level)
@@ -231,7 +230,7 @@ def read_catalogue(name, keep_mmag):
                     continue
                 p = normalize(add(c, add(scale(a0, x0 * unit), scale(a1, x1 * unit))))
                 pm = true_proper_motion(p, frame, dx0, dx1) if hip > 0 else None
-                stars.append(SourceStar(p, mmag, max(hip, 0), cid, pm, name))
+                stars.append(SourceStar(p, mmag, max(hip, 0), cid, pm))
         else:
             for k in range(count):
                 v = int.from_bytes(chunk[k * 10:k * 10 + 10], "little")
@@ -241,7 +240,7 @@ def read_catalogue(name, keep_mmag):
                 x0 = sign_extend(v & 0xFFFFF, 20)
                 x1 = sign_extend((v >> 20) & 0xFFFFF, 20)
                 p = normalize(add(c, add(scale(a0, x0 * unit), scale(a1, x1 * unit))))
-                stars.append(SourceStar(p, mmag, 0, 0, None, name))
+                stars.append(SourceStar(p, mmag, 0, 0, None))
     return stars
 
 
@@ -289,7 +288,7 @@ def mend_epochs(entries, reference):
             continue
         target = reference[hip][0]
         before = separation_arcsec(brightest.p, target)
-        if before <= EPOCH_MIN_OFFSET_ARCSEC / 2:
+        if before <= EPOCH_MIN_OFFSET_ARCSEC:
             continue
         after = separation_arcsec(move(brightest.p, east, north, EPOCH_SHIFT_YEARS), target)
         if after >= 0.5 * before:
