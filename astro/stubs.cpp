@@ -2,15 +2,6 @@
 // moves out of this file when it is written.
 #include "astro/astro.h"
 
-void computeSunAltitude(AppState&) {}
-void computeMoon(AppState&) {}
-void toTopocentric(const AppState&, float ra, float dec, float, float& raOut, float& decOut) {
-    raOut = ra;
-    decOut = dec;
-}
-void computeMoonLibration(AppState&) {}
-double moonDistanceKm(const AppState&) { return 0; }
-void computeMoonAge(AppState&) {}
 void computePlanets(AppState&) {}
 OrbitPosition keplerPosition(const AppState&, double, double, double, double, double, double) { return {}; }
 OrbitPosition orbitPlaneToSky(const AppState&, double, double, double, double, double) { return {}; }
