@@ -24,13 +24,14 @@ struct Platform {
     std::deque<std::string> pendingKeys;   // keyPressed forms, oldest first
     std::deque<std::string> pendingLines;  // answers for readLine
     std::string today;                     // "mm-dd-yyyy"; empty = system date
-    std::vector<int32_t> pauses;           // every pause requested, in ms
+    std::vector<int32_t> pauses;           // every pause requested, in ms (headless)
     // Mouse as last read (SDL keeps it up to date from events).
     int32_t mouseX = 0;
     int32_t mouseY = 0;
     int32_t mouseWheel = 0;  // cumulative
     int32_t mouseButtons = 0;
     bool quitRequested = false;  // window closed by the system
+    int32_t buttonsPressed = 0;  // SDL: buttons pressed since the last read
 };
 
 // Opens the backend. SDL: queries the desktop size into desktopWidth/Height
@@ -54,6 +55,15 @@ void waitRetrace(Platform& p);
 void presentShownPage(Platform& p, const Raster& r);
 // Lets an idle pass give the processor away for a moment (no-op headless).
 void idleYield(Platform& p);
+
+// SDL backend, reached through the routines above when backend == Sdl.
+bool sdlOpen(Platform& p);
+void sdlClose(Platform& p);
+void sdlPumpEvents(Platform& p);  // moves waiting events into the Platform fields
+std::string sdlReadLine(Platform& p, Raster& r);
+void sdlPause(Platform& p, int32_t ms);
+void sdlPresent(Platform& p, const Raster& r);
+void sdlIdle(Platform& p);
 
 // --- data files ---------------------------------------------------------------
 // The data folder: "dataSk/" in the working directory, else beside the

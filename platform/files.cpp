@@ -1,0 +1,260 @@
+// Data-file access: locating the data folder, whole-file reads, atomic
+// writes and the comma/line separated item reader of the settings files.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace {
+
+bool isDirectory(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string executablePath(const char* argv0) {
+    std::vector<char> buf(4096);
+    const ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+    if (n > 0) return std::string(buf.data(), size_t(n));
+    if (argv0 && std::string(argv0).find('/') != std::string::npos) {
+        if (char* real = ::realpath(argv0, nullptr)) {
+            std::string s(real);
+            std::free(real);
+            return s;
+        }
+    }
+    return {};
+}
+
+bool writeAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+// --- item reader helpers ------------------------------------------------------
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+void skipBlanksAndLineEnds(TextItems& t) {
+    while (t.pos < t.data.size() && (isBlank(t.data[t.pos]) || isLineEnd(t.data[t.pos]))) ++t.pos;
+}
+
+void skipBlanks(TextItems& t) {
+    while (t.pos < t.data.size() && isBlank(t.data[t.pos])) ++t.pos;
+}
+
+// Consumes one line end: CR LF, LF or a lone CR.
+void consumeLineEnd(TextItems& t) {
+    if (t.pos < t.data.size() && t.data[t.pos] == '\r') ++t.pos;
+    if (t.pos < t.data.size() && t.data[t.pos] == '\n') ++t.pos;
+}
+
+// After an item: a comma or a line end ends it; anything else up to them is
+// dropped.
+void finishItem(TextItems& t) {
+    while (t.pos < t.data.size() && t.data[t.pos] != ',' && !isLineEnd(t.data[t.pos])) ++t.pos;
+    if (t.pos < t.data.size() && t.data[t.pos] == ',')
+        ++t.pos;
+    else
+        consumeLineEnd(t);
+}
+
+// The value of the decimal literal at the start of s ([+-] digits [. digits]
+// [E|D [+-] digits]); 0 when s does not start with one.
+double leadingNumber(std::string_view s) {
+    size_t i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    const size_t start = i;
+    size_t digits = 0;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+    }
+    if (digits == 0) return 0;
+    std::string literal(s.substr(start, i - start));
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
+        size_t j = i + 1;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
+        const size_t expStart = j;
+        while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j;
+        if (j > expStart) literal += "e" + std::string(s.substr(i + 1, j - i - 1));
+    }
+    double value = 0;
+    const auto res = std::from_chars(literal.data(), literal.data() + literal.size(), value);
+    if (res.ec == std::errc::result_out_of_range) {
+        // Overflow gives the largest finite magnitude, underflow zero.
+        const bool tiny = literal.find('e') != std::string::npos &&
+                          literal[literal.find('e') + 1] == '-';
+        value = tiny ? 0.0 : 1.7976931348623157e308;
+    } else if (res.ec != std::errc()) {
+        value = 0;
+    }
+    return negative ? -value : value;
+}
+
+}  // namespace
+
+std::string findDataDir(const char* argv0) {
+    if (isDirectory("dataSk")) return "dataSk/";
+    const std::string exe = executablePath(argv0);
+    if (!exe.empty()) {
+        const std::string folder = folderOf(exe);
+        const std::string beside = (folder == "/" ? "" : folder) + "/dataSk";
+        if (isDirectory(beside)) return beside + "/";
+        const std::string parent = folderOf(folder);
+        const std::string above = (parent == "/" ? "" : parent) + "/dataSk";
+        if (isDirectory(above)) return above + "/";
+    }
+    return "dataSk/";
+}
+
+std::vector<uint8_t> readFileBytes(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return bytes;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > (off_t(1) << 31)) {
+        ::close(fd);
+        return bytes;
+    }
+    bytes.resize(size_t(st.st_size));
+    size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += size_t(n);
+    }
+    ::close(fd);
+    bytes.resize(got);  // a file that shrank while reading gives what was there
+    return bytes;
+}
+
+bool writeFileAtomic(const std::string& path, const std::string& contents) {
+    if (path.empty() || path.back() == '/') return false;
+    std::string temp = path + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) return false;
+    // Keep the mode of the file being replaced, else the usual 0666 less umask.
+    mode_t mode = 0;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, contents.data(), contents.size()) &&
+              ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // Make the rename itself durable; failure here does not undo the write.
+    const int dirFd = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
+}
+
+bool openTextItems(TextItems& t, const std::string& path) {
+    t.data.clear();
+    t.pos = 0;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    ::close(fd);
+    const std::vector<uint8_t> bytes = readFileBytes(path);
+    t.data.assign(bytes.begin(), bytes.end());
+    if (t.data.compare(0, 3, "\xEF\xBB\xBF") == 0) t.pos = 3;  // UTF-8 mark
+    return true;
+}
+
+bool atEnd(const TextItems& t) {
+    for (size_t i = t.pos; i < t.data.size(); ++i)
+        if (!isBlank(t.data[i]) && !isLineEnd(t.data[i])) return false;
+    return true;
+}
+
+std::string readItem(TextItems& t) {
+    skipBlanksAndLineEnds(t);
+    std::string item;
+    if (t.pos < t.data.size() && t.data[t.pos] == '"') {
+        ++t.pos;
+        while (t.pos < t.data.size() && t.data[t.pos] != '"' && !isLineEnd(t.data[t.pos]))
+            item += t.data[t.pos++];
+        if (t.pos < t.data.size() && t.data[t.pos] == '"') ++t.pos;
+        finishItem(t);
+        return item;
+    }
+    while (t.pos < t.data.size() && t.data[t.pos] != ',' && !isLineEnd(t.data[t.pos]))
+        item += t.data[t.pos++];
+    finishItem(t);
+    while (!item.empty() && isBlank(item.back())) item.pop_back();
+    return item;
+}
+
+std::string readLineItem(TextItems& t) {
+    std::string line;
+    while (t.pos < t.data.size() && !isLineEnd(t.data[t.pos])) line += t.data[t.pos++];
+    consumeLineEnd(t);
+    return line;
+}
+
+// A number ends at a blank as well as at a comma or line end, so that
+// blank-separated columns read as separate numbers.
+double readNumber(TextItems& t) {
+    skipBlanksAndLineEnds(t);
+    if (t.pos < t.data.size() && t.data[t.pos] == '"') return leadingNumber(readItem(t));
+    const size_t start = t.pos;
+    while (t.pos < t.data.size() && t.data[t.pos] != ',' && !isLineEnd(t.data[t.pos]) &&
+           !isBlank(t.data[t.pos]))
+        ++t.pos;
+    const double value = leadingNumber(std::string_view(t.data).substr(start, t.pos - start));
+    skipBlanks(t);
+    if (t.pos < t.data.size() && t.data[t.pos] == ',')
+        ++t.pos;
+    else
+        consumeLineEnd(t);
+    return value;
+}
+
+int32_t readInt(TextItems& t) {
+    const double v = std::round(readNumber(t));
+    if (v >= double(INT32_MAX)) return INT32_MAX;
+    if (v <= double(INT32_MIN)) return INT32_MIN;
+    return int32_t(v);
+}
