@@ -1,0 +1,98 @@
+"""Shared helpers of the sky data builders (constellations, Milky Way, objects).
+
+The builders read the data folder of the npm package d3-celestial, installed
+by `npm ci` in tools/data, and write text files for list input: numbers
+separated by commas, one record a line, strings in double quotes.
+"""
+import json
+import math
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+OUT_DIR = os.path.join(ROOT, "dataSk")
+D3_DIR = os.path.join(HERE, "node_modules", "d3-celestial")
+D3_VERSION = "0.7.35"
+
+
+def fail(message):
+    sys.stderr.write("error: " + message + "\n")
+    sys.exit(1)
+
+
+def require_file(path, hint):
+    if not os.path.isfile(path):
+        fail("missing source %s (%s)" % (path, hint))
+    return path
+
+
+def d3_json(name):
+    """One data file of d3-celestial, checked against the pinned version."""
+    pkg = require_file(os.path.join(D3_DIR, "package.json"),
+                       "run `npm ci` in tools/data")
+    with open(pkg, encoding="utf-8") as f:
+        version = json.load(f).get("version")
+    if version != D3_VERSION:
+        fail("d3-celestial %s installed, %s expected" % (version, D3_VERSION))
+    path = require_file(os.path.join(D3_DIR, "data", name),
+                        "run `npm ci` in tools/data")
+    with open(path, encoding="utf-8") as f:
+        return json.load(f)
+
+
+def lonlat_to_radec(lon, lat):
+    """d3 longitude (-180..180 deg) and latitude to radians, RA in [0, 2pi)."""
+    ra = math.radians(lon % 360.0)
+    if ra >= 2 * math.pi:
+        ra -= 2 * math.pi
+    return ra, math.radians(lat)
+
+
+def unit(ra, dec):
+    c = math.cos(dec)
+    return (c * math.cos(ra), c * math.sin(ra), math.sin(dec))
+
+
+def dot(a, b):
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]
+
+
+def cross(a, b):
+    return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2],
+            a[0] * b[1] - a[1] * b[0])
+
+
+def separation(ra1, dec1, ra2, dec2):
+    """Angle between two directions, radians."""
+    u, v = unit(ra1, dec1), unit(ra2, dec2)
+    return math.atan2(math.sqrt(max(0.0, dot(cross(u, v), cross(u, v)))),
+                      dot(u, v))
+
+
+def offset_point(ra, dec, bearing, distance):
+    """The point `distance` radians from (ra, dec) toward `bearing`
+    (radians from north through east)."""
+    sd = math.sin(dec) * math.cos(distance) + \
+        math.cos(dec) * math.sin(distance) * math.cos(bearing)
+    dec2 = math.asin(max(-1.0, min(1.0, sd)))
+    ra2 = ra + math.atan2(math.sin(bearing) * math.sin(distance) * math.cos(dec),
+                          math.cos(distance) - math.sin(dec) * sd)
+    return ra2 % (2 * math.pi), dec2
+
+
+def num(x, decimals=7):
+    """Fixed-point text of a number; never "-0"."""
+    s = "%.*f" % (decimals, x)
+    if float(s) == 0.0:
+        s = "%.*f" % (decimals, 0.0)
+    return s
+
+
+def write_text(name, lines):
+    """Write a text file for list input, one record a line."""
+    path = os.path.join(OUT_DIR, name)
+    with open(path, "w", encoding="ascii", newline="\n") as f:
+        for line in lines:
+            f.write(line + "\n")
+    return path
