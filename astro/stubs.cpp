@@ -2,7 +2,6 @@
 // moves out of this file when it is written.
 #include "astro/astro.h"
 
-void computeComets(AppState&) {}
 void computeSunEvents(AppState&) {}
 void scanMoonEvents(AppState&) {}
 TwilightState twilightState(float) { return DAYLIGHT; }

@@ -4,35 +4,22 @@
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "astro/astro.h"
+#include "tests/astro_test_util.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 constexpr double PI = 3.141592654;
-const std::string FIXTURES = std::string(VIZURA_SOURCE_DIR) + "/tests/fixtures/astro/";
+using astro_test::FIXTURES;
+using astro_test::readText;
 
-std::string readText(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream b;
-    b << in.rdbuf();
-    return b.str();
-}
-
-// Writes `content` as planet.dat into a fresh folder; returns the folder
-// with its trailing separator, ready for dataDir.
 std::string writeDataDir(const std::string& name, const std::string& content,
                          const std::string& file = "planet.dat") {
-    const fs::path dir = fs::path(testing::TempDir()) / ("vizura_astro_" + name);
-    fs::create_directories(dir);
-    std::ofstream(dir / file, std::ios::binary) << content;
-    return dir.string() + "/";
+    return astro_test::writeDataDir(name, content, file);
 }
 
 std::string replaceOnce(std::string text, const std::string& from, const std::string& to) {

@@ -1,0 +1,33 @@
+// Small helpers shared by the astronomy tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace astro_test {
+
+inline const std::string FIXTURES = std::string(VIZURA_SOURCE_DIR) + "/tests/fixtures/astro/";
+
+inline std::string readText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream b;
+    b << in.rdbuf();
+    return b.str();
+}
+
+// Writes `content` as `file` into a fresh folder under the test temporary
+// directory; returns the folder with its trailing separator, for dataDir.
+inline std::string writeDataDir(const std::string& name, const std::string& content,
+                                const std::string& file) {
+    const std::filesystem::path dir =
+        std::filesystem::path(testing::TempDir()) / ("vizura_astro_" + name);
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / file, std::ios::binary) << content;
+    return dir.string() + "/";
+}
+
+}  // namespace astro_test
