@@ -1,0 +1,240 @@
+// The star layer: zone selection, reading each zone down to the limit, the
+// read bound and damaged files, and the four star forms.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "catalog/catalog.h"
+#include "render/render.h"
+#include "sky_test_helpers.h"
+
+using skytest::DEG;
+
+namespace {
+
+std::string record(int32_t raOffset, int32_t decOffset, int32_t code) {
+    std::string r(5, '\0');
+    r[0] = char(raOffset & 255);
+    r[1] = char((raOffset >> 8) & 255);
+    r[2] = char(decOffset & 255);
+    r[3] = char((decOffset >> 8) & 255);
+    r[4] = char(code);
+    return r;
+}
+int32_t codeOf(float magnitude) { return int32_t(std::lround(magnitude * 10)) + 100; }
+const std::string FILLER = record(0, 0, 255);
+
+// ic.dat with the given (i, j) -> first record entries and zeros elsewhere.
+std::string zoneIndex(const std::vector<std::pair<std::pair<int, int>, int>>& entries) {
+    std::string text;
+    for (int i = 0; i < 36; ++i)
+        for (int j = 0; j < 18; ++j) {
+            int v = 0;
+            for (const auto& e : entries)
+                if (e.first == std::make_pair(i, j)) v = e.second;
+            text += std::to_string(v) + "\r\n";
+        }
+    return text;
+}
+
+// The star-coloured pixels near p: their count and bounding box.
+struct Footprint {
+    int count = 0;
+    int left = 0, right = 0, bottom = 0, top = 0;
+};
+Footprint footprint(const AppState& s, ScreenPoint p, int half, Colour c) {
+    Footprint f;
+    f.left = f.bottom = 1 << 30;
+    f.right = f.top = -(1 << 30);
+    for (const ScreenPoint& q : skytest::pixelsOf(s, p, half, c)) {
+        ++f.count;
+        f.left = std::min(f.left, q.x - p.x);
+        f.right = std::max(f.right, q.x - p.x);
+        f.bottom = std::min(f.bottom, q.y - p.y);
+        f.top = std::max(f.top, q.y - p.y);
+    }
+    return f;
+}
+
+struct StarView {
+    std::unique_ptr<AppState> s;
+    explicit StarView(std::unique_ptr<AppState> state) : s(std::move(state)) {}
+    StarView(StarView&&) = default;
+    void open(const skytest::ScratchDir& dir) {
+        s->dataDir = dir.dir();
+        readStarIndex(*s);
+        openStarCatalogues(*s);
+    }
+    ~StarView() {
+        if (s) closeStarCatalogues(*s);
+    }
+};
+
+// A close-up (kind 4) of the sky around (5, 5) degrees: zone (0, 0).
+StarView closeUp(int32_t colourSetting = 2) {
+    StarView v(skytest::makeState(640, 480));
+    AppState& s = *v.s;
+    s.flags.colourSetting = colourSetting;
+    computeSkyColour(s);
+    s.view.viewKind = 4;
+    s.view.zoomLevel = 2;
+    s.view.centreRa = s.view.cullCentreRa = 5 * DEG;
+    s.view.centreDec = s.view.cullCentreDec = 5 * DEG;
+    s.view.viewScale = 720;
+    s.view.cullRadius = 10;
+    s.view.magLimit = 6.5f;
+    return v;
+}
+
+}  // namespace
+
+TEST(StarZones, SelectionByZoneCentreAtACorner) {
+    struct Case {
+        float ra, dec;
+        std::set<std::pair<int, int>> zones;
+    };
+    const Case cases[] = {
+        {10, 10, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}},
+        {0, 0, {{35, 0}, {0, 0}, {35, 9}, {0, 9}}},  // across 0h and the equator
+        {50, -20, {{4, 10}, {5, 10}, {4, 11}, {5, 11}}},
+    };
+    for (const Case& c : cases) {
+        ViewState v;
+        v.cullCentreRa = c.ra * DEG;
+        v.cullCentreDec = c.dec * DEG;
+        v.cullRadius = 10;
+        std::set<std::pair<int, int>> got;
+        for (int j = 0; j < 18; ++j)
+            for (int i = 0; i < 36; ++i)
+                if (starZoneSelected(v, i, j)) got.insert({i, j});
+        EXPECT_EQ(got, c.zones) << c.ra << "," << c.dec;
+    }
+}
+
+TEST(StarForms, DotSquareOrDiscByDistanceFromTheLimit) {
+    const float mags[4] = {1.0f, 3.6f, 4.6f, 5.6f};      // brightest first
+    const int32_t raOffsets[4] = {-29475, -9825, 9825, 29475};  // -4.5 .. +4.5 degrees
+    skytest::ScratchDir dir("forms");
+    std::string kat;
+    for (int k = 0; k < 4; ++k) kat += record(raOffsets[k], 0, codeOf(mags[k]));
+    kat += FILLER;
+    dir.write("kat1.dat", kat);
+    dir.write("ic.dat", zoneIndex({{{0, 0}, 1}}));
+
+    // Expected form per star: 0 one pixel, 2 a 2x2 square, 3 a 3x3 square,
+    // otherwise a disc of that radius (given negated).
+    struct Case {
+        const char* name;
+        int32_t colourSetting, kind;
+        float magLimit;
+        int forms[4];
+    };
+    const Case cases[] = {
+        {"black chart", 2, 4, 6.5f, {-6, 3, 2, 0}},
+        {"white chart, a magnitude brighter", 1, 4, 6.5f, {-6, -4, 3, 2}},
+        {"whole-sky disc", 2, 5, 6.0f, {-4, 3, 2, 0}},
+    };
+    for (const Case& c : cases) {
+        StarView v = closeUp(c.colourSetting);
+        AppState& s = *v.s;
+        v.open(dir);
+        s.view.viewKind = c.kind;
+        s.view.magLimit = c.magLimit;
+        if (c.kind == 5) {  // zone (0, 0) overhead
+            s.site.latitude = 5 * DEG;
+            s.time.localSiderealTime = 5 * DEG;
+            s.view.viewScale = 1000;
+        }
+        const Colour background = c.colourSetting == 1 ? 0xFFFFFF : 0x000000;
+        const Colour ink = c.colourSetting == 1 ? 0x000000 : 0xFFFFFF;
+        fillBox(s.raster, {-320, -240}, {320, 240}, background);
+        drawStars(s);
+        for (int k = 0; k < 4; ++k) {
+            const float ra = (float(raOffsets[k]) / 6550.0f + 5.0f) * DEG;
+            const ScreenPoint p = projectStar(s, ra, 5 * DEG);
+            const Footprint f = footprint(s, p, 8, ink);
+            const int form = c.forms[k];
+            SCOPED_TRACE(std::string(c.name) + ", magnitude " + std::to_string(mags[k]));
+            if (form == 0) {
+                EXPECT_EQ(f.count, 1);
+                EXPECT_EQ(std::make_pair(f.left, f.top), std::make_pair(0, 0));
+            } else if (form == 2) {
+                EXPECT_EQ(f.count, 4);
+                EXPECT_EQ(std::make_pair(f.left, f.bottom), std::make_pair(0, 0));
+                EXPECT_EQ(std::make_pair(f.right, f.top), std::make_pair(1, 1));
+            } else if (form == 3) {
+                EXPECT_EQ(f.count, 9);
+                EXPECT_EQ(std::make_pair(f.left, f.top), std::make_pair(-1, 1));
+            } else {
+                const int r = -form;
+                EXPECT_EQ(std::make_pair(f.left, f.right), std::make_pair(-r, r));
+                EXPECT_EQ(std::make_pair(f.bottom, f.top), std::make_pair(-r, r));
+                EXPECT_GT(f.count, 3 * r * r);  // filled, not an outline
+            }
+        }
+    }
+}
+
+TEST(StarReading, StopsAtTheLimitTheBoundAndTheFileEnd) {
+    skytest::ScratchDir dir("reading");
+    // Zone (0,0): its first star is fainter than the limit, so the brighter
+    // one after it is never reached. Zone (1,0): starts at the last record
+    // that may be read; the bright record after it lies beyond the bound.
+    std::string north = record(0, 0, codeOf(6.5f)) + record(3275, 0, codeOf(5.0f)) + FILLER;
+    north.resize(5 * 249999, '\xff');
+    north += record(0, 0, codeOf(5.0f)) + record(3275, 0, codeOf(5.0f)) + FILLER;
+    dir.write("kat1.dat", north);
+    // South: zone (1,9) holds one star 1 degree south of its centre; zone
+    // (2,9) begins in the last, cut-off record of the file.
+    std::string south = record(0, 6550, codeOf(5.0f)) + FILLER + record(0, 0, codeOf(5.0f));
+    south.resize(south.size() - 2);
+    dir.write("kat2.dat", south);
+    dir.write("ic.dat", zoneIndex({{{0, 0}, 1}, {{1, 0}, 250000}, {{1, 9}, 1}, {{2, 9}, 3}}));
+
+    StarView v = closeUp();
+    AppState& s = *v.s;
+    v.open(dir);
+    s.view.viewScale = 720;
+    s.view.centreRa = s.view.cullCentreRa = 15 * DEG;
+    s.view.centreDec = s.view.cullCentreDec = 0;
+    s.view.cullRadius = 20;
+    drawStars(s);
+    auto drawnAt = [&](float raDeg, float decDeg) {
+        return footprint(s, projectStar(s, raDeg * DEG, decDeg * DEG), 4, 0xFFFFFF).count > 0;
+    };
+    EXPECT_FALSE(drawnAt(5, 5));
+    EXPECT_FALSE(drawnAt(5.5f, 5));
+    EXPECT_TRUE(drawnAt(15, 5));     // record 250 000
+    EXPECT_FALSE(drawnAt(15.5f, 5));  // record 250 001
+    EXPECT_TRUE(drawnAt(15, -6));    // south: positive offsets point south
+    EXPECT_FALSE(drawnAt(25, -5));   // a record cut short is not a star
+    int lit = 0;
+    for (Colour c : s.raster.pages[2]) lit += c != 0;
+    EXPECT_GT(lit, 0);
+    EXPECT_EQ(lit, 8);  // two 2x2 stars and nothing else
+}
+
+TEST(StarReading, MissingOrDamagedFilesDrawNothing) {
+    skytest::ScratchDir dir("missing");
+    {  // no files at all
+        StarView v = closeUp();
+        v.open(dir);
+        EXPECT_EQ(v.s->northCatalogue, nullptr);
+        drawStars(*v.s);
+    }
+    // An index with absurd entries and a catalogue of half a record.
+    std::string index = zoneIndex({{{0, 0}, -7}, {{0, 1}, 2147483647}});
+    index.resize(index.size() / 2);  // short as well
+    dir.write("ic.dat", index);
+    dir.write("kat1.dat", "\x01\x02");
+    StarView v = closeUp();
+    AppState& s = *v.s;
+    v.open(dir);
+    s.view.cullRadius = 100;
+    s.view.magLimit = 10.1f;
+    drawStars(s);
+    for (Colour c : s.raster.pages[2]) ASSERT_EQ(c, 0u);
+}

@@ -1,0 +1,299 @@
+// Projection of the five view kinds, its inverse, the per-frame view
+// preparation and the rules that choose the view kind.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "astro/astro.h"
+#include "render/render.h"
+#include "sky_test_helpers.h"
+
+using skytest::DEG;
+
+namespace {
+
+constexpr float PI = 3.141592654f;
+constexpr float LAT = 48.15f * DEG;  // Bratislava
+constexpr float LST = 1.234f;
+
+// (ra, dec) of a horizontal direction for the test site.
+void skyAt(float azimuth, float altitude, float& ra, float& dec) {
+    horizontalToEquatorial(azimuth, altitude, LAT, LST, ra, dec);
+}
+
+}  // namespace
+
+TEST(Projection, FixedPointsOfEachKind) {
+    // Due south and due north on the horizon of the strip, centred south.
+    const ScreenPoint south = projectToScreen(1, LST, LAT - PI / 2, 0, 0, LAT, LST, 637, 0, 0, 0);
+    EXPECT_EQ(south, (ScreenPoint{0, -330}));
+    const ScreenPoint north = projectToScreen(1, LST + PI, PI / 2 - LAT, 0, 0, LAT, LST, 637, 0, 0, 0);
+    EXPECT_EQ(north, (ScreenPoint{-2001, -330}));
+
+    // The zenith of the disc, whatever the direction at the bottom.
+    for (float centreRa : {0.0f, 2.5f, 5.9f})
+        for (int32_t originX : {0, 160})
+            EXPECT_EQ(projectToScreen(2, LST, LAT, centreRa, 0, LAT, LST, 637, 0, originX, 0),
+                      (ScreenPoint{originX, 0}))
+                << centreRa;
+
+    // The conic chart's centre, also with its parallel on the equator.
+    for (float centreDec : {0.6f, -0.6f, 0.0f})
+        EXPECT_EQ(projectToScreen(3, 1.0f, centreDec, 1.0f, centreDec, LAT, LST, 600, 0, 160, 0),
+                  (ScreenPoint{160, 0}))
+            << centreDec;
+
+    // Whole-sky disc: zenith at its centre, due west on the horizon at the
+    // right edge with no rotation.
+    EXPECT_EQ(projectToScreen(5, LST, LAT, 0, 0, LAT, LST, 486, 0, 160, -34),
+              (ScreenPoint{160, -34}));
+    float ra, dec;
+    skyAt(PI / 2, 0, ra, dec);
+    const ScreenPoint west = projectToScreen(5, ra, dec, 0, 0, LAT, LST, 486, 0, 160, -34);
+    EXPECT_NEAR(west.x, 160 + 486, 1);
+    EXPECT_NEAR(west.y, -34, 1);
+
+    // Unknown kinds give the origin.
+    EXPECT_EQ(projectToScreen(0, 1, 1, 0, 0, LAT, LST, 600, 0, 160, 5), (ScreenPoint{0, 0}));
+    EXPECT_EQ(projectToScreen(6, 1, 1, 0, 0, LAT, LST, 600, 0, 160, 5), (ScreenPoint{0, 0}));
+}
+
+TEST(Projection, GnomonicFieldEndsAtAThousandPixels) {
+    // 90 degrees from the centre is hidden at every zoom level.
+    for (int32_t level = 1; level <= 30; ++level) {
+        const int32_t scale = 100 * level * level + 620;
+        EXPECT_EQ(projectToScreen(4, 0.3f + PI / 2, 0.0f, 0.3f, 0.0f, LAT, LST, scale, 0.4f, 0, 0),
+                  HIDDEN_POINT)
+            << level;
+    }
+    // Just inside and just outside 1000 pixels along the equator.
+    const int32_t scale = 1020;
+    const ScreenPoint inside = projectToScreen(4, 0.9f / 1.02f, 0, 0, 0, LAT, LST, scale, 0, 0, 0);
+    EXPECT_NE(inside, HIDDEN_POINT);
+    EXPECT_LT(inside.x, 0);  // right ascension grows to the left
+    EXPECT_EQ(projectToScreen(4, 1.01f / 1.02f, 0, 0, 0, LAT, LST, scale, 0, 0, 0), HIDDEN_POINT);
+    // Even a scale too small to reach 1000 pixels never shows the far side.
+    EXPECT_EQ(projectToScreen(4, 1.6f, 0, 0, 0, LAT, LST, 600, 0, 0, 0), HIDDEN_POINT);
+}
+
+TEST(Projection, InverseReturnsTheProjectedPoint) {
+    struct Case {
+        const char* name;
+        int32_t kind;
+        float centreRa, centreDec, scale, rotation;
+        int32_t originX, originY;
+        float ra, dec;  // when azimuth/altitude are not given
+        bool horizontal;
+        float azimuth, altitude;
+    };
+    const Case cases[] = {
+        {"strip", 1, 0.5f, 0, 636.6f, 0, 0, 0, 0, 0, true, 1.1f, 30 * DEG},
+        {"strip behind", 1, 0.5f, 0, 636.6f, 0, 160, 0, 0, 0, true, 3.3f, 10 * DEG},
+        {"zenith disc", 2, 2.0f, LAT, 636.6f, 0, 160, 0, 0, 0, true, 4.0f, 50 * DEG},
+        {"conic", 3, 1.0f, 0.6f, 600, 0, 0, 0, 1.3f, 0.4f, false, 0, 0},
+        {"conic central meridian", 3, 1.0f, 0.6f, 600, 0, 160, 0, 1.0f, 0.3f, false, 0, 0},
+        {"conic south", 3, 4.0f, -0.7f, 600, 0, 160, 0, 4.3f, -0.9f, false, 0, 0},
+        {"conic on the equator", 3, 2.0f, 0.0f, 600, 0, 0, 0, 2.2f, 0.05f, false, 0, 0},
+        {"close-up turned", 4, 3.0f, 0.2f, 3120, 0.7f, 160, 0, 3.05f, 0.23f, false, 0, 0},
+        {"close-up at the pole", 4, 1.0f, 89 * DEG, 3120, 0, 0, 0, 3.5f, 88.5f * DEG, false, 0, 0},
+        {"whole sky", 5, 0, 0, 486, PI / 2, 160, -34, 0, 0, true, 2.0f, 20 * DEG},
+    };
+    for (const Case& c : cases) {
+        auto s = skytest::makeState(1920, 1080, false);
+        s->site.latitude = LAT;
+        s->time.localSiderealTime = LST;
+        ViewState& v = s->view;
+        v.viewKind = c.kind;
+        v.centreRa = c.centreRa;
+        v.centreDec = c.centreDec;
+        v.viewScale = c.scale;
+        v.viewRotation = c.rotation;
+        v.originX = c.originX;
+        v.originY = c.originY;
+        float ra = c.ra, dec = c.dec;
+        if (c.horizontal) skyAt(c.azimuth, c.altitude, ra, dec);
+        const ScreenPoint p = projectStar(*s, ra, dec);
+        ASSERT_NE(p, HIDDEN_POINT) << c.name;
+        unprojectFromScreen(*s, p.x, p.y);
+        // Within about a pixel: the projection rounds its scale, the inverse not.
+        const double tolerance = 2.0 / c.scale;
+        EXPECT_LT(skytest::angularDistance(s->cursorRa, s->cursorDec, ra, dec), tolerance)
+            << c.name << " at " << p.x << "," << p.y << ": " << s->cursorRa << " " << s->cursorDec;
+        EXPECT_GE(s->cursorRa, 0.0f) << c.name;
+        EXPECT_LE(s->cursorRa, float(2 * 3.141592654)) << c.name;
+    }
+}
+
+TEST(Projection, ConicInverseFixesAnEquatorialParallel) {
+    auto s = skytest::makeState(1920, 1080, false);
+    s->view.viewKind = 3;
+    s->view.viewScale = 600;
+    s->view.centreDec = 0.00002f;
+    unprojectFromScreen(*s, 10, 10);
+    EXPECT_FLOAT_EQ(s->view.centreDec, 0.0001f);
+    EXPECT_TRUE(std::isfinite(s->cursorRa) && std::isfinite(s->cursorDec));
+}
+
+TEST(ViewPreparation, ScaleLimitsAndOrigins) {
+    struct Case {
+        int32_t kind, level;
+        bool panel;
+        float scale, magLimit;
+        int32_t cullRadius, originX, originY;
+    };
+    const Case cases[] = {
+        {1, 0, false, 636.6f, 6.5f, 70, 0, 0},
+        {2, 0, true, 636.6f, 6.5f, 70, 160, 0},
+        {3, 1, false, 600, 6.5f, 70, 0, 0},
+        {4, 2, false, 1020, 7.0f, 46, 0, 0},
+        {4, 25, true, 63120, 10.1f, 10, 160, 0},  // limit capped, radius raised
+        {5, 0, false, 486, 6.0f, 100, 0, -34},    // 0.45 H; lowest point 20 px up
+        {5, 0, true, 464.4f, 6.0f, 100, 160, -56},
+    };
+    for (const Case& c : cases) {
+        auto s = skytest::makeState(1920, 1080, false);
+        s->view.orientationMode = -1;
+        s->view.lockTarget = 2;
+        s->view.viewKind = c.kind;
+        s->view.zoomLevel = c.level;
+        s->tablesPanelShown = c.panel;
+        prepareView(*s);
+        const ViewState& v = s->view;
+        EXPECT_FLOAT_EQ(v.viewScale, c.scale) << c.kind << "/" << c.level;
+        EXPECT_FLOAT_EQ(v.magLimit, c.magLimit) << c.kind << "/" << c.level;
+        EXPECT_EQ(v.cullRadius, c.cullRadius) << c.kind << "/" << c.level;
+        EXPECT_EQ(v.originX, c.originX) << c.kind << "/" << c.level;
+        if (c.kind == 5) {
+            EXPECT_EQ(v.originY, c.originY) << c.panel;
+        }
+    }
+}
+
+TEST(ViewPreparation, HorizonUpCloseUpKeepsTheZenithUp) {
+    for (float azimuth : {0.5f, 2.0f, 4.0f, 5.5f}) {
+        auto s = skytest::makeState(1920, 1080, false);
+        s->site.latitude = LAT;
+        s->time.localSiderealTime = LST;
+        ViewState& v = s->view;
+        v.viewKind = 4;
+        v.zoomLevel = 3;
+        v.orientationMode = 1;
+        v.viewAzimuth = azimuth;
+        v.viewAltitude = 40 * DEG;
+        prepareView(*s);
+        float ra, dec;
+        skyAt(azimuth, 40 * DEG, ra, dec);
+        EXPECT_NEAR(v.centreRa, ra, 1e-4) << azimuth;
+        EXPECT_FLOAT_EQ(v.cullCentreDec, v.centreDec);
+        skyAt(azimuth, 42 * DEG, ra, dec);  // straight above the centre
+        const ScreenPoint up = projectStar(*s, ra, dec);
+        EXPECT_GT(up.y, 40) << azimuth;
+        EXPECT_NEAR(up.x, 0, 2) << azimuth;
+    }
+}
+
+TEST(ViewPreparation, LockedViewFollowsItsObject) {
+    auto s = skytest::makeState(1920, 1080, false);
+    s->view.viewKind = 3;
+    s->view.zoomLevel = 1;
+    s->view.orientationMode = -1;
+    s->view.lockTarget = 4;  // the Moon
+    s->moonRa = 2.2f;
+    s->moonDec = 0.3f;
+    prepareView(*s);
+    EXPECT_FLOAT_EQ(s->view.centreRa, 2.2f);
+    EXPECT_FLOAT_EQ(s->view.cullCentreDec, 0.3f);
+    s->view.lockTarget = 12;  // typed position, degrees
+    s->typedObjectRa = 90;
+    s->typedObjectDec = -10;
+    prepareView(*s);
+    EXPECT_NEAR(s->view.centreRa, PI / 2, 1e-6);
+    EXPECT_NEAR(s->view.centreDec, -10 * DEG, 1e-6);
+}
+
+TEST(ViewKind, ZoomAndClickRules) {
+    auto fresh = [] {
+        auto s = skytest::makeState(1920, 1080, false);
+        s->site.latitude = LAT;
+        s->time.localSiderealTime = LST;
+        s->view.clickRa = 1.5f;
+        s->view.clickDec = 0.2f;
+        s->view.viewAzimuth = 0.7f;
+        return s;
+    };
+    {  // deep zoom centres on the last click
+        auto s = fresh();
+        s->view.zoomLevel = 3;
+        selectViewKind(*s);
+        EXPECT_EQ(s->view.viewKind, 4);
+        EXPECT_FLOAT_EQ(s->view.centreRa, 1.5f);
+        EXPECT_FLOAT_EQ(s->view.cullCentreDec, 0.2f);
+    }
+    {  // level 1: conic north-up, close-up horizon-up
+        auto s = fresh();
+        s->view.zoomLevel = 1;
+        s->view.orientationMode = -1;
+        selectViewKind(*s);
+        EXPECT_EQ(s->view.viewKind, 3);
+        s->view.orientationMode = 1;
+        selectViewKind(*s);
+        EXPECT_EQ(s->view.viewKind, 4);
+    }
+    {  // level 0: the pointer's altitude picks strip or disc
+        auto s = fresh();
+        s->view.viewKind = 4;
+        s->cursorAltitude = 60 * DEG;
+        selectViewKind(*s);
+        EXPECT_EQ(s->view.viewKind, 1);
+        EXPECT_FLOAT_EQ(s->view.centreRa, 0.7f);
+        s->cursorAltitude = 61 * DEG;
+        selectViewKind(*s);
+        EXPECT_EQ(s->view.viewKind, 2);
+        s->view.orientationMode = -1;  // north-up keeps the kind
+        s->view.viewKind = 3;
+        selectViewKind(*s);
+        EXPECT_EQ(s->view.viewKind, 3);
+    }
+    {  // the wheel counter grows faster than linearly
+        auto s = fresh();
+        s->view.zoomCounter = 3;
+        wheelZoom(*s, 1);
+        EXPECT_EQ(s->view.zoomLevel, 5);  // floor(4^1.2)
+        EXPECT_EQ(s->view.viewKind, 4);
+        s->view.zoomCounter = 1;
+        s->view.orientationMode = -1;
+        wheelZoom(*s, -1);
+        EXPECT_EQ(s->view.zoomLevel, 1);  // north-up never goes below 1
+        EXPECT_EQ(s->view.viewKind, 3);
+    }
+    // A click between 55 and 60 degrees: the strip turns into the disc and
+    // the disc into the strip.
+    for (int32_t kind : {1, 2}) {
+        auto s = fresh();
+        s->view.viewKind = kind;
+        float ra, dec;
+        skyAt(2.5f, 57 * DEG, ra, dec);
+        s->cursorRa = ra;
+        s->cursorDec = dec;
+        mapClick(*s);
+        const ViewState& v = s->view;
+        EXPECT_EQ(v.viewKind, kind == 1 ? 2 : 1);
+        EXPECT_NEAR(v.centreRa, 2.5f, 1e-4);
+        EXPECT_FLOAT_EQ(v.centreDec, kind == 1 ? LAT : PI / 4);
+        EXPECT_FLOAT_EQ(v.clickRa, ra);
+        EXPECT_FLOAT_EQ(v.cullCentreRa, ra);
+        EXPECT_NEAR(v.viewAltitude, 57 * DEG, 1e-4);
+    }
+    {  // a click on the north-up level-1 chart keeps the conic chart
+        auto s = fresh();
+        s->view.viewKind = 4;
+        s->view.zoomLevel = 1;
+        s->view.orientationMode = -1;
+        s->cursorRa = 0.4f;
+        s->cursorDec = -0.2f;
+        mapClick(*s);
+        EXPECT_EQ(s->view.viewKind, 3);
+        EXPECT_FLOAT_EQ(s->view.centreRa, 0.4f);
+        EXPECT_FLOAT_EQ(s->view.centreDec, -0.2f);
+    }
+}
