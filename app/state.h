@@ -181,6 +181,8 @@ struct AppState {
     float moonRiseHour = 0, moonRiseMinute = 0, moonSetHour = 0, moonSetMinute = 0;
     float moonAltitudeDeg = 0, previousMoonAltitudeDeg = 0;
     int32_t moonSignChanges = 0;
+    // Coarse markers of the Moon scan; kept from frame to frame.
+    int32_t moonRiseMarkHour = 0, moonRiseMarkMinute = 0, moonSetMarkHour = 0, moonSetMarkMinute = 0;
 
     // --- drawing values shared between layers ---
     Colour skyColour = 0;
