@@ -1,0 +1,169 @@
+// Rising and setting of the Sun and the Moon, and the twilight state.
+#include <cmath>
+
+#include "astro/astro.h"
+
+namespace {
+
+constexpr double PI = 3.141592654;
+constexpr double DEG = PI / 180.0;
+constexpr double MOON_HORIZON_DEG = -0.817;
+// The minute searches stop after two days of one-minute steps; an event not
+// found by then is reported as none.
+constexpr int MAX_SEARCH_MINUTES = 48 * 60;
+
+// Topocentric altitude of the Moon, degrees, at the working instant.
+float moonAltitude(AppState& s) {
+    computeTime(s);
+    computeMoon(s);
+    const double h = double(s.time.localSiderealTime) - s.moonRa;
+    const double dec = s.moonDec;
+    const double phi = s.site.latitude;
+    double x = std::cos(h) * std::cos(dec) * std::cos(phi) + std::sin(dec) * std::sin(phi);
+    if (x > 1.0) x = 1.0;
+    if (x < -1.0) x = -1.0;
+    return float(std::asin(x) / DEG);
+}
+
+// Whether alt / previous is negative or not a number, without dividing.
+bool signChanged(float alt, float previous) {
+    if (std::isnan(alt) || std::isnan(previous)) return true;
+    if (previous == 0.0f) return alt == 0.0f || std::signbit(alt) != std::signbit(previous);
+    return alt * previous < 0.0f;
+}
+
+// Steps minute by minute from (hour, minute) of the working date until the
+// altitude is above (rising) or below (setting) the horizon; hour 24 when
+// the bound is reached first.
+void searchCrossing(AppState& s, int32_t hour, int32_t minute, bool rising, float& outHour,
+                    float& outMinute) {
+    SkyClock& c = s.clock;
+    for (int step = 0; step <= MAX_SEARCH_MINUTES; ++step) {
+        c.calcHour = hour;
+        c.calcMinute = minute;
+        c.calcSecond = 0;
+        const float alt = moonAltitude(s);
+        const bool found = rising ? (alt > MOON_HORIZON_DEG) : (alt < MOON_HORIZON_DEG);
+        if (found) {
+            outHour = float(hour);
+            outMinute = float(minute);
+            return;
+        }
+        ++minute;
+        if (minute >= 60) {
+            minute = 0;
+            ++hour;
+        }
+    }
+    outHour = 24.0f;
+    outMinute = 0.0f;
+}
+
+}  // namespace
+
+void computeSunEvents(AppState& s) {
+    const double dec = s.bodyDec[0];
+    const double ra = s.bodyRa[0];
+    const double phi = s.site.latitude;
+    const double h0 = -0.8167 * DEG;
+    const double den = std::cos(dec) * std::cos(phi);
+    const double c = (std::sin(h0) - std::sin(dec) * std::sin(phi)) / (den != 0.0 ? den : 1e-30);
+    if (!(std::fabs(c) <= 1.0)) {
+        // The Sun stays above or below the horizon all day.
+        s.sunriseHours = -1.0f;
+        s.sunsetHours = -1.0f;
+        return;
+    }
+    const double hourAngle = std::atan2(std::sqrt(1.0 - c * c), c);
+    const double shift = -double(s.time.siderealBaseHours) + s.site.zoneOffset - s.site.longitudeHours;
+    double rise = (ra - hourAngle) * 12.0 / PI + shift;
+    double set = (ra + hourAngle) * 12.0 / PI + shift;
+    for (double* t : {&rise, &set}) {
+        if (*t < 0.0) *t += 24.0;
+        if (*t > 24.0) *t -= 24.0;
+    }
+    s.sunriseHours = float(rise);
+    s.sunsetHours = float(set);
+}
+
+void scanMoonEvents(AppState& s) {
+    SkyClock& c = s.clock;
+    const int32_t day = c.calcDay, month = c.calcMonth, year = c.calcYear;
+    const int32_t hour = c.calcHour, minute = c.calcMinute, second = c.calcSecond;
+
+    // Before noon the scan begins on the day before.
+    const int32_t scanDay = hour < 12 ? day - 1 : day;
+    c.calcDay = scanDay;
+    c.calcMonth = month;
+    c.calcYear = year;
+    c.calcHour = 0;
+    c.calcMinute = -20;
+    c.calcSecond = 0;
+    s.moonSignChanges = 0;
+
+    // Coarse scan in 20-minute steps over two days; the markers are the last
+    // qualifying samples of the first 24 hours. The first sample only sets
+    // the starting altitude: the previous scan's last sample lies two days
+    // away (or belongs to another date) and says nothing about a crossing.
+    bool firstSample = true;
+    while (c.calcHour < 48) {
+        const int32_t h = c.calcHour, m = c.calcMinute;
+        s.moonAltitudeDeg = moonAltitude(s);
+        const float alt = s.moonAltitudeDeg;
+        if (firstSample) s.previousMoonAltitudeDeg = alt;
+        const float prev = s.previousMoonAltitudeDeg;
+        if (!firstSample && signChanged(alt, prev)) ++s.moonSignChanges;
+        firstSample = false;
+        if (h < 24 && alt - prev > 0.0f && alt > -12.0f && alt < -3.0f) {
+            s.moonRiseMarkHour = h;
+            s.moonRiseMarkMinute = m;
+        }
+        if (h < 24 && alt - prev < 0.0f && alt > 1.0f && alt < 12.0f) {
+            s.moonSetMarkHour = h;
+            s.moonSetMarkMinute = m;
+        }
+        s.previousMoonAltitudeDeg = alt;
+        c.calcMinute += 20;
+        if (c.calcMinute == 60) {
+            c.calcMinute = 0;
+            ++c.calcHour;
+        }
+    }
+
+    if (s.moonSignChanges == 0) {
+        // Above or below the horizon for all of the two days.
+        s.moonRiseHour = s.moonSetHour = 24.0f;
+        s.moonRiseMinute = s.moonSetMinute = 0.0f;
+    } else {
+        // The minute searches run on the clock's own day from the markers'
+        // times. The date is set afresh for each search: the coarse scan
+        // may have left the month and year of the day before (1st of a
+        // month, before noon).
+        c.calcDay = day;
+        c.calcMonth = month;
+        c.calcYear = year;
+        searchCrossing(s, s.moonRiseMarkHour, s.moonRiseMarkMinute, true, s.moonRiseHour,
+                       s.moonRiseMinute);
+        c.calcDay = day;
+        c.calcMonth = month;
+        c.calcYear = year;
+        searchCrossing(s, s.moonSetMarkHour, s.moonSetMarkMinute, false, s.moonSetHour,
+                       s.moonSetMinute);
+    }
+
+    c.calcDay = day;
+    c.calcMonth = month;
+    c.calcYear = year;
+    c.calcHour = hour;
+    c.calcMinute = minute;
+    c.calcSecond = second;
+}
+
+TwilightState twilightState(float sunAltitudeDeg) {
+    const float a = sunAltitudeDeg;
+    if (a > -0.817f) return DAYLIGHT;
+    if (a > -6.0f) return CIVIL_TWILIGHT;
+    if (a > -12.0f) return NAUTICAL_TWILIGHT;
+    if (a > -18.0f) return ASTRONOMICAL_TWILIGHT;
+    return ASTRONOMICAL_NIGHT;
+}

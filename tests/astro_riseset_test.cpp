@@ -1,0 +1,159 @@
+// Sunrise and sunset, the Moon scans, twilight states.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "astro/astro.h"
+
+namespace {
+
+constexpr double PI = 3.141592654;
+constexpr double DEG = PI / 180;
+
+// The frame update's clock handling for a date and time at the site.
+void setInstant(AppState& s, int d, int mo, int y, int h, int mi) {
+    SkyClock& c = s.clock;
+    c.clockDay = d;
+    c.clockMonth = mo;
+    c.clockYear = y;
+    c.clockHour = h;
+    c.clockMinute = mi;
+    c.clockSecond = 0;
+    normaliseClock(s);
+    computeTime(s);
+}
+
+TEST(AstroRiseSet, TwilightStates) {
+    struct Case {
+        float altitude;
+        TwilightState state;
+    };
+    const Case cases[] = {
+        {30.0f, DAYLIGHT},           {-0.816f, DAYLIGHT},
+        {-0.817f, CIVIL_TWILIGHT},   {-5.99f, CIVIL_TWILIGHT},
+        {-6.0f, NAUTICAL_TWILIGHT},  {-12.0f, ASTRONOMICAL_TWILIGHT},
+        {-17.9f, ASTRONOMICAL_TWILIGHT}, {-18.0f, ASTRONOMICAL_NIGHT},
+        {-90.0f, ASTRONOMICAL_NIGHT},
+    };
+    for (const Case& c : cases) EXPECT_EQ(twilightState(c.altitude), c.state) << c.altitude;
+}
+
+TEST(AstroRiseSet, SunEvents) {
+    struct Case {
+        const char* what;
+        double latitudeDeg, sunDecDeg;
+        bool exists;
+        double dayLength;  // hours, when it exists
+    };
+    // The equator has a day of 12 h plus the refraction and semidiameter
+    // allowance; 70 deg N has midnight sun in June and polar night in
+    // December; 48 deg N in June has about 16 h.
+    const Case cases[] = {
+        {"equator, equinox", 0, 0, true, 12.11},
+        {"equator, solstice", 0, 23.44, true, 12.12},
+        {"48 N, June", 48, 23.44, true, 16.06},
+        {"70 N, June", 70, 23.44, false, 0},
+        {"70 N, December", 70, -23.44, false, 0},
+        {"70 S, December", -70, -23.44, false, 0},
+        {"pole", 90, 10, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AppState s;
+        setInstant(s, 21, 6, 2026, 12, 0);
+        s.site.latitude = float(c.latitudeDeg * DEG);
+        s.bodyRa[0] = 1.6f;
+        s.bodyDec[0] = float(c.sunDecDeg * DEG);
+        computeSunEvents(s);
+        if (!c.exists) {
+            EXPECT_LT(s.sunriseHours, 0.0f);
+            EXPECT_LT(s.sunsetHours, 0.0f);
+            continue;
+        }
+        ASSERT_GE(s.sunriseHours, 0.0f);
+        ASSERT_LE(s.sunsetHours, 24.0f);
+        double length = s.sunsetHours - s.sunriseHours;
+        if (length < 0) length += 24;
+        // Sidereal hours are taken as civil hours: a fraction of a percent.
+        EXPECT_NEAR(length, c.dayLength, 0.06);
+    }
+}
+
+TEST(AstroRiseSet, MoonScanRestoresTheWorkingInstant) {
+    AppState s;
+    s.site.latitude = float(48.15 * DEG);
+    s.site.longitudeHours = float(17.1 / 15);
+    s.site.zoneOffset = 1;
+    setInstant(s, 1, 3, 2026, 10, 37);
+    scanMoonEvents(s);
+    EXPECT_EQ(s.clock.calcDay, 1);
+    EXPECT_EQ(s.clock.calcMonth, 3);
+    EXPECT_EQ(s.clock.calcYear, 2026);
+    EXPECT_EQ(s.clock.calcHour, 10);
+    EXPECT_EQ(s.clock.calcMinute, 37);
+    EXPECT_GT(s.moonSignChanges, 0);
+    // Before noon on the 1st, the coarse scan runs on the last day of
+    // February, but the minute searches belong to 1 March: the same events
+    // as a scan after noon of that day.
+    const float beforeRise = s.moonRiseHour * 60 + s.moonRiseMinute;
+    const float beforeSet = s.moonSetHour * 60 + s.moonSetMinute;
+    setInstant(s, 1, 3, 2026, 15, 0);
+    scanMoonEvents(s);
+    EXPECT_NEAR(beforeRise, s.moonRiseHour * 60 + s.moonRiseMinute, 1.0f);
+    EXPECT_NEAR(beforeSet, s.moonSetHour * 60 + s.moonSetMinute, 1.0f);
+}
+
+TEST(AstroRiseSet, MoonAlwaysUpOrDown) {
+    // Near the north pole the Moon is up while its declination is positive
+    // and down while it is negative, for days on end.
+    AppState s;
+    s.site.latitude = float(89.5 * DEG);
+    s.site.zoneOffset = 0;
+    // Find days on which the declination stays above +8 deg (below -8 deg)
+    // for two days, and a day on which it falls through 0 between 06:00
+    // and 19:00.
+    int upDay = 0, downDay = 0, crossDay = 0;
+    float previous = 0;
+    for (int hour = 0; hour < 24 * 90; ++hour) {
+        setInstant(s, 1, 1, 2026, hour, 0);
+        computeMoon(s);
+        const int day = hour / 24 + 1;
+        if (hour % 24 == 0) {
+            setInstant(s, 1, 1, 2026, hour + 48, 0);
+            const float now = s.moonDec;
+            computeMoon(s);
+            if (!upDay && now > 8 * DEG && s.moonDec > 8 * DEG) upDay = day;
+            if (!downDay && now < -8 * DEG && s.moonDec < -8 * DEG) downDay = day;
+            setInstant(s, 1, 1, 2026, hour, 0);
+            computeMoon(s);
+        }
+        if (!crossDay && previous > 0 && s.moonDec <= 0 && hour % 24 >= 6 && hour % 24 < 19) {
+            crossDay = day;
+        }
+        previous = s.moonDec;
+    }
+    ASSERT_TRUE(upDay && downDay && crossDay);
+    // The second scan follows one in which the Moon was up all the time:
+    // that scan's last altitude must not count as a crossing.
+    for (int d : {upDay, downDay}) {
+        setInstant(s, d, 1, 2026, 14, 0);  // days past 31 carry into February
+        scanMoonEvents(s);
+        EXPECT_EQ(s.moonSignChanges, 0) << d;
+        EXPECT_EQ(s.moonRiseHour, 24.0f) << d;
+        EXPECT_EQ(s.moonSetHour, 24.0f) << d;
+    }
+    // The Moon sets on the crossing day and then stays down: the rise
+    // search, started from a marker of an earlier frame, gives up after two
+    // days and reports no moonrise.
+    s.moonRiseMarkHour = 20;
+    s.moonRiseMarkMinute = 0;
+    s.moonSetMarkHour = 0;
+    s.moonSetMarkMinute = 0;
+    setInstant(s, crossDay, 1, 2026, 14, 0);
+    scanMoonEvents(s);
+    EXPECT_GT(s.moonSignChanges, 0);
+    EXPECT_EQ(s.moonRiseHour, 24.0f);
+    EXPECT_LT(s.moonSetHour, 24.0f);
+}
+
+}  // namespace
