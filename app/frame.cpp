@@ -195,6 +195,7 @@ void drawFrame(AppState& s) {
         drawTablesPanel(s);
     }
     drawObjectInputPanel(s);
+    pasteGlyphStrip(s);
     if (s.showerListShown) drawShowerList(s);
     if (s.siteListShown) drawSiteList(s);
     drawMenuBar(s);

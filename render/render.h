@@ -56,14 +56,24 @@ double pixelDistanceSquared(ScreenPoint a, ScreenPoint b);
 
 // Bodies
 void drawBodies(AppState& s);
+// Screen angle (radians from the x axis, viewRotation included) in which the
+// Sun lies as seen from the sky position (ra, dec) on the equatorial charts.
+float sunwardAngle(const AppState& s, float ra, float dec);
 
 // Panorama and pictures
 void loadPictures(AppState& s);
 void makePanoramaMask(AppState& s);
 void pastePanorama(AppState& s);
-void pasteGlyphStrip(AppState& s, int32_t glyph, ScreenPoint topLeft);
+void pasteGlyphStrip(AppState& s);  // the glyph strip at pixel (1, 1)
+int32_t panoramaOpacity(float sunAltitudeDeg);
 void prepareReadoutSprites(AppState& s);
 
 // Moon disc
 void drawMoonDisc(AppState& s);
+void drawEarthShadow(AppState& s);
+// The outline picture of a body at signed phase angle E (positive east of the
+// Sun) whose lit side is turned by chi.
+void phaseDisc(Raster& r, ScreenPoint centre, int32_t radius, float E, float chi);
+// Mercury (body 1) or Venus (body 2) as a phase disc centred at `centre`.
+void drawPlanetPhaseDisc(AppState& s, int32_t body, ScreenPoint centre);
 void prepareVenusImage(AppState& s);

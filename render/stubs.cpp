@@ -3,10 +3,5 @@
 #include "render/render.h"
 
 void drawBodies(AppState&) {}
-void loadPictures(AppState&) {}
-void makePanoramaMask(AppState&) {}
-void pastePanorama(AppState&) {}
-void pasteGlyphStrip(AppState&, int32_t, ScreenPoint) {}
-void prepareReadoutSprites(AppState&) {}
 void drawMoonDisc(AppState&) {}
 void prepareVenusImage(AppState&) {}

@@ -1,0 +1,163 @@
+// The horizon panorama: the photograph of the site's surroundings with its
+// sky in the key colour, its mask and skyline made once per photograph, and
+// the glyph strip with the readout sprites made from it.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "render/render.h"
+
+namespace {
+
+constexpr int32_t kMaxPanoramaWidth = 4000;
+constexpr int32_t kMaxPanoramaHeight = 620;
+
+ScreenPoint fromTopLeft(const AppState& s, int32_t px, int32_t py) {
+    return {px - s.screenWidth / 2, s.screenHeight - 1 - py - s.screenHeight / 2};
+}
+
+int32_t readInt16(const std::vector<uint8_t>& b, size_t at) {
+    return int16_t(uint16_t(b[at] | (b[at + 1] << 8)));
+}
+
+// The panorama name comes from the settings file, so it may only name a file
+// in the data folder itself.
+bool safePanoramaName(const std::string& name) {
+    if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos) return false;
+    if (name.find("..") != std::string::npos) return false;
+    for (char c : name)
+        if (static_cast<unsigned char>(c) < 32) return false;
+    return true;
+}
+
+// A photograph the profile table and the images can hold: an uncompressed
+// 24-bit BMP of at most 4000 x 620 whose pixels are all there.
+bool panoramaFits(const std::vector<uint8_t>& b, int32_t& width, int32_t& height) {
+    if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return false;
+    width = readInt16(b, 18);
+    height = readInt16(b, 22);
+    if (width <= 0 || height <= 0 || width > kMaxPanoramaWidth || height > kMaxPanoramaHeight)
+        return false;
+    const int32_t bits = b[28] | (b[29] << 8);
+    if (bits != 24) return false;
+    return b.size() >= 54 + size_t(width) * size_t(height) * 3;
+}
+
+std::string panoramaPath(const AppState& s, const char* suffix) {
+    return s.dataDir + s.site.panoramaName + suffix;
+}
+
+std::vector<uint8_t> firstBytes(const std::string& path, size_t n) {
+    std::vector<uint8_t> b = readFileBytes(path);
+    if (b.size() > n) b.resize(n);
+    return b;
+}
+
+}  // namespace
+
+void loadPictures(AppState& s) {
+    s.glyphStrip = createImage(200, 12);
+    s.panoramaImage = createImage(0, 0);
+    s.panoramaMask = createImage(0, 0);
+    Image strip;
+    if (loadBmp(s.dataDir + "grabc.bmp", strip)) s.glyphStrip = strip;
+
+    if (!safePanoramaName(s.site.panoramaName)) return;
+    const std::vector<uint8_t> photoHead = firstBytes(panoramaPath(s, ".bmp"), 5);
+    const std::vector<uint8_t> maskHead = firstBytes(panoramaPath(s, "c.bmp"), 5);
+    if (photoHead != maskHead) makePanoramaMask(s);
+
+    if (s.flags.brightSky) {
+        const std::vector<uint8_t> photo = readFileBytes(panoramaPath(s, ".bmp"));
+        int32_t w = 0, h = 0;
+        if (!panoramaFits(photo, w, h)) return;
+        Image image, mask;
+        if (decodeBmp(photo.data(), photo.size(), image) &&
+            loadBmp(panoramaPath(s, "c.bmp"), mask) && mask.width == image.width &&
+            mask.height == image.height) {
+            s.panoramaImage = std::move(image);
+            s.panoramaMask = std::move(mask);
+        }
+    }
+}
+
+void makePanoramaMask(AppState& s) {
+    const std::vector<uint8_t> photo = readFileBytes(panoramaPath(s, ".bmp"));
+    int32_t w = 0, h = 0;
+    if (!safePanoramaName(s.site.panoramaName) || !panoramaFits(photo, w, h)) return;
+
+    const Colour amber = rgb(255, 200, 0);
+    setTextColour(s.raster, amber);
+    printAt(s.raster, 10, 10, " Pri prvom spusteni sa vytvara maska obrazu obzoru ");
+    drawBox(s.raster, fromTopLeft(s, 64, 145), fromTopLeft(s, h + 70, 159), amber);
+    presentShownPage(s.platform, s.raster);
+
+    std::string mask(photo.begin(), photo.begin() + 54);
+    mask.resize(54 + size_t(w) * size_t(h) * 3);
+    size_t at = 54;
+    for (int32_t r = 1; r <= h; ++r) {  // rows from the bottom, as stored
+        if (r % 10 == 0) {
+            fillBox(s.raster, fromTopLeft(s, r + 60, 149), fromTopLeft(s, r + 66, 155), rgb(0, 200, 250));
+            if (r % 100 == 0) presentShownPage(s.platform, s.raster);
+        }
+        for (int32_t c = 1; c <= w; ++c, at += 3) {
+            const uint8_t blue = photo[at], green = photo[at + 1], red = photo[at + 2];
+            const bool sky = red == 255 && green == 0 && blue == 255;
+            if (!sky) s.site.horizonProfile[size_t(c)] = {c, r - h};
+            mask[at] = char(sky ? 255 : 0);
+            mask[at + 1] = 0;
+            mask[at + 2] = char(sky ? 255 : 0);
+        }
+    }
+    s.site.horizonProfile[0] = s.site.horizonProfile[4000];
+    writeFileAtomic(panoramaPath(s, "c.bmp"), mask);
+    writeHorizonProfile(s);
+}
+
+int32_t panoramaOpacity(float sunAltitudeDeg) {
+    if (sunAltitudeDeg > 0) return 255;
+    const long fade = std::max(std::lround(12.0f * sunAltitudeDeg), -240L);
+    return int32_t(std::min(256L + fade, 255L));
+}
+
+void pastePanorama(AppState& s) {
+    if (s.panoramaImage.width == 0 || s.panoramaMask.width == 0) return;
+    const float twoPi = float(2 * s.pi);
+    float a = s.view.viewAzimuth - 70.0f * s.degToRad;
+    if (a < 0) a += twoPi;
+    if (a > twoPi) a -= twoPi;
+    const int32_t x0 = int32_t(std::lround(-720.0f - a * s.view.viewScale)) +
+                       s.site.horizonShiftRight + s.view.originX;
+    const int32_t y0 = s.site.horizonShiftUp;
+    const int32_t alpha = panoramaOpacity(s.sunAltitudeDeg);
+    for (int32_t dx : {0, -4000, 4000})
+        putImage(s.raster, s.panoramaMask, {x0 + dx, y0}, PutMode::Transparent);
+    for (int32_t dx : {0, -4000, 4000})
+        putImage(s.raster, s.panoramaImage, {x0 + dx, y0}, PutMode::Blend, alpha);
+}
+
+void pasteGlyphStrip(AppState& s) {
+    putImage(s.raster, s.glyphStrip, fromTopLeft(s, 1, 1), PutMode::Opaque);
+}
+
+void prepareReadoutSprites(AppState& s) {
+    pasteGlyphStrip(s);
+    const int32_t glyphs[6] = {0, 1, 4, 5, 11, 21};
+    const Image& strip = s.glyphStrip;
+    for (int32_t n = 1; n <= 5; ++n) {
+        fillBox(s.raster, fromTopLeft(s, 0, 42), fromTopLeft(s, 8, 55), TRANSPARENT);
+        const Colour ink = n <= 3 ? rgb(150, 150, 150) : rgb(255, 200, 0);
+        for (int32_t j = 1; j <= 8; ++j)
+            for (int32_t i = 1; i <= 12; ++i) {
+                const int32_t sx = 8 * (glyphs[n] - 1) + j - 1, sy = i - 1;
+                if (sx >= strip.width || sy >= strip.height) continue;
+                const Colour p = strip.pixels[size_t(sy) * size_t(strip.width) + size_t(sx)];
+                if (((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255) == 303)
+                    setPixel(s.raster, fromTopLeft(s, j, 42 + i), ink);
+            }
+        copyToImage(s.raster, fromTopLeft(s, 0, 42), fromTopLeft(s, 8, 55),
+                    s.readoutSprites[size_t(n)]);
+    }
+}

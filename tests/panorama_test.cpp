@@ -1,0 +1,113 @@
+// The horizon panorama: mask and skyline made from the photograph, its fading
+// with the Sun, its place against the sky, and pictures that do not fit.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+#include "render/render.h"
+#include "tests/batch_helpers.h"
+
+namespace {
+
+struct PanoramaFixture {
+    std::string dir = tempPath("panorama") + "/";
+    std::unique_ptr<AppState> state = std::make_unique<AppState>();
+    PanoramaFixture() {
+        std::filesystem::create_directories(dir);
+        AppState& s = *state;
+        s.dataDir = dir;
+        s.site.panoramaName = "test";
+        openRaster(s.raster, 640, 480);
+        selectDrawPage(s.raster, 1);
+    }
+    ~PanoramaFixture() { std::filesystem::remove_all(dir); }
+};
+
+Colour pixelAt(const Image& img, int x, int y) { return img.pixels[size_t(y) * size_t(img.width) + size_t(x)]; }
+
+}  // namespace
+
+TEST(Panorama, MaskAndSkylineFollowTheExactKeyColour) {
+    PanoramaFixture f;
+    AppState& s = *f.state;
+    // 4 columns x 3 rows (top row first): column 0 all sky, column 1 ground
+    // only in the bottom row, column 2 an almost-magenta pixel at the top,
+    // column 3 ground everywhere.
+    Image photo = createImage(4, 3, TRANSPARENT);
+    photo.pixels[2 * 4 + 1] = 0x203040;
+    photo.pixels[0 * 4 + 2] = rgb(255, 0, 254);
+    for (int y = 0; y < 3; ++y) photo.pixels[size_t(y) * 4 + 3] = 0x102030;
+    ASSERT_TRUE(saveBmp(f.dir + "test.bmp", photo));
+    s.site.horizonProfile[1] = {77, -5};  // an all-sky column keeps what l.dat said
+    loadPictures(s);
+
+    EXPECT_EQ(s.site.horizonProfile[1], (std::array<int32_t, 2>{77, -5}));
+    EXPECT_EQ(s.site.horizonProfile[2], (std::array<int32_t, 2>{2, -2}));
+    EXPECT_EQ(s.site.horizonProfile[3], (std::array<int32_t, 2>{3, 0}));
+    EXPECT_EQ(s.site.horizonProfile[4], (std::array<int32_t, 2>{4, 0}));
+    Image mask;
+    ASSERT_TRUE(loadBmp(f.dir + "testc.bmp", mask));
+    ASSERT_EQ(mask.width, 4);
+    EXPECT_EQ(pixelAt(mask, 0, 0), TRANSPARENT);
+    EXPECT_EQ(pixelAt(mask, 1, 2), 0u);
+    EXPECT_EQ(pixelAt(mask, 2, 0), 0u);  // (255,0,254) is ground
+    EXPECT_EQ(pixelAt(mask, 3, 1), 0u);
+    EXPECT_EQ(s.panoramaImage.width, 4);  // loaded with its mask
+    EXPECT_TRUE(std::filesystem::exists(f.dir + "testl.dat"));
+
+    // The next start finds the mask matching and leaves the profile alone.
+    s.site.horizonProfile[2] = {9, 9};
+    loadPictures(s);
+    EXPECT_EQ(s.site.horizonProfile[2], (std::array<int32_t, 2>{9, 9}));
+}
+
+TEST(Panorama, OpacityFollowsTheSun) {
+    struct Case { float altitude; int opacity; };
+    for (const Case& c : {Case{0.1f, 255}, Case{0.0f, 255}, Case{-5.0f, 196}, Case{-20.0f, 16},
+                          Case{-30.0f, 16}, Case{-1.0f, 244}})
+        EXPECT_EQ(panoramaOpacity(c.altitude), c.opacity) << c.altitude;
+}
+
+TEST(Panorama, LeftEdgeAtSeventyDegreesAzimuth) {
+    PanoramaFixture f;
+    AppState& s = *f.state;
+    openRaster(s.raster, 2000, 1000);
+    selectDrawPage(s.raster, 1);
+    s.panoramaImage = createImage(10, 5, rgb(200, 0, 0));
+    s.panoramaMask = createImage(10, 5, 0);
+    s.view.viewAzimuth = 70.0f * s.degToRad;
+    s.view.viewScale = 636.6f;
+    s.view.originX = 0;
+    s.site.horizonShiftRight = 3;
+    s.site.horizonShiftUp = 0;
+    s.sunAltitudeDeg = 10;
+    clearPage(s.raster, 0x000080);
+    pastePanorama(s);
+    EXPECT_EQ(getPixel(s.raster, {-717, 0}), rgb(200, 0, 0));
+    EXPECT_EQ(getPixel(s.raster, {-708, -4}), rgb(200, 0, 0));
+    EXPECT_EQ(getPixel(s.raster, {-718, 0}), 0x000080u);
+    EXPECT_EQ(getPixel(s.raster, {-707, 0}), 0x000080u);
+}
+
+TEST(Panorama, PicturesThatDoNotFitAreRefused) {
+    PanoramaFixture f;
+    AppState& s = *f.state;
+    ASSERT_TRUE(saveBmp(f.dir + "wide.bmp", createImage(4001, 2, 0x101010)));
+    s.site.panoramaName = "wide";
+    loadPictures(s);
+    EXPECT_FALSE(std::filesystem::exists(f.dir + "widec.bmp"));
+    EXPECT_EQ(s.panoramaImage.width, 0);
+    // A name reaching outside the data folder is not followed.
+    std::filesystem::create_directories(f.dir + "sub");
+    ASSERT_TRUE(saveBmp(f.dir + "sub/p.bmp", createImage(4, 2, 0x101010)));
+    s.site.panoramaName = "sub/p";
+    loadPictures(s);
+    EXPECT_FALSE(std::filesystem::exists(f.dir + "sub/pc.bmp"));
+    // A truncated header is no picture.
+    { std::ofstream(f.dir + "cut.bmp", std::ios::binary) << "BM\x10\x00\x00"; }
+    s.site.panoramaName = "cut";
+    loadPictures(s);
+    EXPECT_FALSE(std::filesystem::exists(f.dir + "cutc.bmp"));
+}
