@@ -22,6 +22,9 @@ int32_t& clockField(AppState& s, int32_t k);
 void readSettings(AppState& s);
 void writeSettings(AppState& s);
 void writeHorizonProfile(AppState& s);
+// True for a name that can safely stand in front of a suffix inside the data
+// folder: no path separators, drive marks, quotes or control characters.
+bool isPlainFileBase(const std::string& name);
 
 // Keyboard, menus and mouse
 bool handleKeys(AppState& s);

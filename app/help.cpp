@@ -1,0 +1,187 @@
+// The help screens: notes laid over the picture next to the things they
+// explain, the title block of the whole-sky disc, the note on the panorama,
+// and the help of the site list and the object input when they are open.
+#include <cmath>
+#include <string>
+
+#include "app/app.h"
+
+namespace {
+
+constexpr Colour kInk = 0x000000;
+constexpr Colour kPaper = 0xC8C896;
+
+struct Note {
+    int32_t row;
+    int32_t column;  // relative to menuBase where the table says so
+    const char* text;
+};
+
+const Note kPanelNotes[] = {
+    {4, 1, " Vyber mysou alebo klavesou vlavo/vpravo"},
+    {5, 1, " Zmena sipkami alebo klavesou hore/dole "},
+    {6, 1, " Klik na skr. casu meni letny/zimny cas "},
+    {7, 1, " Klik na dnes nastavi datum na aktualny "},
+};
+
+const char* const kKeyList[] = {
+    " Funkce klavesy:                        ",
+    " Kurzorove klavesy - vyber a zmena casu ",
+    " M - zapne/vypne pohyb vizury           ",
+    " I - zmena kroku pohybu                 ",
+    " Tab - zmena smeru pohybu               ",
+    " O - orientacia mapky (cela vizura)     ",
+    " C - meni farby podkladu                ",
+    " T - zapne/vypne zobrazenie tabuliek    ",
+    " U - prepina zobrazenie nazvov suhvezdi ",
+    " R - zapne/vypne zobr. met. radiantov   ",
+    " N S E W - zmena zemepisnych suradnic   ",
+    " P - obraz Mesiaca obrys / foto / mapka ",
+    " H - zapne/vypne Pomoc                  ",
+    " Y - zapne/vypne hviezdy                ",
+    " X - zapne/vypne planety                ",
+    " K - vyber komety                       ",
+    " Q - nemaz obrazovku                    ",
+};
+
+// Key names printed again over their lines, rows 20 to 34.
+const char* const kKeyNames[] = {" M", " I", " Tab", " O", " C", " T", " U", " R",
+                                 " N S E W", " P", " H", " Y", " X", " K", " Q"};
+
+// Menu notes; columns counted from menuBase.
+const Note kMenuNotes[] = {
+    {4, -1, " Zobrazi sa cela Vizura "},
+    {6, 9, " Zobraz  zapina/vypina  zobrazenie "},
+    {7, 9, " roznych objektov.   Mena suhvezdi "},
+    {8, 9, " menia 3 stavy - slov., lat., skr. "},
+    {11, 22, " Zamkni centruje zobrazenie na vybrany objekt "},
+    {13, 33, " Pohyb vizury v zobrazenom casovom kroku "},
+    {14, 33, " vybratej polozky datumu/casu. Klavesa M "},
+    {16, 33, " Spatny pohyb - klik na sipku alebo  Tab "},
+    {18, 44, " Rozne uzitocne funkcie "},
+};
+
+struct Highlight {
+    Colour colour;
+    int32_t row;
+    int32_t column;
+    bool fromMenu;  // column counted from menuBase
+    const char* text;
+};
+
+const Highlight kHighlights[] = {
+    {0x005000, 4, 29, false, "vlavo/vpravo"}, {0x005000, 5, 31, false, "hore/dole"},
+    {0x505050, 7, 10, false, "dnes"},         {0x8C320A, 4, 16, true, "Vizura"},
+    {0x8C320A, 6, 10, true, "Zobraz"},        {0x8C320A, 11, 23, true, "Zamkni"},
+    {0x8C320A, 13, 34, true, "Pohyb"},        {0x8C320A, 18, 45, true, "Rozne"},
+    {0xC80000, 7, 30, true, "Mena suhv"},     {0x005000, 14, 72, true, "M"},
+    {0x005000, 16, 70, true, "Tab"},
+};
+
+const char* const kSiteListHelp[] = {
+    " Suradnice a ostatne udaje  je mozne zmenit  po kliknuti  na jednotlive polozky ",
+    " Format sur. je dd.mmss (stupne.minsek), zaporne pre zapad. dlzku / juznu sirku ",
+    " Aktualne miesto  (cerveny kruzok)  sa vybera kliknutim  na  pozadovany  kruzok ",
+    " Vsetky udaje budu po kliknuti  Uloz  zapamatane a miesto oznacene cervenym kr. ",
+    " bude  zachovane  ako zakladna zemepisna poloha  pre buduce spustenia programu. ",
+    " Suradnice  mozu byt v lubovolnom zobrazeni  spojite  menene klavesami W E N S. ",
+    " Pre navrat k povodnemu  miestu kliknite do pozadovaneho kruzku v tejto ponuke. ",
+};
+
+void drawPanelHelp(AppState& s) {
+    Raster& r = s.raster;
+    if (s.siteListShown) {
+        for (int32_t i = 0; i < 7; ++i) printAt(r, 40 + i, 48, kSiteListHelp[i]);
+        setTextColour(r, 0x00008C);
+        printAt(r, 41, 64, "dd.mmss");
+        setTextColour(r, 0x640000);
+        printAt(r, 43, 80, "Uloz");
+        setTextColour(r, 0x005000);
+        printAt(r, 45, 119, "W E N S");
+        setTextColour(r, kInk);
+    }
+    if (s.objectInputShown) {
+        printAt(r, 13, 42, " Zadajte suradnice objektu (v stupnoch a zlomkoch stupna) ");
+        printAt(r, 14, 42, " Objekt bude zobrazovany na zodpovedajucom mieste vizury. ");
+    }
+}
+
+void drawMainHelp(AppState& s) {
+    Raster& r = s.raster;
+    const int32_t base = s.menuBase;
+    const int32_t kind = s.view.viewKind;
+
+    if (s.tablesPanelShown) {
+        printAt(r, 51, 1, " Juliansky datum    Miestny hviezdny cas");
+        printAt(r, 12, 25, " Dlzka Slnka ");
+    }
+    for (const Note& n : kPanelNotes) printAt(r, n.row, n.column, n.text);
+    for (int32_t i = 0; i < 17; ++i) printAt(r, 18 + i, 1, kKeyList[i]);
+    setTextColour(r, 0x007800);
+    for (int32_t i = 0; i < 15; ++i) printAt(r, 20 + i, 1, kKeyNames[i]);
+    setTextColour(r, kInk);
+    for (const Note& n : kMenuNotes) printAt(r, n.row, base + n.column, n.text);
+
+    if (kind == 1) printAt(r, 4, base + 40, " Kliknutie nad ciaru zobrazi oblast zenitu ");
+    if (kind == 2) printAt(r, 24, base + 20, " Kliknutie mimo kruznice vrati zobrazenie k obzoru ");
+    if (kind == 5) {
+        printAt(r, 28, base + 10, " Kliknutie v tejto oblasti zmeni zobrazenie na horizontalne ");
+        printAt(r, 43, base + 15, " Orientacia zobrazenia vizury moze byt zmenena klavesou O ");
+    } else {
+        printAt(r, 29, base + 10,
+                "      Po kliknuti do tejto oblasti sa zvoli novy stred okna      ");
+        printAt(r, 30, base + 10,
+                " Zvacsenie zobrazenia sa meni kolieskom mysi alebo klavesami + - ");
+    }
+
+    for (const Highlight& hl : kHighlights) {
+        setTextColour(r, hl.colour);
+        printAt(r, hl.row, hl.fromMenu ? base + hl.column : hl.column, hl.text);
+    }
+    setTextColour(r, 0x005000);
+    if (kind == 5)
+        printAt(r, 43, base + 71, "O");
+    else
+        printAt(r, 30, base + 71, "+ -");
+}
+
+void drawTitleBlock(AppState& s) {
+    Raster& r = s.raster;
+    const int32_t row = int32_t(std::lround(s.screenHeight / 14.0));
+    const int32_t column = s.tablesPanelShown ? 43 : 2;
+    setTextColours(r, 0xF00000, 0x000000);
+    printAt(r, row - 5, column, "VIZURA 2011");
+    setTextColour(r, 0xF0C800);
+    printAt(r, row - 3, column, " Vizura - planetarium pre pozorovatelov, tim projektu Vizura ");
+    setTextColour(r, 0x969696);
+    printAt(r, row - 1, column, " Zostavene z vlastnych zdrojov v jazyku C++ ");
+    setTextColour(r, 0x00A000);
+    printAt(r, row - 3, int32_t(std::lround(s.screenWidth / 8.0)) - 21, "vizura@example.org");
+}
+
+void drawPanoramaNote(AppState& s) {
+    Raster& r = s.raster;
+    const int32_t row = int32_t(std::lround(s.screenHeight / 14.0));
+    const int32_t column = s.tablesPanelShown ? 43 : 2;
+    setTextColours(r, 0xF0C800, 0x000000);
+    printAt(r, row - 4, column,
+            " Panorama: obec Guereins pri Lyone (Francuzsko), autor snimkov Fabien Chereau ");
+    printAt(r, row - 3, column,
+            " Je mozne nahradit ju vasim vlastnym panoramatickym snimkom.                  ");
+    printAt(r, row - 2, column,
+            " Postup je popisany v subore Citaj_ma.txt.                                    ");
+}
+
+}  // namespace
+
+void drawHelp(AppState& s) {
+    setTextColours(s.raster, kInk, kPaper);
+    if (s.siteListShown || s.showerListShown || s.objectInputShown) {
+        drawPanelHelp(s);
+        return;
+    }
+    drawMainHelp(s);
+    if (s.view.viewKind == 5) drawTitleBlock(s);
+    if (s.view.viewKind == 1 && s.flags.colourSetting == 3) drawPanoramaNote(s);
+    setTextColours(s.raster, kInk, kPaper);
+}

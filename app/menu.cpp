@@ -1,0 +1,355 @@
+// The menu bar with its three submenus, the click regions of the bar and the
+// map, the wheel zoom, and the two readouts drawn under the bar between
+// frames (the sky under the pointer and the position set by keys).
+#include <cmath>
+#include <string>
+
+#include "app/app.h"
+#include "render/render.h"
+#include "textui/textui.h"
+
+namespace {
+
+constexpr Colour kGrey = 0x969696;
+constexpr Colour kRed = 0xC80000;
+constexpr Colour kFrame = 0x642800;
+
+const char* const kMenuBarText =
+    "Vizura     Zobraz     Zamkni     Pohyb      Rozne     Miesta     Tabulka   Pomoc";
+
+bool clicked(const AppState& s) { return s.mouseButtons == 1; }
+
+// Nearest whole number, halves away from zero; far values are held at a
+// size that every printed field shows as overflow.
+int32_t roundInt(double v) {
+    if (!(v > -1e9)) return -1000000000;
+    if (v > 1e9) return 1000000000;
+    return int32_t(std::lround(v));
+}
+
+std::string lastTwoDigits(int32_t v) {
+    const std::string t = std::to_string(int64_t(v) + 100);
+    return t.size() >= 2 ? t.substr(t.size() - 2) : t;
+}
+
+// One item of a submenu: its row, its text (marked when it carries accent
+// marks) and whether its switch is on.
+struct MenuItem {
+    int32_t row;
+    const char* text;
+    bool marked;
+};
+
+const MenuItem kDisplayItems[] = {
+    {4, " Ml. cesta  ", false}, {5, " S,uhvezdia  ", true}, {6, " Hranice    ", false},
+    {7, " Men,a s,uhv  ", true}, {8, " Siet       ", false}, {9, " Obzor      ", false},
+    {10, " Objekty    ", false}, {11, " Radianty   ", false}, {12, " Komety     ", false},
+};
+
+bool displaySwitchOn(const AppState& s, int32_t row) {
+    const DisplayFlags& f = s.flags;
+    switch (row) {
+        case 4: return f.showMilkyWay;
+        case 5: return f.showFigures;
+        case 6: return f.showBoundaries;
+        case 7: return f.nameMode > 0;
+        case 8: return f.showGrid;
+        case 9: return f.showHorizon;
+        case 10: return f.showObjects;
+        case 11: return f.showRadiants;
+        case 12: return f.showComets;
+        default: return false;
+    }
+}
+
+void toggleDisplaySwitch(AppState& s, int32_t row) {
+    DisplayFlags& f = s.flags;
+    switch (row) {
+        case 4: f.showMilkyWay = !f.showMilkyWay; break;
+        case 5: f.showFigures = !f.showFigures; break;
+        case 6: f.showBoundaries = !f.showBoundaries; break;
+        case 7: f.nameMode += 1; break;
+        case 8: f.showGrid = !f.showGrid; break;
+        case 9: f.showHorizon = !f.showHorizon; break;
+        case 10: f.showObjects = !f.showObjects; break;
+        case 11: f.showRadiants = !f.showRadiants; break;
+        case 12: f.showComets = !f.showComets; break;
+        default: break;
+    }
+}
+
+const MenuItem kMiscItems[] = {
+    {4, " Met. roje ", false}, {5, " Farby     ", false},
+    {6, " Mesiac Obr", false}, {7, " Objekt    ", false},
+};
+
+// The lock submenu: rows 4..15 always, row 16 while the object input is open.
+int32_t lockRows(const AppState& s) { return s.objectInputShown ? 13 : 12; }
+
+// objectNames entry k (1..13) locks onto this target.
+int32_t lockTargetOfItem(int32_t k) {
+    if (k == 12) return 13;  // the selected comet
+    if (k == 13) return 12;  // the typed object
+    return k;
+}
+
+int32_t submenuColumn(const AppState& s, int32_t menu) {
+    return (menu - 1) * 11 + s.menuBase - (menu == 5 ? 3 : 2);
+}
+
+void drawItem(AppState& s, const MenuItem& item, int32_t column, bool on) {
+    if (item.marked) {
+        setTextColours(s.raster, on ? kRed : kGrey, 0x000000);
+        drawMarkedText(s.raster, item.text, item.row, column, s.screenWidth, s.screenHeight,
+                       on ? 200 : 150, on ? 0 : 150, on ? 0 : 150);
+    } else {
+        setTextColours(s.raster, on ? kRed : kGrey, 0x000000);
+        printAt(s.raster, item.row, column, item.text);
+    }
+}
+
+void drawSubmenu(AppState& s) {
+    const int32_t column = submenuColumn(s, s.openMenu);
+    if (s.openMenu == 2) {
+        for (const MenuItem& item : kDisplayItems) drawItem(s, item, column, displaySwitchOn(s, item.row));
+    } else if (s.openMenu == 3) {
+        for (int32_t k = 1; k <= lockRows(s); ++k) {
+            const int32_t row = 3 + k;
+            const bool on = lockTargetOfItem(k) == s.view.lockTarget;
+            setTextColours(s.raster, on ? kRed : kGrey, 0x000000);
+            printAt(s.raster, row, column, "         ");
+            drawMarkedText(s.raster, " " + s.objectNames[size_t(k)], row, column, s.screenWidth,
+                           s.screenHeight, on ? 200 : 150, on ? 0 : 150, on ? 0 : 150);
+        }
+    } else if (s.openMenu == 5) {
+        drawItem(s, kMiscItems[0], column, s.showerListShown);
+        drawItem(s, kMiscItems[1], column, false);
+        drawItem(s, kMiscItems[2], column, false);
+        drawItem(s, kMiscItems[3], column, s.objectInputShown);
+    }
+}
+
+// Entries of the bar; true when the entry acted.
+bool menuBarClick(AppState& s) {
+    ViewState& v = s.view;
+    switch (s.menuIndex) {
+        case 1:
+            s.openMenu = 0;
+            v.viewKind = 5;
+            v.lockTarget = 1;
+            v.zoomLevel = 0;
+            v.allSkyRotation = 0;
+            pauseMs(s.platform, 100);
+            return true;
+        case 2:
+        case 3:
+        case 5:
+            s.openMenu = s.menuIndex;
+            return true;
+        case 4:
+            s.openMenu = 0;
+            s.clock.clockRunning = !s.clock.clockRunning;
+            pauseMs(s.platform, 100);
+            return true;
+        case 6:
+            s.openMenu = 0;
+            s.siteListShown = !s.siteListShown;
+            pauseMs(s.platform, 100);
+            return true;
+        case 7:
+            s.openMenu = 0;
+            s.tablesPanelShown = !s.tablesPanelShown;
+            pauseMs(s.platform, 100);
+            return true;
+        case 8:
+            s.helpShown = !s.helpShown;
+            pauseMs(s.platform, 100);
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Items respond to the bar entry last passed over (menuIndex), whatever
+// submenu is drawn; true when an item acted.
+bool submenuClick(AppState& s) {
+    const int32_t row = s.pointerRow;
+    ViewState& v = s.view;
+    bool acted = false;
+    if (s.menuIndex == 2 && row >= 4 && row <= 12) {
+        toggleDisplaySwitch(s, row);
+        acted = true;
+    } else if (s.menuIndex == 3 && row >= 4 && row <= 3 + lockRows(s)) {
+        v.lockTarget = lockTargetOfItem(row - 3);
+        v.zoomLevel = 1;
+        v.zoomCounter = 1;
+        if (row == 4) {
+            v.viewRotation = 0;
+            v.viewKind = 4;
+        } else {
+            v.viewKind = 3;
+        }
+        acted = true;
+    } else if (s.menuIndex == 5 && row >= 4 && row <= 7) {
+        if (row == 4) s.showerListShown = !s.showerListShown;
+        if (row == 5) s.flags.colourSetting -= 1;
+        if (row == 6) s.flags.moonPictureMode += 1;
+        if (row == 7) s.objectInputShown = !s.objectInputShown;
+        acted = true;
+    }
+    if (!acted) return false;
+    s.openMenu = 0;
+    pauseMs(s.platform, 100);
+    return true;
+}
+
+}  // namespace
+
+bool handleClicks(AppState& s) {
+    const bool click = clicked(s);
+    const int32_t column = s.pointerCol;
+
+    // The step value and the direction arrow over it; not while a submenu
+    // hangs over the bar.
+    const bool submenuOpen = !s.helpShown && s.openMenu != 0;
+    if (click && !submenuOpen && (column == s.menuBase + 39 || column == s.menuBase + 40)) {
+        if (s.pointerRow == 2) {
+            pauseMs(s.platform, 100);
+            stepMagnitude(s);
+            return true;
+        }
+        if (s.pointerRow == 1) {
+            pauseMs(s.platform, 100);
+            s.clock.timeStep = -s.clock.timeStep;
+            return true;
+        }
+    }
+
+    if (s.pointerRow == 2) s.menuIndex = roundInt((column - s.menuBase + 10) / 11.0);
+    if (!click) return false;
+    if (s.pointerRow == 2 && menuBarClick(s)) return true;
+    if (submenuClick(s)) return true;
+    return timeFieldClick(s);
+}
+
+bool mapClickAndWheel(AppState& s) {
+    const int32_t w = s.screenWidth;
+    const int32_t panel = s.tablesPanelShown ? 320 : 0;
+    if (s.pointerRow <= 2) return false;
+    if (clicked(s) && s.pointerX > -w / 2 + panel) {
+        mapClick(s);
+        pauseMs(s.platform, 100);
+        return true;
+    }
+    if (s.mouseWheel != s.lastWheel && s.view.viewKind < 5) {
+        wheelZoom(s, s.mouseWheel > s.lastWheel ? 1 : -1);
+        s.lastWheel = s.mouseWheel;
+        return true;
+    }
+    return false;
+}
+
+void drawMenuBar(AppState& s) {
+    Raster& r = s.raster;
+    const int32_t w = s.screenWidth, h = s.screenHeight;
+    fillBox(r, {-w / 2, h / 2 - 14}, {w / 2 - 1, h / 2 - 1}, 0x000000);
+    if (s.tablesPanelShown) drawBox(r, {-w / 2, -h / 2}, {-w / 2 + 320, h / 2 - 7}, kFrame);
+    drawBox(r, {w / 2, h / 2 - 7}, {-w / 2, h / 2 - 31}, kFrame);
+    fillBox(r, {-w / 2 + 321, h / 2 - 8}, {w / 2 - 1, h / 2 - 30}, 0x000000);
+    drawBox(r, {-w / 2, -h / 2}, {w / 2 - 1, h / 2 - 7}, kFrame);
+
+    setTextColours(r, 0xC85014, 0x000000);
+    printAt(r, 2, s.menuBase, kMenuBarText);
+    // A circumflex over the "o" of "Rozne" and a caron over the "l" of "Tabulka".
+    const int32_t x = -w / 2 + 8 * s.menuBase;
+    drawLine(r, {x + 353, h / 2 - 17}, {x + 355, h / 2 - 15}, 0xF0641E);
+    drawLine(r, {x + 357, h / 2 - 17}, {x + 355, h / 2 - 15}, 0xF0641E);
+    drawLine(r, {x + 550, h / 2 - 17}, {x + 551, h / 2 - 14}, 0xF0641E);
+
+    setTextColour(r, 0x009600);
+    printTemplateAt(r, 2, s.menuBase + 38, "+###", s.clock.timeStep);
+
+    if (s.openMenu != 0) drawSubmenu(s);
+
+    const Colour box = 0x0096C8;
+    drawBox(r, {w / 2 - 6, h / 2 - 14}, {w / 2 - 18, h / 2 - 26}, box);
+    drawLine(r, {w / 2 - 6, h / 2 - 14}, {w / 2 - 18, h / 2 - 26}, box);
+    drawLine(r, {w / 2 - 18, h / 2 - 14}, {w / 2 - 6, h / 2 - 26}, box);
+
+    drawTimeButtons(s);
+    setTextColours(r, kGrey, 0x000000);
+}
+
+void drawPointerReadout(AppState& s) {
+    Raster& r = s.raster;
+    const int32_t w = s.screenWidth, h = s.screenHeight;
+    const int32_t col = s.menuBase + 43;
+    const double radToDeg = 180.0 / s.pi;
+    setTextColours(r, kGrey, s.skyColour);
+
+    if (s.selectedShower > 0) {
+        size_t slot = size_t(s.selectedRadiantSlot);
+        if (slot >= s.activeRadiants.size()) slot = 0;
+        const double ar = s.activeRadiants[slot].ra / radToDeg;
+        const double dr = s.activeRadiants[slot].dec / radToDeg;
+        double c = std::sin(dr) * std::sin(s.cursorDec) +
+                   std::cos(dr) * std::cos(s.cursorDec) * std::cos(s.cursorRa - ar);
+        if (c > 1) c = 1;
+        if (c < -1) c = -1;
+        const double d = std::atan2(std::sqrt(1 - c * c), c);
+        printTemplateAt(r, 4, 74, "####", roundInt(d * radToDeg));
+        printAt(r, 4, 74, "=");
+        putImage(r, s.readoutSprites[3], {-w / 2 + 572, h / 2 - 43}, PutMode::Transparent);
+        drawCircle(r, {-w / 2 + 618, h / 2 - 44}, 2, kGrey);
+    }
+
+    const double a = s.cursorRa * radToDeg;
+    const double wholeA = std::floor(a);
+    const int32_t minutesA = roundInt((a - wholeA) * 60);
+    const double b = std::fabs(s.cursorDec) * radToDeg;
+    const double wholeB = std::floor(b);
+    const int32_t minutesB = roundInt((b - wholeB) * 60);
+    const int32_t degreesB = s.cursorDec < 0 ? -roundInt(wholeB) : roundInt(wholeB);
+
+    printTemplateAt(r, 4, col, "####", wholeA);
+    printAt(r, 4, col + 5, lastTwoDigits(minutesA));
+    printTemplateAt(r, 4, col + 12, "###", degreesB);
+    if (degreesB == 0 && s.cursorDec < 0) printAt(r, 4, col + 13, "-");
+    printAt(r, 4, col + 16, lastTwoDigits(minutesB));
+    printTemplateAt(r, 4, col + 25, "####", roundInt(s.cursorAzimuthDeg));
+    printTemplateAt(r, 4, col + 34, "###", roundInt(s.cursorAltitude * radToDeg));
+
+    printAt(r, 4, col + 24, "A=");
+    printAt(r, 4, col + 32, "h=");
+    printAt(r, 4, col, "=");
+    printAt(r, 4, col + 11, "=");
+    printAt(r, 4, col + 18, "'");
+    printAt(r, 4, col + 7, "'");
+
+    putImage(r, s.readoutSprites[1], {-w / 2 + 8 * (col - 2) - 4, h / 2 - 43}, PutMode::Transparent);
+    putImage(r, s.readoutSprites[2], {-w / 2 + 8 * (col + 9) - 4, h / 2 - 43}, PutMode::Transparent);
+    for (int32_t k : {47, 58, 72, 80})
+        drawCircle(r, {-w / 2 + 8 * (s.menuBase + k) - 6, h / 2 - 44}, 2, kGrey);
+
+    s.readoutX = s.pointerX;
+    s.readoutY = s.pointerY;
+}
+
+void drawManualPosition(AppState& s) {
+    Raster& r = s.raster;
+    const int32_t w = s.screenWidth, h = s.screenHeight;
+    const Colour ink = 0xFFC800;
+    setTextColours(r, ink, s.skyColour);
+    const double latitudeDeg = s.site.latitude * 180.0 / s.pi;
+    const std::string lon = "=" + std::to_string(std::abs(roundInt(s.site.longitudeHours * 15.0)));
+    const std::string lat = "=" + std::to_string(std::abs(roundInt(latitudeDeg)));
+    const int32_t lonLength = int32_t(lon.size()), latLength = int32_t(lat.size());
+    printAt(r, 6, s.menuBase + 68, lon);
+    printAt(r, 6, s.menuBase + 76, lat);
+    printAt(r, 6, s.menuBase + 69 + lonLength, s.site.longitudeHours < 0 ? "W" : "E");
+    printAt(r, 6, s.menuBase + 77 + latLength, s.site.latitude < 0 ? "S" : "N");
+    putImage(r, s.readoutSprites[4], {-w / 2 + 8 * (s.menuBase + 66) - 4, h / 2 - 71}, PutMode::Transparent);
+    putImage(r, s.readoutSprites[5], {-w / 2 + 8 * (s.menuBase + 74) - 4, h / 2 - 71}, PutMode::Transparent);
+    drawCircle(r, {-w / 2 + 8 * (s.menuBase + 68 + lonLength) - 6, h / 2 - 72}, 2, ink);
+    drawCircle(r, {-w / 2 + 8 * (s.menuBase + 76 + latLength) - 6, h / 2 - 72}, 2, ink);
+}

@@ -1,0 +1,185 @@
+// The settings file udaje.dat (five stored sites, the panorama record and a
+// spare record) and the horizon profile l.dat. Both are small text files with
+// CR LF line ends. They are rewritten through a temporary file that is renamed
+// into place, so an interrupted or failed write leaves the old file whole.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/app.h"
+#include "astro/astro.h"
+
+namespace {
+
+constexpr size_t kNameLength = 20;
+constexpr size_t kZoneLength = 5;
+constexpr size_t kPanoramaNameLength = 64;
+
+std::string cut(std::string text, size_t length) {
+    if (text.size() > length) text.resize(length);
+    return text;
+}
+
+// A packed angle from the file. No real one comes near 1000 degrees; a
+// larger or undefined value is held there so that the derived longitude and
+// its zone stay ordinary numbers.
+float packedAngle(TextItems& t) {
+    const double v = readNumber(t);
+    if (!(v >= -1000.0)) return std::isnan(v) ? 0.0f : -1000.0f;
+    if (v > 1000.0) return 1000.0f;
+    return float(v);
+}
+
+// A text as it can be written between double quotes and read back as the same
+// text: quotes and control characters (line ends among them) would split or
+// shift the records, so they become blanks.
+std::string quoted(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        out += (c == '"' || u < 32 || u == 127) ? ' ' : c;
+    }
+    return out + "\"";
+}
+
+// Integers as udaje.dat holds them: no sign unless negative.
+std::string plainInt(int32_t v) { return std::to_string(v); }
+
+// Leading blank for a non-negative value, as l.dat holds them.
+std::string signedInt(int32_t v) { return (v >= 0 ? " " : "") + std::to_string(v); }
+
+// A single in plain decimal notation with 7 significant digits, trailing
+// zeros and a trailing point dropped; never an exponent.
+std::string shortDecimal(float value) {
+    if (value == 0.0f || !std::isfinite(value)) return "0";
+    const double v = value;
+    const int magnitude = int(std::floor(std::log10(std::fabs(v))));
+    int decimals = 6 - magnitude;
+    if (decimals < 0) decimals = 0;
+    if (decimals > 60) decimals = 60;
+    char buffer[128];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
+    std::string text = buffer;
+    if (text.find('.') != std::string::npos) {
+        while (!text.empty() && text.back() == '0') text.pop_back();
+        if (!text.empty() && text.back() == '.') text.pop_back();
+    }
+    if (text == "-0") text = "0";
+    return text;
+}
+
+// l.dat: integers separated by blanks, commas or line ends; an item that does
+// not parse is 0, a value beyond 32 bits is clamped.
+int32_t profileValue(const std::string& item) {
+    char* end = nullptr;
+    const double v = std::strtod(item.c_str(), &end);
+    if (end == item.c_str() || !std::isfinite(v)) return 0;
+    if (v >= 2147483647.0) return 2147483647;
+    if (v <= -2147483648.0) return int32_t(-2147483647 - 1);
+    return int32_t(std::lround(v));
+}
+
+}  // namespace
+
+bool isPlainFileBase(const std::string& name) {
+    if (name.size() > kPanoramaNameLength) return false;
+    for (char c : name) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u < 32 || u == 127 || c == '/' || c == '\\' || c == ':' || c == '"') return false;
+    }
+    return true;
+}
+
+void readSettings(AppState& s) {
+    ObserverSite& site = s.site;
+    TextItems t;
+    if (openTextItems(t, s.dataDir + "udaje.dat")) {
+        for (int32_t i = 1; i <= 5; ++i) {
+            SiteEntry& e = site.siteList[size_t(i)];
+            e.name = cut(readItem(t), kNameLength);
+            e.longitudeDms = packedAngle(t);
+            e.latitudeDms = packedAngle(t);
+            e.zoneOffset = readInt(t);
+            e.zoneName = cut(readItem(t), kZoneLength);
+            e.summerZoneName = cut(readItem(t), kZoneLength);
+            e.selected = readInt(t);
+            if (e.selected != 1) continue;
+            site.longitudeHours = float(packedToDegrees(e.longitudeDms) / 15.0);
+            float latitude = float(packedToDegrees(e.latitudeDms) * 3.1415926 / 180.0);
+            // A latitude past a pole in the file is taken as the pole.
+            const float halfPi = 3.1415926f / 2.0f;
+            if (latitude > halfPi) latitude = halfPi;
+            if (latitude < -halfPi) latitude = -halfPi;
+            site.latitude = latitude;
+            site.zoneOffset = e.zoneOffset;
+            site.otherZoneOffset = e.zoneOffset + 1;
+            site.zoneName = e.zoneName;
+            site.otherZoneName = e.summerZoneName;
+            site.siteIndex = i;
+        }
+        // The panorama name becomes part of file names: only a plain name
+        // inside the data folder is taken.
+        const std::string panorama = readItem(t);
+        site.panoramaName = isPlainFileBase(panorama) ? panorama : std::string();
+        site.horizonShiftUp = readInt(t);
+        site.horizonShiftRight = readInt(t);
+        site.spareName = readItem(t);
+        site.spareValueA = readInt(t);
+        site.spareValueB = readInt(t);
+    }
+
+    // The horizon profile: two integers per record, records 0 to 4000.
+    site.horizonProfile = {};
+    const std::vector<uint8_t> bytes = readFileBytes(s.dataDir + site.panoramaName + "l.dat");
+    size_t slot = 0;
+    std::string item;
+    auto take = [&]() {
+        if (item.empty()) return;
+        if (slot < 2 * site.horizonProfile.size())
+            site.horizonProfile[slot / 2][slot % 2] = profileValue(item);
+        ++slot;
+        item.clear();
+    };
+    for (uint8_t b : bytes) {
+        if (b == ' ' || b == ',' || b == '\t' || b == '\r' || b == '\n') {
+            take();
+        } else {
+            item += char(b);
+            if (item.size() > 64) item.resize(64);  // no number is that long
+        }
+        if (slot >= 2 * site.horizonProfile.size()) break;
+    }
+    take();
+}
+
+void writeSettings(AppState& s) {
+    ObserverSite& site = s.site;
+    if (site.siteIndex == 0) site.siteList[1].selected = 1;
+
+    std::string out;
+    for (int32_t i = 1; i <= 5; ++i) {
+        const SiteEntry& e = site.siteList[size_t(i)];
+        out += quoted(cut(e.name, kNameLength)) + "," + shortDecimal(e.longitudeDms) + "," +
+               shortDecimal(e.latitudeDms) + "," + plainInt(e.zoneOffset) + "," +
+               quoted(cut(e.zoneName, kZoneLength)) + "," +
+               quoted(cut(e.summerZoneName, kZoneLength)) + "," + plainInt(e.selected) + "\r\n";
+    }
+    out += quoted(site.panoramaName) + "," + plainInt(site.horizonShiftUp) + "," +
+           plainInt(site.horizonShiftRight) + "\r\n";
+    out += quoted(site.spareName) + "," + plainInt(site.spareValueA) + "," +
+           plainInt(site.spareValueB) + "\r\n";
+    writeFileAtomic(s.dataDir + "udaje.dat", out);
+}
+
+void writeHorizonProfile(AppState& s) {
+    if (!isPlainFileBase(s.site.panoramaName)) return;
+    std::string out;
+    out.reserve(4001 * 24);
+    for (const auto& record : s.site.horizonProfile) {
+        std::string first = signedInt(record[0]);
+        if (first.size() < 14) first.resize(14, ' ');
+        out += first + signedInt(record[1]) + "\r\n";
+    }
+    writeFileAtomic(s.dataDir + s.site.panoramaName + "l.dat", out);
+}

@@ -1,0 +1,198 @@
+// The date and time panel in the top-left corner: the clock line with the
+// selected field, the field of view under it, the today button, the UT line
+// shown with the tables panel, the arrow buttons, and their click regions.
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+#include "app/app.h"
+#include "textui/textui.h"
+
+namespace {
+
+constexpr Colour kPanel = 0x00C8FA;
+constexpr Colour kSelected = 0xF03200;
+constexpr Colour kButton = 0x009600;
+
+// Text column offset of clock fields 1..6; field k is printed at offset + 2.
+constexpr int32_t kFieldColumn[7] = {0, 0, 4, 7, 14, 17, 20};
+
+std::string lastTwoDigits(int32_t v) {
+    const std::string t = std::to_string(int64_t(v) + 100);
+    return t.size() >= 2 ? t.substr(t.size() - 2) : t;
+}
+
+bool clicked(const AppState& s) { return s.mouseButtons == 1; }
+
+// The system date as day, month, year ("mm-dd-yyyy").
+void systemDay(AppState& s, int32_t& day, int32_t& month, int32_t& year) {
+    const std::string date = systemDate(s.platform);
+    auto part = [&date](size_t from, size_t length) {
+        return date.size() >= from + length ? std::atoi(date.substr(from, length).c_str()) : 0;
+    };
+    month = part(0, 2);
+    day = part(3, 2);
+    year = part(6, 4);
+}
+
+void drawFieldOfView(AppState& s) {
+    Raster& r = s.raster;
+    const int32_t w = s.screenWidth, h = s.screenHeight;
+    if (!(s.view.viewScale > 0) || h <= 0) return;
+    double vertical = h * 57.0 / s.view.viewScale;
+    double horizontal = vertical * w / h;
+    double focal = 7.5 / std::tan(vertical * s.pi / 180.0 / 2.0);
+    if (!std::isfinite(focal)) focal = 0;
+    const bool arcminutes = vertical <= 1;
+    const char* tmpl = "######";
+    if (arcminutes) {
+        vertical = std::round(vertical * 60);
+        horizontal = std::round(horizontal * 60);
+    } else if (horizontal < 10) {
+        tmpl = "####.#";
+    }
+    setTextColours(r, s.flags.colourScheme == 1 ? 0x008200 : 0x00FA00, s.skyColour);
+    printTemplateAt(r, 4, 7, tmpl, horizontal);
+    printTemplateAt(r, 4, 13, tmpl, vertical);
+    printTemplateAt(r, 4, 20, "#####", focal);
+    setTextColours(r, 0xB4C800, s.skyColour);
+    printAt(r, 4, 26, "mm");
+    printAt(r, 4, 14, "x");
+    const Colour mark = 0xB4C800;
+    if (arcminutes) {
+        drawLine(r, {-w / 2 + 98, h / 2 - 44}, {-w / 2 + 99, h / 2 - 41}, mark);
+        drawLine(r, {-w / 2 + 147, h / 2 - 44}, {-w / 2 + 148, h / 2 - 41}, mark);
+    } else {
+        drawCircle(r, {-w / 2 + 98, h / 2 - 42}, 2, mark);
+        drawCircle(r, {-w / 2 + 147, h / 2 - 42}, 2, mark);
+    }
+}
+
+void drawTodayButton(AppState& s) {
+    Raster& r = s.raster;
+    const int32_t w = s.screenWidth, h = s.screenHeight;
+    setTextColours(r, 0x96503C, TRANSPARENT);
+    printAt(r, 1, 1, "dnes");
+    Image word;
+    copyToImage(r, {-w / 2, h / 2 - 1}, {-w / 2 + 31, h / 2 - 13}, word);
+    putImage(r, word, {-w / 2 + 32, h / 2 - 34}, PutMode::Transparent);
+}
+
+}  // namespace
+
+void drawTimePanel(AppState& s) {
+    Raster& r = s.raster;
+    const SkyClock& c = s.clock;
+    setTextColours(r, kPanel, 0x000000);
+    printAt(r, 2, 2, "                :  :");
+    for (int32_t k = 1; k <= 6; ++k) {
+        setTextColour(r, k == c.selectedField ? kSelected : kPanel);
+        const int32_t value = clockField(s, k);
+        std::string text;
+        if (k == 3)
+            text = (value >= 0 ? " " : "") + std::to_string(value);
+        else
+            text = lastTwoDigits(value);
+        printAt(r, 2, kFieldColumn[k] + 2, text);
+        if (k == 2 && c.clockMonth >= 1 && c.clockMonth <= 12) {
+            const bool selected = c.selectedField == 2;
+            drawMarkedText(r, s.monthNames[size_t(c.clockMonth)], 2, 5, s.screenWidth, s.screenHeight,
+                           selected ? 240 : 0, selected ? 50 : 200, selected ? 0 : 250);
+        }
+    }
+    setTextColour(r, kPanel);
+    printAt(r, 2, 25, s.site.zoneName);
+    if (s.time.weekday >= 1 && s.time.weekday <= 7)
+        drawMarkedText(r, s.weekdayNames[size_t(s.time.weekday)], 2, 31, s.screenWidth,
+                       s.screenHeight, 0, 200, 250);
+
+    if (s.view.viewKind < 5 && !s.tablesPanelShown) drawFieldOfView(s);
+
+    if (!s.tablesPanelShown) {
+        int32_t day = 0, month = 0, year = 0;
+        systemDay(s, day, month, year);
+        if (c.clockDay != day || c.clockMonth != month || c.clockYear != year) drawTodayButton(s);
+    }
+    setTextColours(r, kPanel, 0x000000);
+}
+
+void drawUtLine(AppState& s) {
+    Raster& r = s.raster;
+    const int32_t w = s.screenWidth, h = s.screenHeight;
+    setTextColour(r, 0xFFC800);
+    printAt(r, 1, 2, "                :  :");
+    int32_t hour = s.clock.clockHour - s.site.zoneOffset;
+    if (hour < 0) hour += 24;
+    if (hour >= 24) hour -= 24;
+    printAt(r, 1, 16, lastTwoDigits(hour));
+    printAt(r, 1, 19, lastTwoDigits(s.clock.clockMinute));
+    printAt(r, 1, 22, lastTwoDigits(s.clock.clockSecond));
+    printAt(r, 1, 25, "UT");
+    Image line;
+    copyToImage(r, {-w / 2, h / 2 - 1}, {-w / 2 + 312, h / 2 - 13}, line);
+    putImage(r, line, {-w / 2, h / 2 - 34}, PutMode::Opaque);
+}
+
+void drawTimeButtons(AppState& s) {
+    Raster& r = s.raster;
+    const int32_t w = s.screenWidth, h = s.screenHeight;
+    const int32_t left = -w / 2, top = h / 2;
+    auto triangle = [&r](ScreenPoint a, ScreenPoint b, ScreenPoint c, ScreenPoint seed) {
+        drawLine(r, a, b, kButton);
+        drawLine(r, b, c, kButton);
+        drawLine(r, c, a, kButton);
+        floodFill(r, seed, kButton, kButton);
+    };
+    triangle({left + 10, top - 11}, {left + 20, top - 11}, {left + 15, top - 4}, {left + 15, top - 9});
+    triangle({left + 10, top - 33}, {left + 20, top - 33}, {left + 15, top - 40}, {left + 15, top - 37});
+
+    const int32_t x = left + 8 * s.menuBase;
+    drawLine(r, {x + 303, top - 7}, {x + 322, top - 7}, kButton);
+    if (s.clock.timeStep > 0) {
+        drawLine(r, {x + 317, top - 4}, {x + 322, top - 7}, kButton);
+        drawLine(r, {x + 317, top - 10}, {x + 322, top - 7}, kButton);
+    } else if (s.clock.timeStep < 0) {
+        drawLine(r, {x + 303, top - 7}, {x + 308, top - 4}, kButton);
+        drawLine(r, {x + 303, top - 7}, {x + 308, top - 10}, kButton);
+    }
+}
+
+bool timeFieldClick(AppState& s) {
+    if (!clicked(s) || s.pointerRow != 2 || s.pointerCol >= 40) return false;
+    const int32_t c = s.pointerCol;
+    SkyClock& clock = s.clock;
+    if (c >= 2 && c <= 3) clock.selectedField = 1;
+    if (c >= 5 && c <= 7) clock.selectedField = 2;
+    if (c >= 9 && c <= 13) clock.selectedField = 3;
+    if (c >= 16 && c <= 17) clock.selectedField = 4;
+    if (c >= 19 && c <= 20) clock.selectedField = 5;
+    if (c >= 22 && c <= 23) clock.selectedField = 6;
+    if (c >= 24 && c <= 28) {
+        // Summer time: the two zones trade places.
+        ObserverSite& site = s.site;
+        std::swap(site.zoneName, site.otherZoneName);
+        std::swap(site.zoneOffset, site.otherZoneOffset);
+        pauseMs(s.platform, 100);
+    }
+    return true;
+}
+
+bool timeButtonClick(AppState& s) {
+    if (!clicked(s)) return false;
+    const int32_t row = s.pointerRow, c = s.pointerCol;
+    if ((row == 1 || row == 3) && c >= 1 && c <= 3) {
+        clockField(s, s.clock.selectedField) += row == 1 ? 1 : -1;
+        pauseMs(s.platform, 100);
+        return true;
+    }
+    if (row == 3 && c >= 4 && c <= 11) {
+        SkyClock& clock = s.clock;
+        systemDay(s, clock.clockDay, clock.clockMonth, clock.clockYear);
+        clock.clockHour = 20;
+        clock.clockMinute = 0;
+        clock.clockSecond = 0;
+        return true;
+    }
+    return false;
+}
