@@ -204,4 +204,5 @@ void sdlPresent(Platform& p, const Raster& r) {
     SDL_RenderPresent(rendererOf(p));
 }
 
-void sdlIdle(Platform&) { SDL_Delay(1); }
+// An idle pass sleeps until the next event, or for a frame's time at most.
+void sdlIdle(Platform&) { SDL_WaitEventTimeout(nullptr, 16); }

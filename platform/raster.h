@@ -58,7 +58,8 @@ struct Raster {
 };
 
 // --- pages -----------------------------------------------------------------
-// Allocates three pages of width x height, all black; draw page 1, show page 1.
+// Allocates three pages (0, 1, 2) of width x height, all black; draw page 1,
+// show page 1. Selecting a page that does not exist is ignored.
 void openRaster(Raster& r, int32_t width, int32_t height);
 void selectDrawPage(Raster& r, int page);
 void selectShownPage(Raster& r, int page);
@@ -76,7 +77,8 @@ Colour getPixel(const Raster& r, ScreenPoint p);  // 0 outside the screen
 // pattern: 16-bit on/off mask, most significant bit first (FFFF solid, AAAA,
 // 1111, 8888); the pattern restarts at the first point of every line.
 void drawLine(Raster& r, ScreenPoint a, ScreenPoint b, Colour c, uint16_t pattern = 0xFFFF);
-// Continues from the end of the last line drawn (or the last point set).
+// Continues from the end of the last line drawn (or the last point set), with
+// the pattern restarting there.
 void drawLineTo(Raster& r, ScreenPoint b, Colour c, uint16_t pattern = 0xFFFF);
 void drawBox(Raster& r, ScreenPoint a, ScreenPoint b, Colour c);  // outline, any two corners
 void fillBox(Raster& r, ScreenPoint a, ScreenPoint b, Colour c);
@@ -87,21 +89,26 @@ void drawCircle(Raster& r, ScreenPoint centre, int32_t radius, Colour c, float a
 void drawArc(Raster& r, ScreenPoint centre, int32_t radius, Colour c, float startAngle,
              float endAngle, float aspect = 1.0f);
 // Fills the 4-connected region around seed that does not hold `border`
-// (pass border == fill to fill up to the fill colour itself). No recursion.
+// (pass border == fill to fill up to the fill colour itself). Pixels already
+// in the fill colour do not stop a fill bounded by another colour. No
+// recursion: a scanline fill with an explicit stack.
 void floodFill(Raster& r, ScreenPoint seed, Colour fill, Colour border);
 
 // --- images ----------------------------------------------------------------
 Image createImage(int32_t width, int32_t height, Colour fill = 0);
 // Copies the screen rectangle between the two corners (inclusive) of the
-// drawing page into img (resized to fit).
+// drawing page into img (resized to fit); parts off the screen are black. A
+// rectangle of more than 2^26 pixels leaves img empty.
 void copyToImage(const Raster& r, ScreenPoint a, ScreenPoint b, Image& img);
 // Puts img with its top-left pixel at topLeft. Transparent and Blend skip
-// FF00FF pixels; Blend mixes d + (alpha + 1) * (s - d) / 256 per channel.
+// FF00FF pixels; Blend mixes d + (alpha + 1) * (s - d) / 256 per channel,
+// the division truncating toward zero; alpha is clamped to 0..255.
 void putImage(Raster& r, const Image& img, ScreenPoint topLeft, PutMode mode = PutMode::Opaque,
               int alpha = 255);
-// Uncompressed 24-bit BMP: width at byte 18, height at 22, pixels from 54,
-// bottom row first, rows padded to 4 bytes. False (img emptied) on any
-// malformed, truncated or absurd file; never reads outside the buffer.
+// Uncompressed 24-bit BMP: width at byte 18, height at 22, pixels from the
+// offset at byte 10 (54 in the program's files), bottom row first, rows padded
+// to 4 bytes. False, with img left as it was, on a missing, malformed,
+// truncated or absurd file; never reads outside the buffer.
 bool loadBmp(const std::string& path, Image& img);
 bool decodeBmp(const uint8_t* data, size_t size, Image& img);
 // Writes img as an uncompressed 24-bit BMP; false on failure.
@@ -120,7 +127,9 @@ void printAt(Raster& r, int32_t row, int32_t column, std::string_view text);
 std::string formatTemplate(std::string_view tmpl, double value);
 void printTemplateAt(Raster& r, int32_t row, int32_t column, std::string_view tmpl, double value);
 // Plain numbers: an integer with a leading blank when not negative; a single
-// rounded to 7 significant digits, trailing zeros and point dropped.
+// rounded to 7 significant digits, trailing zeros and point dropped, in
+// exponent form below 1e-4 and from 1e7 on, with no leading blank (a readout
+// that wants one adds it).
 std::string formatPlainInteger(int64_t value);
 std::string formatPlainSingle(float value);
 // 8x14 glyph rows of a printable ASCII character (bit 7 = leftmost pixel).
