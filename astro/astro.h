@@ -4,6 +4,8 @@
 
 #include <array>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/state.h"
@@ -109,10 +111,20 @@ double solveKepler(double meanAnomaly, double e);
 void computeComets(AppState& s);
 
 // Items of a comma- or line-separated text file (quoted texts lose their
-// quotes; blank lines give no item). Empty when the file cannot be read.
-std::vector<std::string> readDataItems(const std::string& path);
+// quotes; blank lines give no item); none when the file cannot be read. The
+// items are kept as spans of the file's text, so reading costs no
+// allocation per item.
+struct DataItems {
+    std::string text;
+    std::vector<std::pair<uint32_t, uint32_t>> spans;  // offset and length in text
+    size_t size() const { return spans.size(); }
+    std::string_view operator[](size_t i) const {
+        return std::string_view(text).substr(spans[i].first, spans[i].second);
+    }
+};
+DataItems readDataItems(const std::string& path);
 // Strict number parsing: false for anything but one finite decimal number.
-bool parseDataNumber(const std::string& item, double& value);
+bool parseDataNumber(std::string_view item, double& value);
 
 // --- Rising, setting, twilight ----------------------------------------------------
 

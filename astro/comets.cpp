@@ -33,9 +33,9 @@ bool finitePosition(const OrbitPosition& p) {
 }  // namespace
 
 void computeComets(AppState& s) {
-    const std::vector<std::string> items = readDataItems(s.dataDir + "komety.dat");
+    const DataItems items = readDataItems(s.dataDir + "komety.dat");
     double declared = 0.0;
-    if (items.empty() || !parseDataNumber(items[0], declared)) declared = 0.0;
+    if (items.size() == 0 || !parseDataNumber(items[0], declared)) declared = 0.0;
     int wanted = 0;
     if (declared >= 1.0) wanted = declared >= MAX_COMETS ? MAX_COMETS : int(declared);
 
@@ -45,9 +45,9 @@ void computeComets(AppState& s) {
         if (first + FIELDS > items.size()) break;  // the file ends inside this comet
         count = i;
         const size_t k = size_t(i);
-        s.cometName[k] = items[first];
+        s.cometName[k] = std::string(items[first]);
         s.cometComputed[k] = false;
-        const std::string& kind = items[first + 1];
+        const std::string_view kind = items[first + 1];
         double v[8] = {};  // q or a, e, i, node, omega, T, H, kappa
         bool numbers = true;
         for (int f = 0; f < 8; ++f) {

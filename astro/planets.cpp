@@ -1,11 +1,10 @@
 // Planets from mean elements with periodic terms (planet.dat), the Kepler
 // solution and the orbit-to-sky step shared with the comets, and the reader
 // of the comma- or line-separated number files.
-#include <cerrno>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
+#include <cstdint>
 #include <fstream>
-#include <sstream>
 
 #include "astro/astro.h"
 
@@ -18,24 +17,26 @@ constexpr double TWO_PI = 2.0 * PI;
 // Sequential access to the items of a data file. A read past the end or of
 // an item that is not a number marks the reader as failed.
 struct ItemReader {
-    std::vector<std::string> items;
+    DataItems items;
     size_t pos = 0;
-    bool ended = false;     // ran out of items
-    bool malformed = false; // an item was not a number
+    bool ended = false;      // ran out of items
+    bool malformed = false;  // an item was not a number
 
-    bool next(std::string& item) {
+    bool skip() {
         if (pos >= items.size()) {
             ended = true;
             return false;
         }
-        item = items[pos++];
+        ++pos;
         return true;
     }
     double number() {
-        std::string item;
-        if (!next(item)) return 0.0;
+        if (pos >= items.size()) {
+            ended = true;
+            return 0.0;
+        }
         double v = 0.0;
-        if (!parseDataNumber(item, v)) {
+        if (!parseDataNumber(items[pos++], v)) {
             malformed = true;
             return 0.0;
         }
@@ -64,57 +65,61 @@ float amplitudeUnit(int b) { return b >= 5 ? 1e-6f : 1e-7f; }
 
 }  // namespace
 
-std::vector<std::string> readDataItems(const std::string& path) {
-    std::vector<std::string> items;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return items;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
+DataItems readDataItems(const std::string& path) {
+    DataItems out;
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return out;
+    const std::streamoff length = in.tellg();
+    if (length <= 0 || length >= std::streamoff(UINT32_MAX)) return out;
+    out.text.resize(size_t(length));
+    in.seekg(0);
+    if (!in.read(out.text.data(), length)) return DataItems{};
+    const std::string& text = out.text;
+    const size_t n = text.size();
+    out.spans.reserve(n / 6);
+    const auto isBlank = [](char ch) { return ch == ' ' || ch == '\t'; };
+    const auto add = [&out](size_t from, size_t to) {
+        out.spans.emplace_back(uint32_t(from), uint32_t(to - from));
+    };
 
     size_t i = 0;
-    const size_t n = text.size();
     while (i < n) {
-        // One line: items separated by commas.
-        size_t lineEnd = text.find_first_of("\r\n", i);
-        if (lineEnd == std::string::npos) lineEnd = n;
-        size_t j = i;
+        size_t lineEnd = i;
         bool blank = true;
-        for (size_t k = i; k < lineEnd; ++k) {
-            if (text[k] != ' ' && text[k] != '\t') blank = false;
+        while (lineEnd < n && text[lineEnd] != '\n' && text[lineEnd] != '\r') {
+            if (!isBlank(text[lineEnd])) blank = false;
+            ++lineEnd;
         }
-        if (!blank) {
-            while (true) {
-                while (j < lineEnd && (text[j] == ' ' || text[j] == '\t')) ++j;
-                std::string item;
-                if (j < lineEnd && text[j] == '"') {
-                    // A quoted text may hold commas; it ends at the next quote.
-                    size_t close = text.find('"', j + 1);
-                    if (close == std::string::npos || close > lineEnd) close = lineEnd;
-                    item = text.substr(j + 1, close - j - 1);
-                    j = close < lineEnd ? close + 1 : lineEnd;
-                    while (j < lineEnd && text[j] != ',') ++j;  // ignore anything after it
-                } else {
-                    size_t end = j;
-                    while (end < lineEnd && text[end] != ',') ++end;
-                    size_t last = end;
-                    while (last > j && (text[last - 1] == ' ' || text[last - 1] == '\t')) --last;
-                    item = text.substr(j, last - j);
-                    j = end;
-                }
-                items.push_back(item);
-                if (j >= lineEnd) break;
-                ++j;  // past the comma
+        // Items of one line, separated by commas; a blank line has none.
+        size_t j = i;
+        while (!blank) {
+            while (j < lineEnd && isBlank(text[j])) ++j;
+            if (j < lineEnd && text[j] == '"') {
+                // A quoted text may hold commas; it ends at the next quote.
+                size_t close = j + 1;
+                while (close < lineEnd && text[close] != '"') ++close;
+                add(j + 1, close);
+                j = close;
+                while (j < lineEnd && text[j] != ',') ++j;  // anything after it is ignored
+            } else {
+                size_t end = j;
+                while (end < lineEnd && text[end] != ',') ++end;
+                size_t last = end;
+                while (last > j && isBlank(text[last - 1])) --last;
+                add(j, last);
+                j = end;
             }
+            if (j >= lineEnd) break;
+            ++j;  // past the comma
         }
         i = lineEnd;
         if (i < n && text[i] == '\r') ++i;
         if (i < n && text[i] == '\n') ++i;
     }
-    return items;
+    return out;
 }
 
-bool parseDataNumber(const std::string& item, double& value) {
+bool parseDataNumber(std::string_view item, double& value) {
     if (item.empty()) return false;
     // Plain decimal numbers only: no hexadecimal, infinities or NaN.
     for (char ch : item) {
@@ -123,10 +128,10 @@ bool parseDataNumber(const std::string& item, double& value) {
             return false;
         }
     }
-    errno = 0;
-    char* end = nullptr;
-    const double v = std::strtod(item.c_str(), &end);
-    if (end != item.c_str() + item.size() || !std::isfinite(v)) return false;
+    if (item[0] == '+') item.remove_prefix(1);
+    double v = 0.0;
+    const auto [end, error] = std::from_chars(item.data(), item.data() + item.size(), v);
+    if (error != std::errc() || end != item.data() + item.size() || !std::isfinite(v)) return false;
     value = v;
     return true;
 }
@@ -217,8 +222,7 @@ void computePlanets(AppState& s) {
     for (int b = 0; b < 8; ++b) {
         in.malformed = false;
         const double count = in.number();
-        std::string name;
-        in.next(name);  // the displayed names come from the name table
+        in.skip();  // the name: the displayed names come from the name table
         // The number of terms decides where the next record begins; without
         // it the rest of the file cannot be read.
         if (in.ended || in.malformed || count < 0.0 || count != std::floor(count) ||

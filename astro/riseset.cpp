@@ -45,8 +45,10 @@ void searchCrossing(AppState& s, int32_t hour, int32_t minute, bool rising, floa
         const float alt = moonAltitude(s);
         const bool found = rising ? (alt > MOON_HORIZON_DEG) : (alt < MOON_HORIZON_DEG);
         if (found) {
-            outHour = float(hour);
-            outMinute = float(minute);
+            // A crossing before 0:00 (the scan's first sample lies 20 minutes
+            // before midnight) belongs to the day before.
+            outHour = hour * 60 + minute < 0 ? 24.0f : float(hour);
+            outMinute = hour * 60 + minute < 0 ? 0.0f : float(minute);
             return;
         }
         ++minute;
@@ -106,6 +108,7 @@ void scanMoonEvents(AppState& s) {
     // the starting altitude: the previous scan's last sample lies two days
     // away (or belongs to another date) and says nothing about a crossing.
     bool firstSample = true;
+    bool riseMarked = false, setMarked = false;
     while (c.calcHour < 48) {
         const int32_t h = c.calcHour, m = c.calcMinute;
         s.moonAltitudeDeg = moonAltitude(s);
@@ -117,10 +120,12 @@ void scanMoonEvents(AppState& s) {
         if (h < 24 && alt - prev > 0.0f && alt > -12.0f && alt < -3.0f) {
             s.moonRiseMarkHour = h;
             s.moonRiseMarkMinute = m;
+            riseMarked = true;
         }
         if (h < 24 && alt - prev < 0.0f && alt > 1.0f && alt < 12.0f) {
             s.moonSetMarkHour = h;
             s.moonSetMarkMinute = m;
+            setMarked = true;
         }
         s.previousMoonAltitudeDeg = alt;
         c.calcMinute += 20;
@@ -130,25 +135,31 @@ void scanMoonEvents(AppState& s) {
         }
     }
 
-    if (s.moonSignChanges == 0) {
-        // Above or below the horizon for all of the two days.
-        s.moonRiseHour = s.moonSetHour = 24.0f;
-        s.moonRiseMinute = s.moonSetMinute = 0.0f;
-    } else {
+    // Above or below the horizon for all of the two days: neither event.
+    s.moonRiseHour = s.moonSetHour = 24.0f;
+    s.moonRiseMinute = s.moonSetMinute = 0.0f;
+    if (s.moonSignChanges > 0) {
         // The minute searches run on the clock's own day from the markers'
         // times. The date is set afresh for each search: the coarse scan
         // may have left the month and year of the day before (1st of a
-        // month, before noon).
-        c.calcDay = day;
-        c.calcMonth = month;
-        c.calcYear = year;
-        searchCrossing(s, s.moonRiseMarkHour, s.moonRiseMarkMinute, true, s.moonRiseHour,
-                       s.moonRiseMinute);
-        c.calcDay = day;
-        c.calcMonth = month;
-        c.calcYear = year;
-        searchCrossing(s, s.moonSetMarkHour, s.moonSetMarkMinute, false, s.moonSetHour,
-                       s.moonSetMinute);
+        // month, before noon). A scan that set no marker saw no rise (set)
+        // coming in its first day; a marker kept from an earlier frame
+        // belongs to another date and would report the Moon's state at that
+        // time as an event, so that event is none.
+        if (riseMarked) {
+            c.calcDay = day;
+            c.calcMonth = month;
+            c.calcYear = year;
+            searchCrossing(s, s.moonRiseMarkHour, s.moonRiseMarkMinute, true, s.moonRiseHour,
+                           s.moonRiseMinute);
+        }
+        if (setMarked) {
+            c.calcDay = day;
+            c.calcMonth = month;
+            c.calcYear = year;
+            searchCrossing(s, s.moonSetMarkHour, s.moonSetMarkMinute, false, s.moonSetHour,
+                           s.moonSetMinute);
+        }
     }
 
     c.calcDay = day;

@@ -255,7 +255,9 @@ TEST(AstroPlanets, KeplerSolution) {
 TEST(AstroPlanets, DataItems) {
     const std::string dir = writeDataDir(
         "items", "1, 2.5 ,\"a, quoted\" , x\r\n\n  \n-3e2,,\"open\n4", "items.txt");
-    const std::vector<std::string> items = readDataItems(dir + "items.txt");
+    const DataItems data = readDataItems(dir + "items.txt");
+    std::vector<std::string> items;
+    for (size_t i = 0; i < data.size(); ++i) items.emplace_back(data[i]);
     const std::vector<std::string> expected = {"1", "2.5", "a, quoted", "x", "-3e2", "", "open", "4"};
     EXPECT_EQ(items, expected);
     double v = 0;
@@ -264,7 +266,9 @@ TEST(AstroPlanets, DataItems) {
     for (const char* bad : {"", "x", "1.2.3", "nan", "inf", "0x10", "1e999", "3 4"}) {
         EXPECT_FALSE(parseDataNumber(bad, v)) << bad;
     }
-    EXPECT_TRUE(readDataItems(dir + "missing.txt").empty());
+    EXPECT_EQ(readDataItems(dir + "missing.txt").size(), 0u);
+    EXPECT_TRUE(parseDataNumber("+1.5", v));
+    EXPECT_EQ(v, 1.5);
 }
 
 }  // namespace

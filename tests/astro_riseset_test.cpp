@@ -142,18 +142,51 @@ TEST(AstroRiseSet, MoonAlwaysUpOrDown) {
         EXPECT_EQ(s.moonRiseHour, 24.0f) << d;
         EXPECT_EQ(s.moonSetHour, 24.0f) << d;
     }
-    // The Moon sets on the crossing day and then stays down: the rise
-    // search, started from a marker of an earlier frame, gives up after two
-    // days and reports no moonrise.
-    s.moonRiseMarkHour = 20;
+}
+
+TEST(AstroRiseSet, MinuteSearchesAreBounded) {
+    // At 85 deg N the Moon's altitude rocks by ten degrees a day; in the days
+    // after it drops below the horizon the rising part of that rocking sets
+    // a marker, yet no moonrise follows for many days. Each search gives up
+    // after two days of minute steps and reports none.
+    AppState s;
+    s.site.latitude = float(85 * DEG);
+    int bounded = 0;
+    for (int d = 1; d <= 30; ++d) {
+        s.moonRiseMarkHour = s.moonSetMarkHour = -99;
+        setInstant(s, d, 1, 2026, 14, 0);
+        scanMoonEvents(s);
+        for (float h : {s.moonRiseHour, s.moonSetHour}) {
+            EXPECT_LT(h, 24.0f + 48.0f) << d;
+        }
+        if (s.moonSignChanges > 0 && s.moonRiseMarkHour >= 0 && s.moonRiseMarkMinute >= 0 &&
+            s.moonRiseHour == 24.0f) {
+            ++bounded;
+        }
+    }
+    EXPECT_GT(bounded, 0);
+}
+
+TEST(AstroRiseSet, NoMarkerNoEvent) {
+    // Santiago, 6 Aug 2034: the Moon rose late on the 5th and sets on the
+    // 6th; there is no moonrise on the 6th. A marker left by an earlier
+    // frame must not turn the Moon's being up at that time into a moonrise.
+    AppState s;
+    s.site.latitude = float(-33.4489 * DEG);
+    s.site.longitudeHours = float(-70.6693 / 15);
+    s.site.zoneOffset = -4;
+    s.moonRiseMarkHour = 0;
     s.moonRiseMarkMinute = 0;
-    s.moonSetMarkHour = 0;
-    s.moonSetMarkMinute = 0;
-    setInstant(s, crossDay, 1, 2026, 14, 0);
+    setInstant(s, 6, 8, 2034, 15, 0);
     scanMoonEvents(s);
-    EXPECT_GT(s.moonSignChanges, 0);
     EXPECT_EQ(s.moonRiseHour, 24.0f);
-    EXPECT_LT(s.moonSetHour, 24.0f);
+    EXPECT_NEAR(s.moonSetHour + s.moonSetMinute / 60, 11.53550, 2.0 / 60);
+    // Before noon the scan of the 5th finds that late rise, at 23:5x; the
+    // search on the 6th from the same time finds the next one after
+    // midnight: none on the 6th either.
+    setInstant(s, 6, 8, 2034, 9, 0);
+    scanMoonEvents(s);
+    EXPECT_GE(s.moonRiseHour, 24.0f);
 }
 
 }  // namespace
