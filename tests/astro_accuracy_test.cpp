@@ -1,0 +1,182 @@
+// Accuracy against an independent reference (tests/fixtures/astro/
+// reference.csv, written by tools/reference/make_astro_fixture.mjs): the
+// Sun from VSOP87, the Moon from ELP/MPP02, rising and setting from a
+// numerical search. The bounds are the measured errors with a small margin.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "astro/astro.h"
+#include "tests/astro_test_util.h"
+
+namespace {
+
+constexpr double PI = 3.14159265358979;
+constexpr double DEG = PI / 180;
+constexpr double ARCSEC = DEG / 3600;
+
+std::vector<std::vector<std::string>> referenceRows(const std::string& kind) {
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream in(astro_test::readText(astro_test::FIXTURES + "reference.csv"));
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> cells;
+        std::istringstream items(line);
+        std::string cell;
+        while (std::getline(items, cell, ',')) cells.push_back(cell);
+        if (cells[0] == kind) rows.push_back(cells);
+    }
+    return rows;
+}
+
+double separation(double ra1, double dec1, double ra2, double dec2) {
+    const double c = std::sin(dec1) * std::sin(dec2) + std::cos(dec1) * std::cos(dec2) * std::cos(ra1 - ra2);
+    const double s = std::hypot(std::cos(dec2) * std::sin(ra1 - ra2),
+                                std::cos(dec1) * std::sin(dec2) - std::sin(dec1) * std::cos(dec2) * std::cos(ra1 - ra2));
+    return std::atan2(s, c);
+}
+
+struct Stats {
+    std::vector<double> values;
+    double median() const {
+        std::vector<double> v = values;
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0 : v[v.size() / 2];
+    }
+    double max() const { return values.empty() ? 0 : *std::max_element(values.begin(), values.end()); }
+};
+
+void setClock(AppState& s, int y, int mo, int d, int h, int mi, int sec) {
+    SkyClock& c = s.clock;
+    c.clockYear = y;
+    c.clockMonth = mo;
+    c.clockDay = d;
+    c.clockHour = h;
+    c.clockMinute = mi;
+    c.clockSecond = sec;
+    normaliseClock(s);
+    computeTime(s);
+}
+
+TEST(AstroAccuracy, SunAndMoonPositions) {
+    Stats sunAngle, sunDistance, moonAngle, moonDistance;
+    for (const char* kind : {"sun", "moon"}) {
+        for (const auto& r : referenceRows(kind)) {
+            AppState s;
+            s.dataDir = std::string(VIZURA_SOURCE_DIR) + "/dataSk/";
+            s.site.zoneOffset = 0;
+            setClock(s, std::stoi(r[1]), std::stoi(r[2]), std::stoi(r[3]), std::stoi(r[4]),
+                     std::stoi(r[5]), std::stoi(r[6]));
+            const double ra = std::stod(r[7]) * DEG, dec = std::stod(r[8]) * DEG;
+            const double dist = std::stod(r[9]);
+            if (kind[0] == 's') {
+                computePlanets(s);
+                ASSERT_TRUE(s.bodyComputed[0]);
+                sunAngle.values.push_back(separation(s.bodyRa[0], s.bodyDec[0], ra, dec) / ARCSEC);
+                sunDistance.values.push_back(std::fabs(s.bodyEarthDistance[0] - dist));
+            } else {
+                computeMoon(s);
+                float gra = s.moonGeoRa, gdec = s.moonGeoDec;
+                precessToJ2000(gra, gdec, s.time.centuriesTT);
+                moonAngle.values.push_back(separation(gra, gdec, ra, dec) / ARCSEC);
+                moonDistance.values.push_back(std::fabs(moonDistanceKm(s) - dist));
+            }
+        }
+    }
+    std::cout << "Sun (planet.dat): median " << sunAngle.median() << "\", max " << sunAngle.max()
+              << "\"; distance max " << sunDistance.max() << " AU\n"
+              << "Moon: median " << moonAngle.median() << "\", max " << moonAngle.max()
+              << "\"; distance median " << moonDistance.median() << " km, max " << moonDistance.max()
+              << " km\n";
+    ASSERT_EQ(sunAngle.values.size(), 40u);
+    ASSERT_EQ(moonAngle.values.size(), 40u);
+    // Measured with dataSk/planet.dat: median 4.8", max 7.0", distance
+    // within 3.2e-5 AU. Most of it is the file's Earth being the Earth-Moon
+    // barycentre (up to 6.4" in the Sun's direction).
+    EXPECT_LT(sunAngle.median(), 6.0);
+    EXPECT_LT(sunAngle.max(), 8.0);
+    EXPECT_LT(sunDistance.max(), 4e-5);
+    // Measured: median 10.4", max 29.9"; distance median 74 km, max 125 km.
+    // The truncated series, the ecliptic of date turned with the obliquity
+    // of J2000, and single precision.
+    EXPECT_LT(moonAngle.median(), 12.0);
+    EXPECT_LT(moonAngle.max(), 32.0);
+    EXPECT_LT(moonDistance.median(), 90.0);
+    EXPECT_LT(moonDistance.max(), 140.0);
+}
+
+TEST(AstroAccuracy, RisingAndSetting) {
+    // Each day at each site is computed as the tables panel does it, in the
+    // afternoon (the coarse scan covers the clock's day) and in the morning
+    // (it covers the day before, and the minute searches start from that
+    // day's times on the clock's day).
+    Stats sun, moon;
+    int missed = 0, compared = 0;
+    for (const auto& r : referenceRows("event")) {
+        const double lat = std::stod(r[2]), lon = std::stod(r[3]);
+        const int zone = std::stoi(r[4]);
+        const int y = std::stoi(r[5]), mo = std::stoi(r[6]), d = std::stoi(r[7]);
+        const double ref[4] = {std::stod(r[8]), std::stod(r[9]), std::stod(r[10]), std::stod(r[11])};
+        for (int hour : {15, 9}) {
+            SCOPED_TRACE(testing::Message() << r[1] << " " << y << "-" << mo << "-" << d << " at " << hour);
+            AppState s;
+            s.dataDir = std::string(VIZURA_SOURCE_DIR) + "/dataSk/";
+            s.site.latitude = float(lat * DEG);
+            s.site.longitudeHours = float(lon / 15);
+            s.site.zoneOffset = zone;
+            setClock(s, y, mo, d, hour, 0, 0);
+            computePlanets(s);
+            computeMoon(s);
+            computeSunEvents(s);
+            scanMoonEvents(s);
+            if (hour == 15) {
+                sun.values.push_back(std::fabs(s.sunriseHours - ref[0]) * 60);
+                sun.values.push_back(std::fabs(s.sunsetHours - ref[1]) * 60);
+            }
+            const double got[2] = {s.moonRiseHour + s.moonRiseMinute / 60.0,
+                                   s.moonSetHour + s.moonSetMinute / 60.0};
+            for (int k = 0; k < 2; ++k) {
+                const double want = ref[2 + k];
+                if (want < 0) {
+                    // Never an event on a day that has none.
+                    EXPECT_GE(got[k], 24.0) << (k ? "set" : "rise");
+                    continue;
+                }
+                ++compared;
+                const double error = std::fabs(got[k] - want) * 60;
+                if (got[k] >= 24.0) {
+                    ++missed;
+                } else {
+                    moon.values.push_back(error);
+                }
+            }
+        }
+    }
+    std::cout << "Sun events: median " << sun.median() << " min, max " << sun.max() << " min\n"
+              << "Moon events: median " << moon.median() << " min, max " << moon.max()
+              << " min; missed " << missed << " of " << compared << "\n";
+    // Measured: Sun median 1.3 min, max 3.2 min (a closed formula with the
+    // frame's Sun and sidereal hours taken as civil hours). Moon median
+    // 0.9 min, max 3.1 min: the minute steps report the first minute after
+    // the crossing, and the J2000 positions are turned to the horizon with
+    // the sidereal time of date, which moves the horizon by the precession
+    // since 2000 (about 0.6 deg in 2044).
+    EXPECT_LT(sun.max(), 3.5);
+    EXPECT_LT(sun.median(), 1.6);
+    EXPECT_LT(moon.max(), 3.5);
+    EXPECT_LT(moon.median(), 1.2);
+    // Missed: 3 of 90. A moonset in the first hour and a half of the day
+    // is lost when the next night's set already qualifies as the marker
+    // before midnight (the marker is the last qualifying sample), and in the
+    // morning the search starts from the previous day's set time.
+    EXPECT_LE(missed, 3);
+    EXPECT_GE(compared, 80);
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+// Writes tests/fixtures/astro/reference.csv: independent positions of the Sun
+// and the Moon and rising and setting times, against which the astronomy
+// tests measure their error.
+//
+//   cd tools/reference && npm ci && node make_astro_fixture.mjs
+//
+// Sun: VSOP87B Earth (astronomia), geometric, J2000 ecliptic turned to the
+// J2000 equator. Moon: ELP/MPP02 fitted to DE405 (astronomia, full series),
+// geometric, J2000. Both at TT = UT + 67 s, the difference the program uses.
+// Rising and setting: astronomy-engine's searches (Sun and Moon upper limb
+// with standard refraction, topocentric), for the local civil day.
+import fs from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+import { planetposition, elp } from 'astronomia';
+import vsop87Bearth from 'astronomia/data/vsop87Bearth';
+import elpMppDeFull from 'astronomia/data/elpMppDeFull';
+import * as Astronomy from 'astronomy-engine';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const out = path.join(here, '..', '..', 'tests', 'fixtures', 'astro', 'reference.csv');
+
+const DELTA_T_DAYS = 67 / 86400;
+const EPS = (84381.448 / 3600) * Math.PI / 180;  // obliquity of J2000 (IAU 1976)
+const DEG = 180 / Math.PI;
+const SITE_HEIGHT = 568;  // metres, as the program assumes for every site
+
+function eclipticToEquatorial(x, y, z) {
+  return [x, y * Math.cos(EPS) - z * Math.sin(EPS), y * Math.sin(EPS) + z * Math.cos(EPS)];
+}
+
+function raDec([x, y, z]) {
+  let ra = Math.atan2(y, x) * DEG;
+  if (ra < 0) ra += 360;
+  return [ra, Math.atan2(z, Math.hypot(x, y)) * DEG, Math.hypot(x, y, z)];
+}
+
+const jdOfDate = (d) => d.getTime() / 86400000 + 2440587.5;
+const f = (v, n) => v.toFixed(n);
+
+const earth = new planetposition.Planet(vsop87Bearth);
+const moon = new elp.Moon(elpMppDeFull);
+
+const lines = [
+  '# Independent reference for the astronomy tests; made by tools/reference/make_astro_fixture.mjs.',
+  '# sun|moon,year,month,day,hour,minute,second (UT),ra_deg,dec_deg,distance (sun AU, moon km): geometric geocentric J2000',
+  '# event,site,lat_deg,lon_deg_east,zone_hours,year,month,day,sunrise,sunset,moonrise,moonset (local civil hours, -1 none)',
+];
+
+// Forty instants spread over 1950-2050, at whole minutes.
+const start = Date.UTC(1950, 0, 1, 0, 0, 0);
+for (let k = 0; k < 40; k++) {
+  const days = k * 913.1 + ((k * 0.37) % 1);
+  const t = new Date(Math.round((start + days * 86400000) / 60000) * 60000);
+  const jde = jdOfDate(t) + DELTA_T_DAYS;
+  const stamp = [t.getUTCFullYear(), t.getUTCMonth() + 1, t.getUTCDate(), t.getUTCHours(),
+    t.getUTCMinutes(), t.getUTCSeconds()].join(',');
+
+  const e = earth.position2000(jde);  // heliocentric, J2000 ecliptic
+  const sun = raDec(eclipticToEquatorial(
+    -e.range * Math.cos(e.lat) * Math.cos(e.lon),
+    -e.range * Math.cos(e.lat) * Math.sin(e.lon),
+    -e.range * Math.sin(e.lat)));
+  lines.push(`sun,${stamp},${f(sun[0], 7)},${f(sun[1], 7)},${f(sun[2], 9)}`);
+
+  const m = moon.positionXYZ(jde);  // km, J2000 ecliptic
+  const mo = raDec(eclipticToEquatorial(m.x, m.y, m.z));
+  lines.push(`moon,${stamp},${f(mo[0], 7)},${f(mo[1], 7)},${f(mo[2], 3)}`);
+}
+
+// Rising and setting on twelve days at each of two sites.
+const sites = [
+  { name: 'Bratislava', lat: 48.1486, lon: 17.1077, zone: 1 },
+  { name: 'Santiago', lat: -33.4489, lon: -70.6693, zone: -4 },
+];
+for (const site of sites) {
+  const observer = new Astronomy.Observer(site.lat, site.lon, SITE_HEIGHT);
+  for (let k = 0; k < 12; k++) {
+    const year = 2000 + 4 * k + (site.zone < 0 ? 2 : 0);
+    const month = ((5 * k + (site.zone < 0 ? 3 : 0)) % 12) + 1;
+    const day = 1 + ((7 * k + 3) % 27);
+    const midnight = new Date(Date.UTC(year, month - 1, day, 0, 0, 0) - site.zone * 3600000);
+    const hours = (body, direction) => {
+      const t = Astronomy.SearchRiseSet(body, observer, direction, midnight, 1);
+      if (!t) return '-1';
+      const h = (t.date.getTime() - midnight.getTime()) / 3600000;
+      return h < 24 ? f(h, 5) : '-1';
+    };
+    lines.push(['event', site.name, site.lat, site.lon, site.zone, year, month, day,
+      hours(Astronomy.Body.Sun, +1), hours(Astronomy.Body.Sun, -1),
+      hours(Astronomy.Body.Moon, +1), hours(Astronomy.Body.Moon, -1)].join(','));
+  }
+}
+
+fs.mkdirSync(path.dirname(out), { recursive: true });
+fs.writeFileSync(out, lines.join('\n') + '\n');
+console.log(`wrote ${lines.length - 3} rows to ${path.relative(process.cwd(), out)}`);
