@@ -12,7 +12,9 @@ namespace {
 
 constexpr int32_t FIGURE_RECORDS = 564;
 constexpr int32_t BOUNDARY_RECORDS = 806;
-constexpr int32_t PARALLEL_ARCS = 726;  // records 1..726 run along a parallel
+// Records 1..403 run along parallels, 404..806 along meridians: the real
+// boundaries need about 300 arcs of each kind (see dataSk/SOURCES.md).
+constexpr int32_t PARALLEL_ARCS = 403;
 constexpr int32_t NAME_RECORDS = 89;
 constexpr float BOUNDARY_STEP = 0.1f;   // radians per drawn piece of an arc
 constexpr float MAX_ARC = 7.0f;
