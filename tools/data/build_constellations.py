@@ -13,11 +13,18 @@ Sources
   Stellarium's sky cultures gives the Slovak one.
 
 suhv.dat: 564 figure segments, "ra1,dec1,ra2,dec2" in units of 1/10000 rad.
-The source has 743 segments; the excess is removed by merging the two segments
-that meet at a star of one constellation's figure that has no other line, in
-order of how far that star lies off the great circle through the outer ends
-(at most about 1.2 degrees), never making a segment longer than 22 degrees so
-that the 1000-pixel rule of the close-ups does not drop it.
+No segment is longer than 16 degrees, so that the 1000-pixel rule does not
+drop a line whose ends are both in a close-up's field (at zoom level 5 the
+field has a radius of 18.4 degrees): the nine longer source segments are cut
+in two. That gives 752 segments for 564 records. They are reduced one step at
+a time, always by the cheapest of two moves: merging the two lines that meet
+at a star with no other line of its figure (the star then lies off the new
+line), or dropping a short spur to a faint star. The cost of a move is how
+far it puts a star from its line, weighted by the star's brightness (a factor
+1.58 a magnitude), raised where the lines are short (so that small shapes
+such as Lyra's parallelogram keep their corners), and doubled for a spur;
+stars brighter than magnitude 3 always stay line ends, and no figure drops
+below two segments.
 
 hranice.dat: 806 records of three little-endian floats (from, to, fixed) on
 the B1875 grid: records 1-403 arcs along parallels, 404-806 arcs along
@@ -40,7 +47,10 @@ import skylib
 from skylib import fail
 
 FIGURE_COUNT = 564
-FIGURE_MAX_LENGTH = math.radians(22.0)
+FIGURE_MAX_LENGTH = math.radians(16.0)
+KEEP_BRIGHTER = 3.0            # figure stars brighter than this stay line ends
+MIN_FIGURE_SEGMENTS = 2        # no figure is cut below this
+SHAPE_SCALE = math.radians(8.0)  # a bend between short segments changes a shape more
 BOUNDARY_COUNT = 806
 PARALLEL_SLOTS = 403           # records 1..403 along parallels, the rest meridians
 OVERWRITTEN_RECORD = 760       # the program replaces this record after loading
@@ -196,7 +206,35 @@ def off_line(a, m, b):
     return math.asin(min(1.0, abs(skylib.dot(n, M)) / nn))
 
 
-def build_figures(lines):
+def star_magnitudes(stars, catalogue):
+    """Visual magnitude of each figure star, from the nearest catalogue star
+    within 0.05 deg (6.5 when there is none)."""
+    cells = {}
+    for f in catalogue["features"]:
+        ra, dec = skylib.lonlat_to_radec(*f["geometry"]["coordinates"])
+        cells.setdefault((int(math.degrees(dec) * 2), int(math.degrees(ra) * 2)), []).append(
+            (ra, dec, float(f["properties"]["mag"])))
+    mags = {}
+    for ra, dec in stars:
+        i, j = int(math.degrees(dec) * 2), int(math.degrees(ra) * 2)
+        best = (math.radians(0.05), 6.5)
+        for di in (-1, 0, 1):
+            for dj in (-1, 0, 1, 719, -719):
+                for r, d, m in cells.get((i + di, j + dj), ()):
+                    sep = skylib.separation(ra, dec, r, d)
+                    if sep < best[0]:
+                        best = (sep, m)
+        mags[(ra, dec)] = best[1]
+    return mags
+
+
+def visibility(mag):
+    """Weight of a star's distance from its line: a bright star off a line
+    shows more than a faint one."""
+    return 10 ** (0.2 * (5.0 - min(mag, 6.0)))
+
+
+def build_figures(lines, catalogue):
     segs = []                              # [constellation, end, end, stars merged away]
     for feature in lines["features"]:
         for poly in feature["geometry"]["coordinates"]:
@@ -205,40 +243,74 @@ def build_figures(lines):
                 segs.append([feature["id"], a, b, ()])
     source_count = len(segs)
     stars = {p for s in segs for p in s[1:3]}
-    worst = 0.0
+    mags = star_magnitudes(stars, catalogue)
+    cut = []
+    for c, a, b, _ in segs:
+        parts = math.ceil(skylib.separation(*a, *b) / FIGURE_MAX_LENGTH)
+        pts = [a] + [great_circle_point(a, b, k / parts) for k in range(1, parts)] + [b]
+        cut += [[c, p, q, ()] for p, q in zip(pts, pts[1:])]
+    segs = cut
+    worst, merges, drops = 0.0, 0, 0
     while len(segs) > FIGURE_COUNT:
         ends = {}
         for i, s in enumerate(segs):
             for p in s[1:3]:
                 ends.setdefault(p, []).append(i)
+        per_figure = {}
+        for s in segs:
+            per_figure[s[0]] = per_figure.get(s[0], 0) + 1
         best = None
         for star in sorted(ends):
+            # cut points are no stars and stay; bright stars stay line ends
+            if star not in mags or mags[star] < KEEP_BRIGHTER:
+                continue
             pair = ends[star]
-            if len(pair) != 2 or segs[pair[0]][0] != segs[pair[1]][0]:
+            if len(pair) == 2 and segs[pair[0]][0] == segs[pair[1]][0]:
+                i, j = pair
+                a = segs[i][1] if segs[i][2] == star else segs[i][2]
+                b = segs[j][1] if segs[j][2] == star else segs[j][2]
+                if skylib.separation(*a, *b) > FIGURE_MAX_LENGTH:
+                    continue
+                away = (star,) + segs[i][3] + segs[j][3]
+                d = [off_line(a, m, b) for m in away]
+                if None in d:
+                    continue
+                shape = 1 + SHAPE_SCALE / min(skylib.separation(*a, *star),
+                                              skylib.separation(*star, *b))
+                cost = max(x * visibility(mags[m]) for x, m in zip(d, away)) * shape
+                cand = (cost, 0, i, j, [segs[i][0], a, b, away])
+            elif len(pair) == 1:
+                i = pair[0]
+                seg = segs[i]
+                other = seg[1] if seg[2] == star else seg[2]
+                if seg[3] or other not in mags or len(ends[other]) < 2 or \
+                        per_figure[seg[0]] <= MIN_FIGURE_SEGMENTS:
+                    continue
+                cost = 2 * skylib.separation(*star, *other) * visibility(mags[star])
+                cand = (cost, 1, i, i, None)
+            else:
                 continue
-            i, j = pair
-            a = segs[i][1] if segs[i][2] == star else segs[i][2]
-            b = segs[j][1] if segs[j][2] == star else segs[j][2]
-            if skylib.separation(*a, *b) > FIGURE_MAX_LENGTH:
-                continue
-            away = (star,) + segs[i][3] + segs[j][3]
-            d = [off_line(a, m, b) for m in away]
-            if None in d:
-                continue
-            if best is None or max(d) < best[0]:
-                best = (max(d), i, j, a, b, away)
+            if best is None or cand[:4] < best[:4]:
+                best = cand
         if best is None:
             fail("figures cannot be reduced to %d segments" % FIGURE_COUNT)
-        d, i, j, a, b, away = best
-        worst = max(worst, d)
-        merged = [segs[i][0], a, b, away]
+        cost, kind, i, j, merged = best
+        worst = max(worst, cost)
         segs = [s for k, s in enumerate(segs) if k not in (i, j)]
-        segs.insert(min(i, j), merged)
+        if kind == 0:
+            segs.insert(min(i, j), merged)
+            merges += 1
+        else:
+            drops += 1
     # every star of the source figures stays on or near a line
+    far = far_bright = 0.0
     for star in stars:
         near = min(distance_to_segment(star, s[1], s[2]) for s in segs)
-        if near > worst + 1e-9:
+        if near * visibility(mags[star]) > worst + 1e-9:
             fail("figure star %s left %.2f deg from every line" % (star, math.degrees(near)))
+        far = max(far, near)
+        if mags[star] < 4.0:
+            far_bright = max(far_bright, near)
     out = []
     for _, (ra1, d1), (ra2, d2), _ in segs:
         rec = [round(ra1 * 10000), round(d1 * 10000), round(ra2 * 10000), round(d2 * 10000)]
@@ -247,12 +319,26 @@ def build_figures(lines):
             fail("figure segment out of range: %s" % rec)
         if rec[:2] == rec[2:]:
             fail("zero-length figure segment %s" % rec)
+        if skylib.separation(ra1, d1, ra2, d2) > FIGURE_MAX_LENGTH + 1e-9:
+            fail("figure segment longer than the limit: %s" % rec)
         out.append(",".join(str(v) for v in rec))
     if len(out) != FIGURE_COUNT:
         fail("figures: %d segments" % len(out))
-    print("suhv.dat: %d source segments merged to %d, star off its line by at most %.2f deg"
-          % (source_count, len(out), math.degrees(worst)))
+    print("suhv.dat: %d source segments, %d after cutting long ones, %d merges, "
+          "%d spurs dropped: %d segments; stars off their lines by at most %.2f deg "
+          "(%.2f deg for stars brighter than 4.0)"
+          % (source_count, len(cut), merges, drops, len(out), math.degrees(far),
+             math.degrees(far_bright)))
     return out
+
+
+def great_circle_point(a, b, f):
+    """The point a fraction f of the way from a to b along the great circle."""
+    A, B = skylib.unit(*a), skylib.unit(*b)
+    w = skylib.separation(*a, *b)
+    ka, kb = math.sin((1 - f) * w) / math.sin(w), math.sin(f * w) / math.sin(w)
+    v = [ka * A[i] + kb * B[i] for i in range(3)]
+    return math.atan2(v[1], v[0]) % (2 * math.pi), math.asin(max(-1.0, min(1.0, v[2])))
 
 
 def distance_to_segment(p, a, b):
@@ -438,9 +524,10 @@ def build_names(info):
 
 def main():
     lines = skylib.d3_json("constellations.lines.json")
+    catalogue = skylib.d3_json("stars.6.json")
     bounds = skylib.d3_json("constellations.bounds.json")
     info = skylib.d3_json("constellations.json")
-    figures = build_figures(lines)
+    figures = build_figures(lines, catalogue)
     check_precession_round_trip(bounds)
     boundaries = build_boundaries(bounds)
     names = build_names(info)
