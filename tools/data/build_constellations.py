@@ -31,8 +31,10 @@ the B1875 grid: records 1-403 arcs along parallels, 404-806 arcs along
 meridians. The J2000 corners are precessed back to B1875.0 (IAU 1976
 precession) and snapped to the grid of the boundary definition (1 s of RA,
 1' of declination); pieces of one parallel or meridian that touch are merged.
-The real sky needs 296 parallel and 306 meridian arcs, so each group is filled
-up with empty arcs (to < from). Record 760 holds the meridian arc at 11h from
+The real sky needs 300 parallel arcs (those through 0h are cut there, so
+that 0 <= from <= to <= 2pi) and 306 meridian arcs: more than 80 meridian
+records could hold, hence the even split. Each group is filled up with empty
+arcs (to < from). Record 760 holds the meridian arc at 11h from
 -40 to -35 degrees, exactly the values the program writes there after loading.
 
 const.txt: 89 records "Slovak","Latin","Abr",ra,dec; the Slovak name in the
