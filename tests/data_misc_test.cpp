@@ -1,5 +1,5 @@
-// The committed shower table, comet list and first settings file, read
-// directly with the column and item rules their readers follow.
+// The committed shower table and comet list through the program's own
+// readers, and the first settings file read item by item.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +8,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "astro/astro.h"
+#include "catalog/catalog.h"
 
 namespace {
 
@@ -39,83 +42,70 @@ std::vector<std::string> splitItems(const std::string& line) {
     return items;
 }
 
-// Columns first..last (1-based) of a line.
-std::string cols(const std::string& line, size_t first, size_t last) {
-    return line.size() < first ? std::string() : line.substr(first - 1, last - first + 1);
-}
-
 // The number a field begins with (after blanks), else 0.
 double num(const std::string& field) { return std::strtod(field.c_str(), nullptr); }
 
 }  // namespace
 
-TEST(ShowerTable, KnownLinesParseByColumns) {
-    const std::vector<std::string> lines = splitLines(readData("showers.tab"));
-    ASSERT_GE(lines.size(), 3u) << "showers.tab missing";
-    const std::vector<std::string> counts = splitItems(lines[0]);
-    ASSERT_GE(counts.size(), 4u);
-    const int n1 = std::atoi(counts[0].c_str()), n2 = std::atoi(counts[1].c_str()),
-              n3 = std::atoi(counts[2].c_str());
-    EXPECT_GT(n1, 0);
+TEST(ShowerTable, ProgramReadsKnownShowers) {
+    AppState s;
+    s.dataDir = std::string(VIZURA_SOURCE_DIR) + "/dataSk/";
+    readShowerTable(s);
+    const int n1 = s.showerGroupCounts[0], n2 = s.showerGroupCounts[1],
+              n3 = s.showerGroupCounts[2];
+    ASSERT_GT(n1, 0) << "showers.tab missing";
     EXPECT_LE(n1 + n2 + n3, 59);
-    // counts line + lines 0 .. n1 + n2 + n3 + 1
-    ASSERT_EQ(lines.size(), size_t(n1 + n2 + n3 + 3));
-
-    const std::string* gem = nullptr;
-    const std::string* eta = nullptr;
-    for (size_t i = 2; i < lines.size(); ++i) {
-        EXPECT_LE(lines[i].size(), 82u) << lines[i];
-        EXPECT_EQ(lines[i].find(','), std::string::npos) << lines[i];
-        if (cols(lines[i], 21, 23) == "GEM") gem = &lines[i];
-        if (cols(lines[i], 21, 23) == "ETA") eta = &lines[i];
+    const ShowerRecord* gem = nullptr;
+    int eta = 0;
+    for (int i = 1; i <= n1 + n2 + n3; ++i) {
+        const std::string& line = s.showerLines[size_t(i)];
+        EXPECT_LE(line.size(), 82u) << line;
+        if (s.showerRecords[size_t(i)].code == "GEM") gem = &s.showerRecords[size_t(i)];
+        if (s.showerRecords[size_t(i)].code == "ETA") eta = i;
     }
     ASSERT_NE(gem, nullptr);
-    const std::string& g = *gem;
-    EXPECT_EQ(cols(g, 1, 20), "Geminidy            ");
-    // Dec 4 .. Dec 20, maximum Dec 14 (days 338, 354, 348 of a common year)
-    EXPECT_EQ(cols(g, 25, 27), "Dec");
-    EXPECT_EQ(num(cols(g, 29, 30)), 4);
-    EXPECT_EQ(cols(g, 32, 34), "Dec");
-    EXPECT_EQ(num(cols(g, 36, 37)), 20);
-    EXPECT_EQ(cols(g, 39, 41), "Dec");
-    EXPECT_EQ(num(cols(g, 43, 44)), 14);
-    EXPECT_NEAR(num(cols(g, 46, 51)), 262.2, 1e-9);
-    EXPECT_EQ(num(cols(g, 53, 55)), 112);
-    EXPECT_EQ(num(cols(g, 57, 59)), 33);
-    EXPECT_NEAR(num(cols(g, 61, 64)), 0.97, 1e-9);
-    EXPECT_NEAR(num(cols(g, 66, 69)), -0.04, 1e-9);
-    const double colour = num(cols(g, 81, 82));
-    EXPECT_TRUE(colour >= 1 && colour <= 9 && colour != 8) << colour;
+    EXPECT_EQ(gem->name, "Geminidy            ");
+    EXPECT_EQ(gem->beginDay, 338);  // Dec 4 .. Dec 20, maximum Dec 14
+    EXPECT_EQ(gem->endDay, 354);
+    EXPECT_EQ(gem->maxDay, 348);
+    EXPECT_EQ(gem->maxMonth, 12);
+    EXPECT_FLOAT_EQ(gem->maxDayOfMonth, 14);
+    EXPECT_FLOAT_EQ(gem->maxSolarLongitude, 262.2f);
+    EXPECT_FLOAT_EQ(gem->ra, 112);
+    EXPECT_FLOAT_EQ(gem->dec, 33);
+    EXPECT_FLOAT_EQ(gem->driftRa, 0.97f);
+    EXPECT_FLOAT_EQ(gem->driftDec, -0.04f);
+    EXPECT_TRUE(gem->colourIndex >= 1 && gem->colourIndex <= 9 && gem->colourIndex != 8);
 
-    // eta Aquariids: the glyph number 07 (eta) opens the name, and no
-    // earlier pair of name columns reads as a number.
-    ASSERT_NE(eta, nullptr);
-    EXPECT_EQ(cols(*eta, 1, 3), "07 ");
-    EXPECT_NEAR(num(cols(*eta, 57, 59)), -1, 1e-9);
+    // eta Aquariids: the glyph number 07 (eta) opens the name, so the list
+    // finds it in column 1; the radiant's negative declination reads back.
+    ASSERT_GT(eta, 0);
+    EXPECT_EQ(s.showerLines[size_t(eta)].substr(0, 3), "07 ");
+    EXPECT_FLOAT_EQ(s.showerRecords[size_t(eta)].dec, -1);
+    EXPECT_FLOAT_EQ(s.showerRecords[size_t(eta)].driftDec, 0.4f);
 }
 
-TEST(CometList, ParsesIntoTenRecords) {
-    const std::vector<std::string> lines = splitLines(readData("komety.dat"));
-    ASSERT_FALSE(lines.empty()) << "komety.dat missing";
-    const int n = std::atoi(lines[0].c_str());
-    EXPECT_GE(n, 1);
-    EXPECT_LE(n, 10);
-    ASSERT_EQ(lines.size(), size_t(n + 1));
-    for (int i = 1; i <= n; ++i) {
-        const std::vector<std::string> f = splitItems(lines[size_t(i)]);
-        ASSERT_EQ(f.size(), 10u) << lines[size_t(i)];
-        SCOPED_TRACE(f[0]);
-        EXPECT_FALSE(f[0].empty());
-        EXPECT_LE(f[0].size(), 8u);  // the comet list prints r from column 18
-        EXPECT_EQ(f[1], "q");
-        const double q = num(f[2]), e = num(f[3]), incl = num(f[4]), node = num(f[5]),
-                     peri = num(f[6]), tp = num(f[7]);
-        EXPECT_TRUE(q > 0 && q < 10) << q;
-        EXPECT_TRUE(e >= 0 && e < 1.01) << e;
-        EXPECT_TRUE(incl >= 0 && incl <= 180 && node >= 0 && node < 360 && peri >= 0 &&
-                    peri < 360);
-        EXPECT_TRUE(tp > 2415020 && tp < 2488070) << tp;  // a Julian date, 1900..2100
+TEST(CometList, ProgramComputesEveryComet) {
+    AppState s;
+    s.dataDir = std::string(VIZURA_SOURCE_DIR) + "/dataSk/";
+    s.time.jdUT = 2461255.5;  // 2026-08-03, 10P/Tempel near its best
+    s.time.centuriesTT = (s.time.jdUT - 2451545.0) / 36525.0;
+    computePlanets(s);
+    computeComets(s);
+    ASSERT_EQ(s.cometCount, 10) << "komety.dat missing or damaged";
+    int tempel = 0;
+    for (int i = 1; i <= s.cometCount; ++i) {
+        SCOPED_TRACE(s.cometName[size_t(i)]);
+        EXPECT_TRUE(s.cometComputed[size_t(i)]);
+        EXPECT_FALSE(s.cometName[size_t(i)].empty());
+        EXPECT_LE(s.cometName[size_t(i)].size(), 8u);  // the list prints r from column 18
+        EXPECT_TRUE(s.cometSunDistance[size_t(i)] > 0.3f && s.cometSunDistance[size_t(i)] < 30);
+        if (s.cometName[size_t(i)] == "10P") tempel = i;
     }
+    ASSERT_GT(tempel, 0);
+    // near the Earth (about 0.4 AU) and at its brightest, about magnitude 7
+    EXPECT_NEAR(s.cometMagnitude[size_t(tempel)], 6.9, 0.3);
+    EXPECT_NEAR(s.cometSunDistance[size_t(tempel)], 1.42, 0.02);
 }
 
 TEST(SettingsFile, SevenRecordsAndBratislavaInUse) {
