@@ -1,5 +1,6 @@
 // Constellation figures (suhv.dat), boundaries (hranice.dat) and names with
 // their label positions (const.txt): read once at start-up, drawn each frame.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -143,7 +144,13 @@ void drawConstellationNames(AppState& s) {
         const auto& n = s.constellationNames[size_t(k)];
         const ScreenPoint at = project(p, n.ra, n.dec);
         // The label is rendered in the top-left text cells, which the menu
-        // bar covers before the frame is shown, and pasted from there.
+        // bar covers before the frame is shown, and pasted from there; a
+        // label that would land wholly off the screen is not rendered.
+        const int32_t widest = 8 * std::max<int32_t>(int32_t(n.slovakName.size()),
+                                                     int32_t(n.latinName.size()) + 3);
+        if (at.x + widest < -w / 2 || at.x - widest > w / 2 || at.y - 7 > h / 2 ||
+            at.y + 7 < -h / 2 - 14)
+            continue;
         int32_t cells = 0;
         if (s.flags.nameMode == 1) {
             printAt(r, 1, 1, std::string(22, ' '));

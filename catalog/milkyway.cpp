@@ -95,9 +95,17 @@ void drawMilkyWay(AppState& s) {
         drawLine(r, offsetPoint(a, 1, 0), offsetPoint(b, 1, 0), colour);
         drawLine(r, offsetPoint(a, 0, 1), offsetPoint(b, 0, 1), colour);
     }
+    // In the whole-sky disc a seed below the horizon can only fill the
+    // outside of the disc, which the disc's finishing covers again; when the
+    // disc lies inside the screen that fill is skipped.
+    const int32_t radius = roundToPixel(v.viewScale);
+    const bool skipOutside = v.viewKind == 5 && wholeSkyDiscInsideScreen(s);
+    const double outside = (double(radius) + 1) * (double(radius) + 1);
     for (int32_t k = 0; k < MILKY_WAY_SEEDS; ++k) {
         if (!readNumbers(items, f, 2)) return;
-        floodFill(r, project(p, f[0], f[1]), colour, colour);
+        const ScreenPoint seed = project(p, f[0], f[1]);
+        if (skipOutside && pixelDistanceSquared(seed, {v.originX, v.originY}) > outside) continue;
+        floodFill(r, seed, colour, colour);
     }
 }
 

@@ -39,6 +39,17 @@ void mapClick(AppState& s);           // the clicked point (cursorRa/Dec) become
 // Sky frame
 void drawSkyFrame(AppState& s);
 void computeSkyColour(AppState& s);  // colourScheme, brightSky and skyColour of this frame
+// Whether the whole-sky disc's circle lies inside the screen with a pixel to
+// spare; then everything outside it is covered when the disc is finished.
+bool wholeSkyDiscInsideScreen(const AppState& s);
+// The two fills of the whole-sky disc, done row by row instead of by flood
+// fill, with the same result. fillFreshDisc fills the inside of a circle just
+// drawn in `c` on a black page (as a fill from its centre would);
+// fillOutsideRing covers everything outside a circle drawn in `c` (as fills
+// from the two top corners would). Both fall back to flood fills when the
+// circle does not lie inside the screen.
+void fillFreshDisc(Raster& r, ScreenPoint centre, int32_t radius, Colour c);
+void fillOutsideRing(Raster& r, ScreenPoint centre, int32_t radius, Colour c);
 // A line through projected sky points, broken into runs wherever two
 // consecutive points lie more than breakDistance pixels apart (this also
 // drops the jumps to HIDDEN_POINT and across a projection's seams). Each run
@@ -59,6 +70,14 @@ void drawBodies(AppState& s);
 // Screen angle (radians from the x axis, viewRotation included) in which the
 // Sun lies as seen from the sky position (ra, dec) on the equatorial charts.
 float sunwardAngle(const AppState& s, float ra, float dec);
+// Jupiter's four large satellites at the frame's instant: offsets in pixels
+// from the planet's centre for a disc of radius rJ, and cos u (negative
+// behind the planet, positive in front of it).
+struct GalileanSatellite {
+    double dx = 0, dy = 0, cosU = 0;
+};
+std::array<GalileanSatellite, 4> galileanSatellites(const AppState& s, double rJ);
+void drawJupiterSystem(Raster& r, ScreenPoint p, int32_t rJ, const std::array<GalileanSatellite, 4>& satellites);
 
 // Panorama and pictures
 void loadPictures(AppState& s);

@@ -2,6 +2,7 @@
 // guide, the coordinate grid and ecliptic, the horizon layer, the finishing
 // of the whole-sky disc, and the fixed order in which the catalogue and body
 // layers are drawn over them.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -43,6 +44,67 @@ int32_t skyBase(const AppState& s) {
     return base;
 }
 
+// The whole-sky disc's circle, when it lies inside the screen with a pixel
+// to spare on every side: its centre's pixel column and row, or false.
+bool ringInsideScreen(const Raster& r, ScreenPoint centre, int32_t radius, int64_t& column,
+                      int64_t& row) {
+    column = pixelColumn(r, centre.x);
+    row = pixelRow(r, centre.y);
+    return radius > 0 && column - radius >= 1 && column + radius <= r.width - 2 &&
+           row - radius >= 1 && row + radius <= r.height - 2;
+}
+
+}  // namespace
+
+void fillFreshDisc(Raster& r, ScreenPoint centre, int32_t radius, Colour c) {
+    int64_t cx, cy;
+    if (c == 0 || !ringInsideScreen(r, centre, radius, cx, cy)) {
+        floodFill(r, centre, c, c);
+        return;
+    }
+    Colour* page = r.pages[size_t(r.drawPage)].data();
+    for (int64_t row = cy - radius + 1; row < cy + radius; ++row) {
+        Colour* line = page + row * r.width;
+        if (line[cx] == c) continue;  // the circle's top or bottom run
+        int64_t left = cx, right = cx;
+        while (line[left - 1] != c) --left;
+        while (line[right + 1] != c) ++right;
+        std::fill(line + left, line + right + 1, c);
+    }
+}
+
+void fillOutsideRing(Raster& r, ScreenPoint centre, int32_t radius, Colour c) {
+    const int32_t w = r.width, h = r.height;
+    int64_t cx, cy;
+    const ScreenPoint corners[2] = {{w / 2 - 20, h / 2 - 20}, {-w / 2 + 20, h / 2 - 20}};
+    bool cornersOutside = true;
+    for (ScreenPoint p : corners)
+        cornersOutside = cornersOutside && pixelDistanceSquared(p, centre) >
+                                               (double(radius) + 2) * (double(radius) + 2);
+    if (!cornersOutside || !ringInsideScreen(r, centre, radius, cx, cy)) {
+        for (ScreenPoint p : corners) floodFill(r, p, c, c);
+        return;
+    }
+    Colour* page = r.pages[size_t(r.drawPage)].data();
+    for (int64_t row = 0; row < h; ++row) {
+        Colour* line = page + row * w;
+        if (row < cy - radius || row > cy + radius) {
+            std::fill(line, line + w, c);
+            continue;
+        }
+        for (int64_t x = 0; x < cx && line[x] != c; ++x) line[x] = c;
+        for (int64_t x = w - 1; x > cx && line[x] != c; --x) line[x] = c;
+    }
+}
+
+bool wholeSkyDiscInsideScreen(const AppState& s) {
+    int64_t column, row;
+    return ringInsideScreen(s.raster, {s.view.originX, s.view.originY},
+                            roundToPixel(s.view.viewScale), column, row);
+}
+
+namespace {
+
 void drawBackground(AppState& s, int32_t base) {
     Raster& r = s.raster;
     const int32_t w = s.screenWidth, h = s.screenHeight;
@@ -50,11 +112,19 @@ void drawBackground(AppState& s, int32_t base) {
     if (v.viewKind == 5) {
         placeWholeSkyDisc(s);
         const ScreenPoint centre{v.originX, v.originY};
-        drawCircle(r, centre, roundToPixel(v.viewScale), s.skyColour);
-        floodFill(r, centre, s.skyColour, s.skyColour);
+        const int32_t radius = roundToPixel(v.viewScale);
+        drawCircle(r, centre, radius, s.skyColour);
+        if (s.clearEachFrame)
+            fillFreshDisc(r, centre, radius, s.skyColour);
+        else
+            floodFill(r, centre, s.skyColour, s.skyColour);
         return;
     }
     if (!s.clearEachFrame) return;
+    // The page has just been cleared to black, so black boxes are skipped.
+    auto paint = [&r](ScreenPoint a, ScreenPoint b, Colour c) {
+        if (c != 0) fillBox(r, a, b, c);
+    };
     if (v.viewKind == 1 && s.flags.colourScheme == 3) {
         // Brightest just above the horizon line, reaching the sky colour
         // 300 pixels higher; below the line the ground is painted later.
@@ -62,12 +132,12 @@ void drawBackground(AppState& s, int32_t base) {
         for (int32_t y = -330; y <= -30; y += 4) {
             red = clampChannel(red - 3);
             green = clampChannel(green - 1);
-            fillBox(r, {-w / 2, y}, {w / 2, y + 4}, rgb(red, green, blue));
+            paint({-w / 2, y}, {w / 2, y + 4}, rgb(red, green, blue));
         }
-        fillBox(r, {-w / 2, -30}, {w / 2, h / 2}, rgb(red, green, blue));
+        paint({-w / 2, -30}, {w / 2, h / 2}, rgb(red, green, blue));
         return;
     }
-    if (v.viewKind >= 1 && v.viewKind <= 4) fillBox(r, {-w / 2, -h / 2}, {w / 2, h / 2}, s.skyColour);
+    if (v.viewKind >= 1 && v.viewKind <= 4) paint({-w / 2, -h / 2}, {w / 2, h / 2}, s.skyColour);
 }
 
 void drawAltitudeGuide(AppState& s) {
@@ -185,8 +255,7 @@ void finishWholeSkyDisc(AppState& s) {
     const int32_t radius = roundToPixel(v.viewScale);
     // Whatever was drawn below the horizon, outside the disc, is covered.
     drawCircle(r, centre, radius, OUTSIDE_DISC);
-    floodFill(r, {w / 2 - 20, h / 2 - 20}, OUTSIDE_DISC, OUTSIDE_DISC);
-    floodFill(r, {-w / 2 + 20, h / 2 - 20}, OUTSIDE_DISC, OUTSIDE_DISC);
+    fillOutsideRing(r, centre, radius, OUTSIDE_DISC);
     drawCircle(r, centre, radius, HORIZON_DARK);
 
     const char* letters = directionLetters(v.allSkyRotation);

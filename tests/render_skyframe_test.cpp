@@ -168,3 +168,53 @@ TEST(Polyline, BreaksOnLongJumpsAndHiddenPoints) {
     EXPECT_EQ(skytest::pixelAt(*s, -95, 5), 0u);
     EXPECT_EQ(skytest::pixelAt(*s, 140, 10), 0u);
 }
+
+TEST(WholeSkyDisc, RowFillsMatchFloodFills) {
+    struct Case {
+        int32_t w, h;
+        ScreenPoint centre;
+        int32_t radius;
+    };
+    const Case cases[] = {
+        {640, 480, {0, -4}, 216},   {641, 479, {160, -20}, 190}, {300, 300, {0, 0}, 148},
+        {400, 300, {-30, 10}, 3},   {320, 240, {0, 0}, 200},  // too big: the flood fills themselves
+    };
+    for (const Case& c : cases) {
+        // A busy picture: lines, boxes and discs inside and outside the circle.
+        auto a = skytest::makeState(c.w, c.h);
+        uint32_t seed = 12345;
+        auto next = [&seed](int32_t n) {
+            seed = seed * 1103515245u + 12345u;
+            return int32_t((seed >> 8) % uint32_t(n));
+        };
+        for (int k = 0; k < 60; ++k) {
+            const ScreenPoint p{next(c.w) - c.w / 2, next(c.h) - c.h / 2};
+            const ScreenPoint q{p.x + next(80) - 40, p.y + next(80) - 40};
+            const Colour colour = rgb(next(256), next(256), 200);
+            if (k % 3 == 0) drawLine(a->raster, p, q, colour);
+            if (k % 3 == 1) fillBox(a->raster, p, {p.x + next(9), p.y + next(9)}, colour);
+            if (k % 3 == 2) {
+                drawCircle(a->raster, p, 1 + next(12), colour);
+                floodFill(a->raster, p, colour, colour);
+            }
+        }
+        auto b = skytest::makeState(c.w, c.h);
+        b->raster.pages[2] = a->raster.pages[2];
+        const Colour ring = 0x010000;
+        drawCircle(a->raster, c.centre, c.radius, ring);
+        drawCircle(b->raster, c.centre, c.radius, ring);
+        fillOutsideRing(a->raster, c.centre, c.radius, ring);
+        floodFill(b->raster, {c.w / 2 - 20, c.h / 2 - 20}, ring, ring);
+        floodFill(b->raster, {-c.w / 2 + 20, c.h / 2 - 20}, ring, ring);
+        EXPECT_TRUE(a->raster.pages[2] == b->raster.pages[2]) << c.w << "x" << c.h << " r " << c.radius;
+
+        // A disc filled on a freshly cleared page.
+        for (auto* s : {a.get(), b.get()}) clearPage(s->raster, 0);
+        const Colour sky = 0x0CA4F0;
+        drawCircle(a->raster, c.centre, c.radius, sky);
+        drawCircle(b->raster, c.centre, c.radius, sky);
+        fillFreshDisc(a->raster, c.centre, c.radius, sky);
+        floodFill(b->raster, c.centre, sky, sky);
+        EXPECT_TRUE(a->raster.pages[2] == b->raster.pages[2]) << c.w << "x" << c.h << " r " << c.radius;
+    }
+}
