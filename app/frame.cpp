@@ -107,8 +107,12 @@ PassResult handleInput(AppState& s) {
             drawPointerReadout(s);
             s.readoutX = s.pointerX;
             s.readoutY = s.pointerY;
+            s.shownPageChanged = true;
         }
-        if (s.site.siteIndex == 0) drawManualPosition(s);
+        if (s.site.siteIndex == 0) {
+            drawManualPosition(s);
+            s.shownPageChanged = true;
+        }
         if (s.mouseButtons == 1 && s.pointerX > w / 2 - 25 && s.pointerY > h / 2 - 22) {
             exitProgram(s);
             return PassResult::Exit;
@@ -220,8 +224,10 @@ bool runOnePass(AppState& s) {
         const PassResult r = handleInput(s);
         if (r == PassResult::Exit) return false;
         if (r == PassResult::Idle) {
-            // Readouts may have been drawn on the shown page.
-            presentShownPage(s.platform, s.raster);
+            // Only readouts (and the horizon prompt) touch the shown page
+            // between frames; show them, and otherwise leave the window be.
+            if (s.shownPageChanged || s.horizonAdjust) presentShownPage(s.platform, s.raster);
+            s.shownPageChanged = false;
             idleYield(s.platform);
             return true;
         }

@@ -142,6 +142,7 @@ struct AppState {
     Raster raster;
     bool programEnded = false;  // set by exitProgram
     int32_t framesDrawn = 0;    // frames drawn since start-up
+    bool shownPageChanged = false;  // readouts drawn on the shown page this pass
 
     ObserverSite site;
     SkyClock clock;
@@ -257,5 +258,9 @@ struct AppState {
     Image panoramaMask;
     std::array<Image, 6> readoutSprites{};  // 1..5
     Image venusImage;
+    // Moon photograph (mesiac1.bmp) and map (mesiac2.bmp), decoded at their
+    // first use; the path each came from, so a new data folder reloads them.
+    Image moonPhotoImage, moonMapImage;
+    std::string moonPhotoPath, moonMapPath;
     Image labelImage;  // scratch for map labels
 };
