@@ -14,20 +14,26 @@ for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sl
 cd "$src"
 DISPLAY="$display" SDL_AUDIODRIVER=dummy "$window" >"$work/out.log" 2>&1 &
 app=$!
-wid=""
-for _ in $(seq 100); do
-  wid=$(DISPLAY="$display" xdotool search --onlyvisible --pid "$app" 2>/dev/null | head -n 1)
-  [ -n "$wid" ] && break
+# Wait for the full-screen window (SDL may map a short-lived window first).
+wid=""; geometry=""
+for _ in $(seq 150); do
   kill -0 "$app" 2>/dev/null || break
+  for w in $(DISPLAY="$display" xdotool search --onlyvisible --pid "$app" 2>/dev/null); do
+    g=$(DISPLAY="$display" xdotool getwindowgeometry "$w" 2>/dev/null) || continue
+    if echo "$g" | grep -q "Geometry: 1280x800"; then wid=$w; geometry=$g; fi
+  done
+  [ -n "$wid" ] && break
   sleep 0.1
 done
-if [ -z "$wid" ]; then echo "no window appeared"; cat "$work/out.log"; exit 1; fi
-geometry=$(DISPLAY="$display" xdotool getwindowgeometry "$wid")
+if [ -z "$wid" ]; then echo "no full-screen window appeared"; cat "$work/out.log"; exit 1; fi
 echo "$geometry"
-echo "$geometry" | grep -q "Geometry: 1280x800" || { echo "window is not full-screen"; exit 1; }
 sleep 1
-DISPLAY="$display" xdotool mousemove --window "$wid" 400 300 windowfocus --sync "$wid" key Escape
-for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+# Without a window manager the keyboard follows the pointer.
+for _ in $(seq 5); do
+  DISPLAY="$display" xdotool mousemove 400 300 key Escape 2>/dev/null
+  for _ in $(seq 20); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$app" 2>/dev/null || break
+done
 if kill -0 "$app" 2>/dev/null; then echo "Esc did not end the program"; exit 1; fi
 wait "$app"; code=$?
 echo "exit code $code"
