@@ -22,16 +22,6 @@ int32_t readInt16(const std::vector<uint8_t>& b, size_t at) {
     return int16_t(uint16_t(b[at] | (b[at + 1] << 8)));
 }
 
-// The panorama name comes from the settings file, so it may only name a file
-// in the data folder itself.
-bool safePanoramaName(const std::string& name) {
-    if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos) return false;
-    if (name.find("..") != std::string::npos) return false;
-    for (char c : name)
-        if (static_cast<unsigned char>(c) < 32) return false;
-    return true;
-}
-
 // A photograph the profile table and the images can hold: an uncompressed
 // 24-bit BMP of at most 4000 x 620 whose pixels are all there.
 bool panoramaFits(const std::vector<uint8_t>& b, int32_t& width, int32_t& height) {
@@ -64,7 +54,7 @@ void loadPictures(AppState& s) {
     Image strip;
     if (loadBmp(s.dataDir + "grabc.bmp", strip)) s.glyphStrip = strip;
 
-    if (!safePanoramaName(s.site.panoramaName)) return;
+    if (!isPlainFileBase(s.site.panoramaName)) return;
     const std::vector<uint8_t> photoHead = firstBytes(panoramaPath(s, ".bmp"), 5);
     const std::vector<uint8_t> maskHead = firstBytes(panoramaPath(s, "c.bmp"), 5);
     if (photoHead != maskHead) makePanoramaMask(s);
@@ -86,7 +76,7 @@ void loadPictures(AppState& s) {
 void makePanoramaMask(AppState& s) {
     const std::vector<uint8_t> photo = readFileBytes(panoramaPath(s, ".bmp"));
     int32_t w = 0, h = 0;
-    if (!safePanoramaName(s.site.panoramaName) || !panoramaFits(photo, w, h)) return;
+    if (!isPlainFileBase(s.site.panoramaName) || !panoramaFits(photo, w, h)) return;
 
     const Colour amber = rgb(255, 200, 0);
     setTextColour(s.raster, amber);
