@@ -17,6 +17,12 @@ std::string formatHoursMinutesSeconds(float hours);
 
 // Tables panel
 void drawTablesPanel(AppState& s);
+// The panel's text forms: a degree-and-minute field (seven columns: sign and
+// whole degrees in four, minutes in three), and the rise/set pairs of the
+// Moon and the Sun ("hh:mm  hh:mm", "  -  " for a missing time).
+std::string formatDegreesMinutes(float degrees);
+std::string formatMoonEvents(const AppState& s);
+std::string formatSunEvents(const AppState& s);
 
 // Site list, object input, comet list
 void drawObjectInputPanel(AppState& s);
@@ -26,3 +32,11 @@ void selectNextComet(AppState& s);
 void drawSiteList(AppState& s);
 bool siteListClick(AppState& s);
 void applySelectedSite(AppState& s);
+// Typed entry at cell (row, column): "? " and one line read with echo. A
+// number field takes the number the line begins with (0 when there is none
+// or it does not fit a float); a text field takes the text up to the first
+// comma (a quoted text may hold commas), cut to `width` characters.
+float typeNumber(AppState& s, int32_t row, int32_t column);
+std::string typeText(AppState& s, int32_t row, int32_t column, size_t width);
+float leadingNumber(const std::string& line);
+std::string leadingText(const std::string& line, size_t width);

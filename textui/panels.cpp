@@ -1,0 +1,346 @@
+// The small panels drawn over the sky: the coordinate input of the typed
+// object, the comet list of the whole-sky disc and the list of the five
+// stored observing sites with its editing, selection and saving.
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "app/app.h"
+#include "astro/astro.h"
+#include "textui/textui.h"
+
+namespace {
+
+constexpr Colour BLACK = 0x000000;
+constexpr Colour PANEL = rgb(200, 200, 200);
+
+constexpr size_t NAME_WIDTH = 20;
+constexpr size_t ZONE_WIDTH = 5;
+// A zone offset typed in is kept where the three-column field can show it
+// and where the hours added to the clock stay ordinary numbers.
+constexpr int32_t ZONE_LIMIT = 99;
+
+// Pixel (px, py) from the screen's top-left corner.
+ScreenPoint pixel(const AppState& s, int32_t px, int32_t py) {
+    return {px - s.screenWidth / 2, s.screenHeight / 2 - py - 1};
+}
+
+void marked(AppState& s, const std::string& text, int32_t row, int32_t column, Colour colour,
+            Colour background) {
+    setTextColours(s.raster, colour, background);
+    drawMarkedText(s.raster, text, row, column, s.screenWidth, s.screenHeight,
+                   int32_t((colour >> 16) & 255), int32_t((colour >> 8) & 255),
+                   int32_t(colour & 255));
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+// --- typed entry ---------------------------------------------------------------
+
+float leadingNumber(const std::string& line) {
+    size_t i = 0;
+    const size_t n = line.size();
+    while (i < n && isBlank(line[i])) ++i;
+    const size_t start = i;
+    if (i < n && (line[i] == '+' || line[i] == '-')) ++i;
+    size_t digits = 0;
+    while (i < n && line[i] >= '0' && line[i] <= '9') ++i, ++digits;
+    if (i < n && line[i] == '.') {
+        ++i;
+        while (i < n && line[i] >= '0' && line[i] <= '9') ++i, ++digits;
+    }
+    if (digits == 0) return 0.0f;
+    // An exponent counts only when digits follow it.
+    if (i < n && (line[i] == 'e' || line[i] == 'E')) {
+        size_t j = i + 1;
+        if (j < n && (line[j] == '+' || line[j] == '-')) ++j;
+        if (j < n && line[j] >= '0' && line[j] <= '9') {
+            while (j < n && line[j] >= '0' && line[j] <= '9') ++j;
+            i = j;
+        }
+    }
+    const double value = std::strtod(line.substr(start, i - start).c_str(), nullptr);
+    const float single = float(value);
+    return std::isfinite(single) ? single : 0.0f;
+}
+
+std::string leadingText(const std::string& line, size_t width) {
+    size_t i = 0;
+    const size_t n = line.size();
+    while (i < n && isBlank(line[i])) ++i;
+    std::string text;
+    if (i < n && line[i] == '"') {
+        const size_t close = line.find('"', i + 1);
+        text = line.substr(i + 1, close == std::string::npos ? std::string::npos : close - i - 1);
+    } else {
+        const size_t comma = line.find(',', i);
+        text = line.substr(i, comma == std::string::npos ? std::string::npos : comma - i);
+        while (!text.empty() && isBlank(text.back())) text.pop_back();
+    }
+    if (text.size() > width) text.resize(width);
+    return text;
+}
+
+float typeNumber(AppState& s, int32_t row, int32_t column) {
+    moveTextCursor(s.raster, row, column);
+    return leadingNumber(readLine(s.platform, s.raster));
+}
+
+std::string typeText(AppState& s, int32_t row, int32_t column, size_t width) {
+    moveTextCursor(s.raster, row, column);
+    return leadingText(readLine(s.platform, s.raster), width);
+}
+
+// --- object input ------------------------------------------------------------------
+
+namespace {
+
+// "R.A. " or "Decl.", the value as a plain number, blanks to the next print
+// zone (zones start at columns 1, 15, 29, ...), then "Degrees".
+void objectLine(AppState& s, int32_t row, const char* label, float degrees) {
+    std::string text = std::string(label) + (degrees >= 0 ? " " : "") + formatPlainSingle(degrees);
+    const int32_t end = 43 + int32_t(text.size());  // column after the text
+    const int32_t zone = ((end - 1 + 13) / 14) * 14 + 1;
+    text.append(size_t(zone - end), ' ');
+    printAt(s.raster, row, 43, text + "Degrees");
+}
+
+}  // namespace
+
+void drawObjectInputPanel(AppState& s) {
+    if (!s.objectInputShown) s.objectInputDone = 0;
+    if (!s.objectInputShown || s.objectInputDone != 0) return;
+    fillBox(s.raster, pixel(s, 326, 63), pixel(s, 552, 145), PANEL);
+    setTextColours(s.raster, BLACK, PANEL);
+    printAt(s.raster, 6, 43, "Input Coordinates of object");
+    objectLine(s, 8, "R.A. ", s.typedObjectRa);
+    objectLine(s, 9, "Decl.", s.typedObjectDec);
+    setTextColours(s.raster, s.raster.textForeground, BLACK);
+}
+
+bool objectInputClick(AppState& s) {
+    if (s.mouseButtons != 1 || !s.objectInputShown || s.objectInputDone == 1) return false;
+    if (!(s.pointerCol > 42 && s.pointerCol < 52)) return false;
+    setTextColours(s.raster, rgb(200, 0, 0), PANEL);
+    if (s.pointerRow == 8 || s.pointerRow == 9) {
+        s.typedObjectRa = typeNumber(s, 8, 49);
+        s.typedObjectDec = typeNumber(s, 9, 49);
+    }
+    s.objectInputDone = 1;
+    setTextColours(s.raster, s.raster.textForeground, BLACK);
+    return true;
+}
+
+// --- comet list -----------------------------------------------------------------------
+
+void drawCometList(AppState& s) {
+    if (!s.flags.showComets) return;
+    Raster& r = s.raster;
+    setTextColour(r, rgb(150, 150, 150));
+    printAt(r, 4, 10, "Kometa      r     d      m");
+    const int32_t count = s.cometCount < 0 ? 0 : (s.cometCount > 10 ? 10 : s.cometCount);
+    for (int32_t i = 1; i <= count; ++i) {
+        const size_t k = size_t(i);
+        const int32_t row = 4 + i;
+        setTextColour(r, rgb(0, 220, 0));
+        printAt(r, row, 10, s.cometName[k]);
+        setTextColour(r, rgb(0, 150, 0));
+        moveTextCursor(r, row, 18);
+        printText(r, formatTemplate("###.##", s.cometSunDistance[k]) +
+                         formatTemplate("###.##", s.cometEarthDistance[k]));
+        setTextColour(r, rgb(200, 200, 0));
+        printTemplateAt(r, row, 32, "+##.#", s.cometMagnitude[k]);
+    }
+}
+
+void selectNextComet(AppState& s) {
+    s.flags.cometIndex += 1;
+    if (s.flags.cometIndex > s.cometCount) s.flags.cometIndex = 1;
+}
+
+// --- site list ---------------------------------------------------------------------
+
+void applySelectedSite(AppState& s) {
+    ObserverSite& site = s.site;
+    for (int32_t i = 1; i <= 5; ++i) {
+        const SiteEntry& e = site.siteList[size_t(i)];
+        if (e.selected != 1) continue;
+        // Values typed out of range (minutes or seconds of 60 or more, a
+        // latitude past a pole) stay in the list as typed; the position in
+        // use is held on the globe.
+        double longitude = packedToDegrees(e.longitudeDms);
+        double latitude = packedToDegrees(e.latitudeDms);
+        longitude = longitude > 180.0 ? 180.0 : (longitude < -180.0 ? -180.0 : longitude);
+        latitude = latitude > 90.0 ? 90.0 : (latitude < -90.0 ? -90.0 : latitude);
+        site.longitudeHours = float(longitude / 15.0);
+        site.latitude = float(latitude) * s.degToRad;
+        site.zoneOffset = e.zoneOffset;
+        site.otherZoneOffset = e.zoneOffset + 1;
+        site.zoneName = e.zoneName;
+        site.otherZoneName = e.summerZoneName;
+        site.siteIndex = i;
+    }
+}
+
+namespace {
+
+// Top-left pixel of the cell (r + 1, L + 1) of site k's first row, plus an
+// offset.
+ScreenPoint siteMark(const AppState& s, int32_t r, int32_t dx, int32_t dy) {
+    return pixel(s, 8 * s.siteListCol + dx, 14 * r + dy);
+}
+
+void drawSiteEntry(AppState& s, int32_t k) {
+    Raster& ra = s.raster;
+    const int32_t T = s.siteListRow, L = s.siteListCol;
+    const int32_t r = T + 4 * (k - 1);
+    const SiteEntry& e = s.site.siteList[size_t(k)];
+    const bool selected = e.selected == 1;
+    const Colour label = selected ? rgb(180, 0, 0) : BLACK;
+    const Colour value = rgb(0, 60, 0);
+
+    marked(s, "d,l.zka           .s,irka", r + 3, L, label, PANEL);
+    marked(s, "p,asmo                 l.c", r + 4, L, label, PANEL);
+    printAt(ra, r + 4, L + 11, "Skr.");
+    setTextColours(ra, selected ? rgb(180, 0, 0) : value, PANEL);
+    printAt(ra, r + 2, L, e.name);
+    setTextColours(ra, value, PANEL);
+    printTemplateAt(ra, r + 3, L + 5, "####.####", e.longitudeDms);
+    printTemplateAt(ra, r + 3, L + 21, "###.####", e.latitudeDms);
+    printTemplateAt(ra, r + 4, L + 5, "###", e.zoneOffset);
+    printAt(ra, r + 4, L + 16, e.zoneName);
+    printAt(ra, r + 4, L + 25, e.summerZoneName);
+
+    // Degree, minute and second signs of the packed values, and the h after
+    // the zone.
+    auto line = [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+        drawLine(ra, siteMark(s, r, x0, y0), siteMark(s, r, x1, y1), BLACK);
+    };
+    drawCircle(ra, siteMark(s, r, 66, 29), 2, BLACK);
+    drawCircle(ra, siteMark(s, r, 186, 29), 2, BLACK);
+    line(87, 30, 88, 27);
+    line(105, 30, 106, 27);
+    line(107, 30, 108, 27);
+    line(207, 30, 208, 27);
+    line(225, 30, 226, 27);
+    line(227, 29, 228, 27);
+    line(58, 43, 58, 50);
+    line(61, 46, 61, 50);
+    setPixel(ra, siteMark(s, r, 59, 45), BLACK);
+    setPixel(ra, siteMark(s, r, 60, 45), BLACK);
+
+    // Selection dot.
+    const ScreenPoint dot = siteMark(s, r, 220, 17);
+    drawCircle(ra, dot, 5, BLACK);
+    floodFill(ra, dot, selected ? rgb(220, 0, 0) : rgb(150, 150, 150), BLACK);
+}
+
+// The name of the site in use, under the menu bar, once the list is closed.
+void drawSiteName(AppState& s) {
+    const SiteEntry* chosen = nullptr;
+    for (int32_t i = 1; i <= 5; ++i)
+        if (s.site.siteList[size_t(i)].selected == 1) chosen = &s.site.siteList[size_t(i)];
+    if (chosen) {
+        setTextColours(s.raster, rgb(255, 200, 0), s.skyColour);
+        printAt(s.raster, 6, s.menuBase + 66, chosen->name);
+        setTextColours(s.raster, s.raster.textForeground, BLACK);
+    }
+    s.siteNameRefresh = 0;
+}
+
+}  // namespace
+
+void drawSiteList(AppState& s) {
+    if (s.siteNameRefresh == 1) drawSiteName(s);
+    if (!s.siteListShown) return;
+    Raster& r = s.raster;
+    const int32_t T = s.siteListRow, L = s.siteListCol;
+    const ScreenPoint a = pixel(s, 8 * L - 18, 14 * T - 21);
+    const ScreenPoint b = pixel(s, 8 * L + 232, 14 * T + 299);
+    fillBox(r, a, b, PANEL);
+    marked(s, "Zemepisn,e polohy:", T, L, BLACK, PANEL);
+    for (int32_t k = 1; k <= 5; ++k) drawSiteEntry(s, k);
+    marked(s, "Ulo.z", T + 21, L + 10, rgb(200, 0, 0), PANEL);
+    drawBox(r, a, b, rgb(0, 0, 255));
+    const Colour closeBox = rgb(0, 0, 220);
+    const ScreenPoint c0 = pixel(s, 8 * L + 214, 14 * T - 15);
+    const ScreenPoint c1 = pixel(s, 8 * L + 225, 14 * T - 4);
+    drawBox(r, c0, c1, closeBox);
+    drawLine(r, c0, c1, closeBox);
+    drawLine(r, {c0.x, c1.y}, {c1.x, c0.y}, closeBox);
+    setTextColours(r, r.textForeground, BLACK);
+}
+
+bool siteListClick(AppState& s) {
+    if (s.mouseButtons != 1 || !s.siteListShown) return false;
+    const int32_t T = s.siteListRow, L = s.siteListCol;
+    const int32_t dRow = s.pointerRow - T, dCol = s.pointerCol - L;
+    const bool dotColumn = dCol == 28 || dCol == 29;
+
+    // Close box.
+    if (dRow == 0 && dotColumn) {
+        s.siteListShown = false;
+        s.siteNameRefresh = 1;
+        pauseMs(s.platform, 100);
+        return true;
+    }
+    // Selection dots; the dot columns of the other rows go on to the zone
+    // fields, so a latitude cannot be opened there.
+    if (dotColumn && dRow >= 2 && dRow <= 18 && (dRow + 2) % 4 == 0) {
+        const int32_t k = (dRow + 2) / 4;
+        for (int32_t i = 1; i <= 5; ++i) s.site.siteList[size_t(i)].selected = i == k ? 1 : 0;
+        applySelectedSite(s);
+        return true;
+    }
+
+    setTextColours(s.raster, rgb(220, 0, 0), PANEL);
+    bool acted = false;
+    // Packed longitude and latitude on row 4k - 1.
+    if (!dotColumn && dRow >= 3 && dRow <= 19 && (dRow + 1) % 4 == 0) {
+        const int32_t k = (dRow + 1) / 4;
+        SiteEntry& e = s.site.siteList[size_t(k)];
+        if (dCol >= 5 && dCol <= 15) {
+            e.longitudeDms = typeNumber(s, T + 4 * k - 1, L + 5);
+            acted = true;
+        } else if (dCol >= 20 && dCol <= 30) {
+            e.latitudeDms = typeNumber(s, T + 4 * k - 1, L + 20);
+            acted = true;
+        }
+    }
+    // Zone, its abbreviation and the summer one on row 4k.
+    if (!acted && dRow >= 4 && dRow <= 20 && dRow % 4 == 0) {
+        const int32_t k = dRow / 4;
+        SiteEntry& e = s.site.siteList[size_t(k)];
+        if (dCol >= 5 && dCol <= 8) {
+            float zone = std::round(typeNumber(s, T + 4 * k, L + 4));
+            zone = zone > ZONE_LIMIT ? ZONE_LIMIT : (zone < -ZONE_LIMIT ? -ZONE_LIMIT : zone);
+            e.zoneOffset = int32_t(zone);
+            acted = true;
+        } else if (dCol >= 14 && dCol <= 20) {
+            e.zoneName = typeText(s, T + 4 * k, L + 14, ZONE_WIDTH);
+            acted = true;
+        } else if (dCol >= 25 && dCol <= 30) {
+            e.summerZoneName = typeText(s, T + 4 * k, L + 24, ZONE_WIDTH);
+            acted = true;
+        }
+    }
+    // The name on row 4k - 2.
+    if (!acted && dCol >= 1 && dCol <= 20 && dRow >= 2 && dRow <= 18 && (dRow + 2) % 4 == 0) {
+        const int32_t k = (dRow + 2) / 4;
+        s.site.siteList[size_t(k)].name = typeText(s, T + 4 * k - 2, L, NAME_WIDTH);
+        acted = true;
+    }
+    // Save.
+    if (!acted && dRow == 21 && dCol >= 10 && dCol <= 15) {
+        marked(s, "Ulo.z", T + 21, L + 10, rgb(0, 255, 0), PANEL);
+        pauseMs(s.platform, 500);
+        marked(s, "Ulo.z", T + 21, L + 10, rgb(200, 0, 0), PANEL);
+        if (s.site.siteIndex == 0) s.site.siteList[1].selected = 1;
+        writeSettings(s);
+        acted = true;
+    }
+    setTextColours(s.raster, s.raster.textForeground, BLACK);
+    return acted;
+}
