@@ -1,0 +1,386 @@
+// The Moon disc: the outline phase picture (also used for Mercury, Venus and
+// the small Moon of the tables panel), the photograph and the map of the lunar
+// globe turned by the librations and the axis angle, the Earth's shadow near
+// a lunar eclipse, and the Venus symbol.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "astro/astro.h"
+#include "render/render.h"
+
+namespace {
+
+constexpr double PI = 3.141592654;
+constexpr double TWO_PI = 2 * PI;
+
+constexpr Colour DARK_RIM = rgb(131, 130, 130);
+constexpr Colour DARK_FILL = rgb(151, 150, 150);
+constexpr Colour LIT = rgb(250, 240, 100);
+
+// Picture geometry: 2500 x 1250 pixels, pi/1250 radians per pixel.
+constexpr int32_t MAP_COLUMNS = 2500;
+constexpr int32_t MAP_ROWS = 1250;
+
+// Nearest whole number, halves up, for the values of the picture loop (colour
+// channels and pixel offsets well within +-1e6), without a library call.
+inline int32_t roundQuick(double v) { return int32_t(v + 1048576.5) - 1048576; }
+
+// Flood fill of the 4-connected region around seed that does not hold
+// `border`, kept within `limit` pixels of `centre`. The lit part of a phase
+// disc is closed by the limb arc and the terminator; should rounding ever open
+// a gap where they meet, the fill stays on the disc instead of flooding the
+// whole screen.
+void fillWithinDisc(Raster& r, ScreenPoint seed, Colour fill, Colour border, ScreenPoint centre,
+                    int32_t limit) {
+    if (r.drawPage < 0 || r.drawPage > 2 || limit < 0) return;
+    std::vector<Colour>& page = r.pages[size_t(r.drawPage)];
+    const int64_t W = r.width, H = r.height;
+    if (page.size() != size_t(W * H)) return;
+    const int64_t cc = pixelColumn(r, centre.x), cr = pixelRow(r, centre.y);
+    // Columns open to the fill on each row of the disc, clipped to the page.
+    const int64_t top = std::max<int64_t>(cr - limit, 0), bottom = std::min<int64_t>(cr + limit, H - 1);
+    if (top > bottom) return;
+    static std::vector<std::pair<int64_t, int64_t>> spans;
+    spans.assign(size_t(bottom - top + 1), {0, -1});
+    for (int64_t row = top; row <= bottom; ++row) {
+        const int64_t dy = row - cr;
+        const int64_t half = int64_t(std::sqrt(double(int64_t(limit) * limit - dy * dy)));
+        spans[size_t(row - top)] = {std::max<int64_t>(cc - half, 0), std::min<int64_t>(cc + half, W - 1)};
+    }
+    Colour* px = page.data();
+    auto open = [&](int64_t col, int64_t row) {
+        if (row < top || row > bottom) return false;
+        const auto& span = spans[size_t(row - top)];
+        if (col < span.first || col > span.second) return false;
+        const Colour c = px[row * W + col];
+        return c != border && c != fill;
+    };
+    static std::vector<std::pair<int64_t, int64_t>> stack;
+    stack.clear();
+    const int64_t sc = pixelColumn(r, seed.x), sr = pixelRow(r, seed.y);
+    if (!open(sc, sr)) return;
+    stack.emplace_back(sc, sr);
+    while (!stack.empty()) {
+        const auto [col, row] = stack.back();
+        stack.pop_back();
+        if (!open(col, row)) continue;
+        int64_t left = col, right = col;
+        while (open(left - 1, row)) --left;
+        while (open(right + 1, row)) ++right;
+        std::fill(px + row * W + left, px + row * W + right + 1, fill);
+        // One seed for every open run next to this one, above and below.
+        for (const int64_t next : {row - 1, row + 1}) {
+            bool inRun = false;
+            for (int64_t c = left; c <= right; ++c) {
+                const bool o = open(c, next);
+                if (o && !inRun) stack.emplace_back(c, next);
+                inRun = o;
+            }
+        }
+    }
+}
+
+// An n x n square of pixels whose top-left pixel is dst on a page `stride`
+// pixels wide.
+template <int n>
+inline void fillSquare(Colour* dst, int64_t stride, Colour colour) {
+    for (int i = 0; i < n; ++i, dst += stride)
+        for (int j = 0; j < n; ++j) dst[j] = colour;
+}
+
+// The decoded Moon picture of mode 0 (photograph) or 1 (map), read from the
+// data folder at its first use.
+const Image& moonPicture(AppState& s, int32_t mode) {
+    Image& image = mode == 0 ? s.moonPhotoImage : s.moonMapImage;
+    std::string& from = mode == 0 ? s.moonPhotoPath : s.moonMapPath;
+    const std::string path = s.dataDir + (mode == 0 ? "mesiac1.bmp" : "mesiac2.bmp");
+    if (from != path) {
+        if (!loadBmp(path, image)) image = Image{};
+        from = path;
+    }
+    return image;
+}
+
+// The photograph or the map projected onto the visible hemisphere.
+void drawMoonPicture(AppState& s, int32_t mode) {
+    const int32_t R = s.moonDiscRadius;
+    int32_t w = 1;
+    if (R > 200) w = 2;
+    if (R > 400) w = 3;
+    int32_t step = 1;
+    if (R < 500) step = 2;
+    if (R < 200) step = 3;
+    if (R < 150) step = 4;
+
+    computeMoonLibration(s);
+    // Undefined librations (degenerate Moon fields) leave the globe untilted.
+    auto finiteOrZero = [](double v) { return std::isfinite(v) ? v : 0.0; };
+    const double l = finiteOrZero(s.moonLibrationLon), b = finiteOrZero(s.moonLibrationLat);
+    const double sb = std::sin(b), cb = std::cos(b);
+    const double lonS = finiteOrZero(s.moonLongitudeDeg * s.degToRad - s.sunLongitude + PI + PI / 2);
+    const double latS = finiteOrZero(-(s.moonLatitudeDeg * s.degToRad + b));
+    const Image& image = moonPicture(s, mode);
+
+    Raster& r = s.raster;
+    if (r.drawPage < 0 || r.drawPage > 2) return;
+    std::vector<Colour>& page = r.pages[size_t(r.drawPage)];
+    const int64_t W = r.width, H = r.height;
+    if (page.size() != size_t(W * H) || R < 0) return;
+    const ScreenPoint c = s.moonDiscCentre;
+    // A disc wholly off the screen draws nothing.
+    const int64_t cc = pixelColumn(r, c.x), cr = pixelRow(r, c.y);
+    if (cc + R + w < 0 || cc - R - 1 >= W || cr + R + 1 < 0 || cr - R - w - 1 >= H) return;
+
+    const double psi = finiteOrZero(double(s.moonAxisAngle) + s.view.viewRotation);
+    const double cosPsi = std::cos(psi), sinPsi = std::sin(psi);
+    const bool night = s.eclipseNear == 0;
+    const bool redden = mode == 0 && s.eclipseNear == 1;
+    const double umbra = s.umbraRadius;
+    const double shadowX = s.shadowCentre.x, shadowY = s.shadowCentre.y;
+    // The umbra's darkening k = cos(1.55 d/umbra), tabulated over d/umbra.
+    constexpr int32_t DARKENING_STEPS = 4096;
+    static std::vector<double> darkening;
+    if (darkening.empty())
+        for (int32_t i = 0; i <= DARKENING_STEPS; ++i) darkening.push_back(std::cos(1.55 * i / DARKENING_STEPS));
+    const double darkOutside = std::cos(1.55);
+    const double umbra2 = umbra > 0 ? umbra * umbra : 0.0;
+
+    // Per column: sin and cos of the map longitude, and the longitude part of
+    // the test for the night side.
+    static std::vector<double> sinLon, cosLon, nightLon;
+    sinLon.resize(MAP_COLUMNS);
+    cosLon.resize(MAP_COLUMNS);
+    nightLon.resize(MAP_COLUMNS);
+    const double cosLatS = std::cos(latS), sinLatS = std::sin(latS);
+    for (int32_t X = 0; X < MAP_COLUMNS; ++X) {
+        const int32_t third = X <= 832 ? 0 : X <= 1665 ? 1 : 2;
+        const double lon = (1875.0 - X + (2 - third) / 3.0) * PI / 1250 + l;
+        sinLon[size_t(X)] = std::sin(lon);
+        cosLon[size_t(X)] = std::cos(lon);
+        nightLon[size_t(X)] = std::cos(lon - lonS) * cosLatS;
+    }
+
+    const Colour* pixels = image.pixels.data();
+    const int32_t imageWidth = image.width, imageHeight = image.height;
+    for (int32_t row = step; row <= MAP_ROWS; row += step) {
+        const int32_t colStep = (row < 300 || row > 950) ? 2 * step : step;
+        const double lat = (row - 625) * PI / 1250;
+        const double sinLat = std::sin(lat), cosLat = std::cos(lat);
+        const double nightLat = sinLatS * sinLat;
+        // File row `row` counts from the first row stored, the bottom one.
+        const Colour* line = row <= imageHeight ? pixels + size_t(imageHeight - row) * size_t(imageWidth) : nullptr;
+        const int32_t ranges[3][3] = {{1, 831, 2 * colStep}, {834, 1665, colStep}, {1667, 2498, 2 * colStep}};
+        for (const auto& range : ranges) {
+            for (int32_t X = range[0]; X <= range[1]; X += range[2]) {
+                const double sl = sinLon[size_t(X)], cl = cosLon[size_t(X)];
+                // On the far side when the height above the disc's plane is
+                // not positive.
+                if (sinLat * sb + cosLat * cb * sl <= 0) continue;
+                const Colour source = line && X < imageWidth ? line[X] : 0;
+                int32_t red = int32_t((source >> 16) & 255);
+                int32_t green = int32_t((source >> 8) & 255);
+                int32_t blue = int32_t(0.8 * double(source & 255));  // floor of a positive value
+                if (night && nightLon[size_t(X)] * cosLat + nightLat < 0) {
+                    red = roundQuick(red / 2.0);
+                    green = roundQuick(green / 2.0);
+                    blue = roundQuick(blue / 0.8 / 2.0);
+                }
+                // Orthographic place on the disc: u to the right, v up.
+                const double u = R * cosLat * cl;
+                const double up = sinLat * cb - cosLat * sb * sl;
+                const double v = R * (up > 0.0005 ? up : -std::fabs(up));
+                const int32_t x = roundQuick(u * cosPsi - v * sinPsi) + c.x;
+                const int32_t y = roundQuick(u * sinPsi + v * cosPsi) + c.y;
+                if (redden) {
+                    const double dx = x - shadowX, dy = y - shadowY;
+                    const double d2 = dx * dx + dy * dy;
+                    const double k = d2 >= umbra2 ? darkOutside
+                                                  : darkening[size_t(roundQuick(std::sqrt(d2) / umbra * DARKENING_STEPS))];
+                    red = roundQuick(red / (2 * k + 1));
+                    green = roundQuick(green / (5 * k + 1));
+                    blue = roundQuick(blue / (7 * k + 1));
+                }
+                const Colour colour = rgb(std::min(red, 255), std::min(green, 255), std::min(blue, 255));
+                // The square from (x, y) to (x + w, y + w): its bottom-left
+                // pixel is (col, row), the others lie right and up of it.
+                const int64_t col = pixelColumn(r, x), rowBottom = pixelRow(r, y);
+                if (col >= 0 && col + w < W && rowBottom - w >= 0 && rowBottom < H) {
+                    Colour* dst = page.data() + (rowBottom - w) * W + col;
+                    switch (w) {
+                        case 1: fillSquare<2>(dst, W, colour); break;
+                        case 2: fillSquare<3>(dst, W, colour); break;
+                        default: fillSquare<4>(dst, W, colour); break;
+                    }
+                    continue;
+                }
+                const int64_t col0 = std::max<int64_t>(col, 0), col1 = std::min<int64_t>(col + w, W - 1);
+                const int64_t row0 = std::max<int64_t>(rowBottom - w, 0), row1 = std::min<int64_t>(rowBottom, H - 1);
+                for (int64_t pr = row0; pr <= row1; ++pr) {
+                    Colour* dst = page.data() + pr * W;
+                    for (int64_t pc = col0; pc <= col1; ++pc) dst[pc] = colour;
+                }
+            }
+        }
+    }
+}
+
+// Signed elongation of the Moon from the Sun: positive while the Moon stands
+// east of it.
+float moonElongation(const AppState& s) {
+    double am = s.moonRa, as = s.sunRaCopy;
+    const double dm = s.moonDec, ds = s.sunDecCopy;
+    double E = std::acos(
+        std::clamp(std::cos(am - as) * std::cos(ds) * std::cos(dm) + std::sin(ds) * std::sin(dm), -1.0, 1.0));
+    if (am < 0) am += TWO_PI;
+    if (std::fabs(am - as) > PI) {
+        if (am < as)
+            am += TWO_PI;
+        else
+            as += TWO_PI;
+    }
+    if (am < as) E = -E;
+    return float(E);
+}
+
+}  // namespace
+
+void phaseDisc(Raster& r, ScreenPoint centre, int32_t radius, float E, float chi) {
+    if (radius < 0) return;
+    const double R = radius;
+    drawCircle(r, centre, radius, DARK_RIM);
+    floodFill(r, centre, DARK_FILL, DARK_RIM);
+    if (std::fabs(E) < 0.2f) return;
+
+    // The lit limb: the half of the circle on the side away from the
+    // terminator's bulge, a little more than a half so that it meets it.
+    const double o = E >= 0 ? PI : 0.0;
+    drawArc(r, centre, radius, LIT, float(PI / 2 + chi + o - 0.01), float(PI / 2 + chi + PI + o + 0.01));
+
+    const double cosChi = std::cos(chi), sinChi = std::sin(chi);
+    auto place = [&](double u, double v) {
+        return ScreenPoint{int32_t(std::lround(centre.x + u * cosChi - v * sinChi)),
+                           int32_t(std::lround(centre.y + u * sinChi + v * cosChi))};
+    };
+    const double sinE = std::sin(E);
+    const double side = sinE > 0 ? 1.0 : sinE < 0 ? -1.0 : 0.0;
+
+    // The terminator, an half-ellipse from pole to pole.
+    const float last = float(PI / 2 + 0.01);
+    bool first = true;
+    for (float t = float(-PI / 2 - 0.01); t <= last; t += float(PI / 120)) {
+        const ScreenPoint p = place(R * std::cos(t) * side * std::cos(E), R * std::sin(t));
+        if (first)
+            setPixel(r, p, LIT);
+        else
+            drawLineTo(r, p, LIT);
+        first = false;
+    }
+
+    if (radius <= 6) return;
+    float t = -0.8f;
+    for (int i = 0; i < 5; ++i, t += 0.4f) {
+        if (i == 2 && radius < 50) continue;
+        const ScreenPoint p = place(R * std::cos(t) * side * std::cos(E / 1.35), R * std::sin(t));
+        if (getPixel(r, p) == DARK_FILL) fillWithinDisc(r, p, LIT, LIT, centre, radius + 1);
+    }
+}
+
+void drawEarthShadow(AppState& s) {
+    if (s.eclipseNear != 1) return;
+    const bool photo = s.flags.moonPictureMode == 0;
+    drawCircle(s.raster, s.shadowCentre, roundToPixel(s.umbraRadius), photo ? rgb(50, 50, 50) : rgb(255, 0, 0));
+    drawCircle(s.raster, s.shadowCentre, roundToPixel(s.penumbraRadius),
+               photo ? rgb(100, 100, 100) : rgb(0, 0, 255));
+}
+
+void drawMoonDisc(AppState& s) {
+    const bool tables = s.tablesMoonPicture == 1;
+    const int32_t kind = s.view.viewKind;
+    ScreenPoint centre = s.moonDiscCentre;
+    if (tables) {
+        s.moonDiscRadius = 30;
+        centre = {-s.screenWidth / 2 + 274, s.screenHeight / 2 - 74};
+    } else if (kind == 1 || kind == 2) {
+        s.moonDiscRadius = 10;
+    } else if (kind == 5) {
+        s.moonDiscRadius = 8;
+    } else {
+        s.moonDiscRadius = roundToPixel(s.moonParallaxDeg * s.view.viewScale / 211);
+    }
+
+    s.sunRaCopy = s.bodyRa[0];
+    s.sunDecCopy = s.bodyDec[0];
+    const double am = s.moonRa, dm = s.moonDec, as = s.sunRaCopy, ds = s.sunDecCopy;
+
+    // Near the point opposite the Sun the Earth's shadow is drawn.
+    const double opposite = std::sin(-ds) * std::sin(dm) + std::cos(-ds) * std::cos(dm) * std::cos(am - as - PI);
+    s.eclipseNear = opposite > 0.999 ? 1 : 0;
+    if (s.eclipseNear) {
+        const float p = s.moonParallaxDeg;
+        s.umbraRadius = (0.0024f + p - 0.267f) * s.view.viewScale / 56.5f;
+        s.penumbraRadius = (0.0024f + p + 0.267f) * s.view.viewScale / 56.5f;
+        // The shadow's centre seen from the site, at the Moon's distance. The
+        // Moon's own position is left as it is.
+        float ra = 0, dec = 0;
+        toTopocentric(s, float(as - PI), float(-ds), s.moonParallax, ra, dec);
+        s.shadowCentre = projectStar(s, ra, dec);
+    }
+
+    if (s.flags.moonPictureMode > 1) s.flags.moonPictureMode = -1;
+    if (!tables && (s.flags.moonPictureMode == 0 || s.flags.moonPictureMode == 1)) {
+        drawMoonPicture(s, s.flags.moonPictureMode);
+        drawEarthShadow(s);
+        return;
+    }
+
+    const float E = moonElongation(s);
+    float chi = 0;
+    if (!tables) {
+        const double lamS = s.sunLongitude, eps = s.time.obliquityOfDate;
+        const double N = std::sin(lamS) * (std::sin(eps) * std::cos(dm) - std::sin(am) * std::cos(eps) * std::sin(dm)) -
+                         std::cos(am) * std::cos(lamS) * std::sin(dm);
+        const double D = std::cos(lamS) * std::sin(am) - std::cos(am) * std::sin(lamS) * std::cos(eps);
+        double angle = 0;
+        if (D != 0)
+            angle = std::atan(N / D);
+        else if (N != 0)
+            angle = N > 0 ? PI / 2 : -PI / 2;
+        chi = float(angle + s.view.viewRotation);
+    }
+    phaseDisc(s.raster, centre, s.moonDiscRadius, E, chi);
+    if (!tables) drawEarthShadow(s);
+}
+
+void drawPlanetPhaseDisc(AppState& s, int32_t body, ScreenPoint centre) {
+    if (body != 1 && body != 2) return;
+    const float distance = s.bodyEarthDistance[size_t(body)];
+    const double size = body == 1 ? 0.0035 : 0.0087;  // radius in solar radii
+    const int32_t radius = distance > 0 ? roundToPixel(float(size * s.sunRadiusPx / distance)) : 0;
+    const auto& helio = body == 1 ? s.mercuryHelioXY : s.venusHelioXY;
+    // Heliocentric angle between the planet and the Earth: 0 at inferior
+    // conjunction (dark), pi at superior conjunction (full).
+    double delta = std::atan2(double(helio[1]), double(helio[0])) - std::atan2(s.earthHelio[1], s.earthHelio[0]);
+    if (delta > PI) delta -= TWO_PI;
+    if (delta < -PI) delta += TWO_PI;
+    const float E = float(-delta);
+    // The lit side faces the Sun; phaseDisc lights the side at chi for a body
+    // east of the Sun and the opposite side for one west of it.
+    const float sunward = sunwardAngle(s, s.bodyRa[size_t(body)], s.bodyDec[size_t(body)]);
+    const float chi = E >= 0 ? sunward : float(sunward - PI);
+    phaseDisc(s.raster, centre, radius, E, chi);
+}
+
+void prepareVenusImage(AppState& s) {
+    Raster& r = s.raster;
+    const int32_t x = 40, y = 40, rad = 8;
+    const Colour rim = rgb(150, 120, 0);
+    fillBox(r, {20, 20}, {60, 60}, TRANSPARENT);
+    drawCircle(r, {x - rad, y - rad - 1}, rad, rim);
+    drawCircle(r, {x - rad, y + rad}, rad, rim);
+    drawCircle(r, {x + rad, y - rad - 1}, rad, rim);
+    drawCircle(r, {x + rad, y + rad}, rad, rim);
+    floodFill(r, {x, y}, rgb(255, 255, 100), rim);
+    copyToImage(r, {x - rad - 1, y - rad - 1}, {x + rad, y + rad}, s.venusImage);
+    fillBox(r, {20, 20}, {60, 60}, 0);
+}
