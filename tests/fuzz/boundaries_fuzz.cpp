@@ -1,0 +1,11 @@
+// hranice.dat through readBoundaries and drawBoundaries.
+#include "catalog/catalog.h"
+#include "fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::writeFile("hranice.dat", data, size);
+    auto s = fuzz::makeState();
+    readBoundaries(*s);
+    fuzz::drawInViews(*s, drawBoundaries);
+    return 0;
+}

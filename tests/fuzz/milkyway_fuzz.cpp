@@ -1,0 +1,10 @@
+// mw.dat through drawMilkyWay.
+#include "catalog/catalog.h"
+#include "fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::writeFile("mw.dat", data, size);
+    auto s = fuzz::makeState();
+    fuzz::drawInViews(*s, drawMilkyWay);
+    return 0;
+}

@@ -1,0 +1,12 @@
+// obj.dat through drawObjects, with the real mes.dat.
+#include "catalog/catalog.h"
+#include "fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool ready = (fuzz::copyRealFile("mes.dat"), true);
+    (void)ready;
+    fuzz::writeFile("obj.dat", data, size);
+    auto s = fuzz::makeState();
+    fuzz::drawInViews(*s, drawObjects);
+    return 0;
+}

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets of tests/fuzz with clang++ under AddressSanitizer
+# and UndefinedBehaviorSanitizer and runs each for a while, one after another,
+# starting from the real data files.
+#   tools/fuzz.sh [seconds per target, default 60] [target names...]
+# Seeds are copied into a scratch folder (dataSk/ is never written). Inputs
+# that crash are kept in build-fuzz/findings/. Exits non-zero if any target
+# found a crash.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root="$(pwd)"
+seconds="${1:-60}"
+shift || true
+build="${VIZURA_FUZZ_BUILD:-build-fuzz}"
+cxx="${VIZURA_FUZZ_CXX:-clang++}"
+
+cmake -S . -B "$build" -DCMAKE_CXX_COMPILER="$cxx" -DVIZURA_FUZZ=ON -DVIZURA_TESTS=OFF \
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" --target vizura_fuzz -j"$(nproc)"
+
+# Target and the data files that seed it.
+declare -A seeds=(
+  [settings_fuzz]="udaje.dat"
+  [horizon_fuzz]="obzorl.dat"
+  [planets_fuzz]="planet.dat"
+  [comets_fuzz]="komety.dat"
+  [showers_fuzz]="showers.tab"
+  [star_index_fuzz]="ic.dat"
+  [star_catalogues_fuzz]="kat1.dat kat2.dat"
+  [figures_fuzz]="suhv.dat"
+  [boundaries_fuzz]="hranice.dat"
+  [constellation_names_fuzz]="const.txt"
+  [milkyway_fuzz]="mw.dat"
+  [objects_fuzz]="obj.dat"
+  [messier_fuzz]="mes.dat"
+  [bmp_fuzz]="grabc.bmp mesiac1.bmp mesiac2.bmp obzor.bmp obzorc.bmp"
+  [panorama_fuzz]="obzor.bmp"
+)
+order=(settings_fuzz horizon_fuzz planets_fuzz comets_fuzz showers_fuzz star_index_fuzz
+       star_catalogues_fuzz figures_fuzz boundaries_fuzz constellation_names_fuzz
+       milkyway_fuzz objects_fuzz messier_fuzz bmp_fuzz panorama_fuzz)
+[ $# -gt 0 ] && order=("$@")
+
+scratch="$(mktemp -d "${TMPDIR:-/tmp}/vizura-fuzz.XXXXXX")"
+trap 'rm -rf "$scratch"' EXIT
+findings="$build/findings"
+mkdir -p "$findings"
+
+# Seeds larger than this are cut to their beginning (the headers and first
+# records are what the readers parse); whole pictures of megabytes would only
+# slow each run down.
+cap=262144
+small_picture() {  # a 64 x 20 crop of a 24-bit BMP, still a valid picture
+  python3 - "$1" "$2" <<'PY'
+import struct, sys
+src = open(sys.argv[1], 'rb').read()
+w, h = struct.unpack_from('<ii', src, 18)
+cw, ch = 64, 20
+stride = (w * 3 + 3) & ~3
+rows = b''.join(src[54 + r * stride: 54 + r * stride + cw * 3] for r in range(ch))
+head = bytearray(src[:54])
+struct.pack_into('<I', head, 2, 54 + len(rows))
+struct.pack_into('<ii', head, 18, cw, ch)
+struct.pack_into('<I', head, 34, len(rows))
+open(sys.argv[2], 'wb').write(bytes(head) + rows)
+PY
+}
+
+failed=0
+summary=()
+for t in "${order[@]}"; do
+  corpus="$scratch/$t"
+  mkdir -p "$corpus"
+  for f in ${seeds[$t]}; do
+    head -c "$cap" "dataSk/$f" >"$corpus/$f"
+    case "$f" in *.bmp) small_picture "dataSk/$f" "$corpus/small-$f" ;; esac
+  done
+  log="$scratch/$t.log"
+  echo "== $t: ${seconds}s"
+  set +e
+  (cd "$scratch" && TMPDIR="$scratch" \
+     ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
+     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+     "$root/$build/$t" "$corpus" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
+       -print_final_stats=1 -artifact_prefix="$root/$findings/$t-") >"$log" 2>&1
+  rc=$?
+  set -e
+  execs="$(grep -m1 'stat::number_of_executed_units' "$log" | awk '{print $2}')"
+  if [ $rc -ne 0 ]; then
+    failed=1
+    summary+=("$t: FAILED after ${execs:-?} executions (see $findings)")
+    tail -n 40 "$log"
+  else
+    summary+=("$t: ${execs:-?} executions, no finding")
+  fi
+done
+printf '%s\n' "${summary[@]}"
+exit $failed
