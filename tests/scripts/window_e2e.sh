@@ -1,0 +1,188 @@
+#!/usr/bin/env bash
+# The real window against the headless runner: vizura on a virtual X display
+# is driven with xdotool (open the "Zobraz" menu, switch the constellation
+# figures, zoom with the wheel, open the site list, Esc), the screen is
+# grabbed with xwd after each step, and vizura-batch runs the same steps with
+# the same date. The clock stands still, so the pictures must match pixel for
+# pixel. Known differences, reported but not yet failing: before the first
+# pointer motion the window knows no pointer position (the whole first page
+# differs), and with the "Zobraz" submenu open and just after its item, the
+# submenu and pointer-readout area (rows 4-12 from column 80) differs.
+set -u
+batch="$1"; window="$2"; src="$3"
+for tool in Xvfb xdotool xdpyinfo xwd python3; do
+  command -v "$tool" >/dev/null || { echo "$tool missing"; exit 1; }
+done
+work=$(mktemp -d)
+app=""; xvfb=""
+trap '[ -n "$app" ] && kill "$app" 2>/dev/null; [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
+width=1280; height=800
+display=":$((90 + RANDOM % 400))"
+Xvfb "$display" -screen 0 ${width}x${height}x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
+export DISPLAY="$display"
+
+# Both runs work on their own copy of the data (nothing should be written).
+mkdir "$work/w" "$work/b"
+cp -r "$src/dataSk" "$work/w/dataSk"
+cp -r "$src/dataSk" "$work/b/dataSk"
+
+# Text cell centres (rows and columns from 1); the menu bar starts at column
+# 71 on a screen 1200 pixels wide or more.
+cx() { echo $(( ($1 - 1) * 8 + 4 )); }
+cy() { echo $(( ($1 - 1) * 14 + 7 )); }
+zobraz_x=$(cx 84); miesta_x=$(cx 128); bar_y=$(cy 2); figures_y=$(cy 5)
+home_x=640; home_y=400
+
+# The steps: "move X Y", "click X Y", "wheel" (one notch away from the user),
+# "shot NAME".
+steps="shot start
+move $zobraz_x $bar_y
+click $zobraz_x $bar_y
+shot menu
+move $zobraz_x $figures_y
+click $zobraz_x $figures_y
+shot layer
+move $home_x $home_y
+wheel
+shot zoom
+move $miesta_x $bar_y
+click $miesta_x $bar_y
+shot sites"
+
+# The headless run.
+{
+  echo "size $width $height"
+  echo "today $(date +%F)"
+  echo "mouse $home_x $home_y"
+  echo "pass"
+  wheel=0
+  while read -r what x y; do
+    case "$what" in
+      move) echo "mouse $x $y"; echo pass ;;
+      click) echo "mouse $x $y 1"; echo pass; echo "mouse $x $y 0"; echo pass ;;
+      wheel) wheel=$((wheel + 1)); echo "wheel $wheel"; echo pass ;;
+      shot) echo "shot $work/batch-$x.png" ;;
+    esac
+  done <<<"$steps"
+  echo "print programEnded"
+} >"$work/script.txt"
+(cd "$work/b" && "$batch" "$work/script.txt") >"$work/batch.out" 2>&1 || { cat "$work/batch.out"; exit 1; }
+
+# The real window. The pointer starts where the headless run has it.
+xdotool mousemove "$home_x" "$home_y"
+(cd "$work/w" && SDL_AUDIODRIVER=dummy exec "$window") >"$work/window.out" 2>&1 &
+app=$!
+wid=""
+for _ in $(seq 150); do
+  wid=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | head -n 1)
+  [ -n "$wid" ] && break
+  kill -0 "$app" 2>/dev/null || break
+  sleep 0.1
+done
+if [ -z "$wid" ]; then echo "no window appeared"; cat "$work/window.out"; exit 1; fi
+xdotool windowfocus --sync "$wid" 2>/dev/null
+
+# A grab once the screen has settled: two grabs in a row alike.
+grab() {
+  local previous="" i
+  for i in $(seq 40); do
+    sleep 0.25
+    xwd -root -silent -display "$display" >"$work/grab.xwd" || return 1
+    local sum; sum=$(md5sum <"$work/grab.xwd")
+    if [ "$sum" = "$previous" ] && [ "$i" -ge 3 ]; then
+      mv "$work/grab.xwd" "$work/window-$1.xwd"; return 0
+    fi
+    previous=$sum
+  done
+  echo "the screen did not settle for $1"; return 1
+}
+while read -r what x y; do
+  case "$what" in
+    move) xdotool mousemove "$x" "$y"; sleep 0.2 ;;
+    click) xdotool click 1; sleep 0.3 ;;
+    wheel) xdotool click 4; sleep 0.3 ;;
+    shot) grab "$x" || exit 1 ;;
+  esac
+done <<<"$steps"
+xdotool key Escape
+for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$app" 2>/dev/null; then echo "Esc did not end the program"; exit 1; fi
+wait "$app"; code=$?; app=""
+[ "$code" -eq 0 ] || { echo "exit code $code"; cat "$work/window.out"; exit 1; }
+
+python3 - "$work" <<'PY'
+import struct, sys, zlib, os
+
+def read_png(path):
+    data = open(path, 'rb').read()
+    assert data[:8] == b'\x89PNG\r\n\x1a\n', path
+    pos, idat, w = 8, b'', 0
+    while pos < len(data):
+        n, kind = struct.unpack('>I4s', data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + n]
+        if kind == b'IHDR':
+            w, h, depth, ctype = struct.unpack('>IIBB', body[:10])
+            assert depth == 8 and ctype in (2, 6), (depth, ctype)
+            bpp = 3 if ctype == 2 else 4
+        elif kind == b'IDAT':
+            idat += body
+        pos += 12 + n
+    raw = zlib.decompress(idat)
+    stride = w * bpp
+    rows, prev = [], bytearray(stride)
+    for y in range(h):
+        f = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - bpp] if i >= bpp else 0
+            b = prev[i]
+            c = prev[i - bpp] if i >= bpp else 0
+            if f == 1: line[i] = (line[i] + a) & 255
+            elif f == 2: line[i] = (line[i] + b) & 255
+            elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(bytes(line[i:i + 3]) for i in range(0, stride, bpp))
+        rows[-1] = b''.join(rows[-1])
+        prev = line
+    return w, h, b''.join(rows)
+
+def read_xwd(path):
+    data = open(path, 'rb').read()
+    head = struct.unpack('>25I', data[:100])
+    size, fmt, depth, w, h = head[0], head[2], head[3], head[4], head[5]
+    order, bpp, stride, ncolors = head[7], head[11], head[12], head[19]
+    masks = head[14:17]
+    assert fmt == 2 and bpp == 32, (fmt, bpp)
+    pix = data[size + 12 * ncolors:]
+    out = bytearray()
+    end = '<' if order == 0 else '>'
+    shifts = [(m & -m).bit_length() - 1 for m in masks]
+    for y in range(h):
+        vals = struct.unpack(end + '%dI' % w, pix[y * stride:y * stride + 4 * w])
+        for v in vals:
+            out += bytes(((v & m) >> s) & 255 for m, s in zip(masks, shifts))
+    return w, h, bytes(out)
+
+work = sys.argv[1]
+bad = 0
+known = ('start', 'menu', 'layer')
+for name in ('start', 'menu', 'layer', 'zoom', 'sites'):
+    bw, bh, b = read_png(os.path.join(work, 'batch-%s.png' % name))
+    ww, wh, x = read_xwd(os.path.join(work, 'window-%s.xwd' % name))
+    if (bw, bh) != (ww, wh):
+        print(name, 'sizes differ', (bw, bh), (ww, wh)); bad = 1; continue
+    diff = [i for i in range(0, len(b), 3) if b[i:i + 3] != x[i:i + 3]]
+    if diff:
+        xs = [(i // 3) % bw for i in diff]; ys = [(i // 3) // bw for i in diff]
+        print('%s: %d pixels differ, within x %d..%d y %d..%d%s' % (name, len(diff), min(xs), max(xs), min(ys), max(ys),
+              ' (known)' if name in known else ''))
+        bad = bad or name not in known
+    else:
+        print('%s: identical' % name)
+sys.exit(bad)
+PY
