@@ -241,6 +241,10 @@ struct AppState {
     std::array<ConstellationName, 90> constellationNames{};  // rows 1..89
     // rows actually read from suhv.dat, hranice.dat and const.txt
     int32_t figureCount = 0, boundaryCount = 0, constellationNameCount = 0;
+    // mw.dat as read in the last frame that drew it, with its numbers: the
+    // file is read every frame, but parsed again only when its bytes change
+    std::vector<uint8_t> milkyWayBytes;
+    std::vector<float> milkyWaySegments, milkyWaySeeds;  // 4 and 2 numbers a record
     // meteor showers
     std::array<int32_t, 3> showerGroupCounts{};
     std::array<std::string, 61> showerLines{};

@@ -4,6 +4,8 @@
 // every frame that shows their layer.
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "catalog/catalog.h"
 #include "render/render.h"
@@ -74,9 +76,36 @@ Colour milkyWayColour(const AppState& s) {
     return offsetColour(s.skyColour, 10, 20, 30);
 }
 
-void drawMilkyWay(AppState& s) {
+namespace {
+
+// Parses mw.dat's bytes: complete segment records, then complete seeds.
+void parseMilkyWay(AppState& s, const std::vector<uint8_t>& bytes) {
+    s.milkyWaySegments.clear();
+    s.milkyWaySeeds.clear();
     TextItems items;
-    if (!openTextItems(items, s.dataDir + "mw.dat")) return;
+    items.data.assign(bytes.begin(), bytes.end());
+    if (items.data.compare(0, 3, "\xEF\xBB\xBF") == 0) items.pos = 3;
+    float f[4];
+    for (int32_t k = 0; k < MILKY_WAY_SEGMENTS; ++k) {
+        if (!readNumbers(items, f, 4)) return;
+        s.milkyWaySegments.insert(s.milkyWaySegments.end(), f, f + 4);
+    }
+    for (int32_t k = 0; k < MILKY_WAY_SEEDS; ++k) {
+        if (!readNumbers(items, f, 2)) return;
+        s.milkyWaySeeds.insert(s.milkyWaySeeds.end(), f, f + 2);
+    }
+}
+
+}  // namespace
+
+void drawMilkyWay(AppState& s) {
+    const std::string path = s.dataDir + "mw.dat";
+    std::vector<uint8_t> bytes = readFileBytes(path);
+    if (bytes != s.milkyWayBytes || s.milkyWayBytes.empty()) {
+        parseMilkyWay(s, bytes);
+        s.milkyWayBytes = std::move(bytes);
+    }
+    if (s.milkyWaySegments.empty()) return;
     Raster& r = s.raster;
     const ViewState& v = s.view;
     const SkyProjector p = makeProjector(s);
@@ -84,11 +113,10 @@ void drawMilkyWay(AppState& s) {
     // In the whole-sky disc the horizon circle in the fill colour keeps
     // every fill inside the disc.
     if (v.viewKind == 5) drawCircle(r, {v.originX, v.originY}, roundToPixel(v.viewScale), colour);
-    float f[4];
-    for (int32_t k = 0; k < MILKY_WAY_SEGMENTS; ++k) {
-        if (!readNumbers(items, f, 4)) return;
-        const ScreenPoint a = project(p, f[0], f[1]);
-        const ScreenPoint b = project(p, f[2], f[3]);
+    const std::vector<float>& seg = s.milkyWaySegments;
+    for (size_t k = 0; k + 3 < seg.size(); k += 4) {
+        const ScreenPoint a = project(p, seg[k], seg[k + 1]);
+        const ScreenPoint b = project(p, seg[k + 2], seg[k + 3]);
         if (pixelDistanceSquared(a, b) >= 500.0 * 500.0) continue;
         // Two pixels thick.
         drawLine(r, a, b, colour);
@@ -101,9 +129,9 @@ void drawMilkyWay(AppState& s) {
     const int32_t radius = roundToPixel(v.viewScale);
     const bool skipOutside = v.viewKind == 5 && wholeSkyDiscInsideScreen(s);
     const double outside = (double(radius) + 1) * (double(radius) + 1);
-    for (int32_t k = 0; k < MILKY_WAY_SEEDS; ++k) {
-        if (!readNumbers(items, f, 2)) return;
-        const ScreenPoint seed = project(p, f[0], f[1]);
+    const std::vector<float>& seeds = s.milkyWaySeeds;
+    for (size_t k = 0; k + 1 < seeds.size(); k += 2) {
+        const ScreenPoint seed = project(p, seeds[k], seeds[k + 1]);
         if (skipOutside && pixelDistanceSquared(seed, {v.originX, v.originY}) > outside) continue;
         floodFill(r, seed, colour, colour);
     }

@@ -75,6 +75,8 @@ SkyProjector makeProjector(int32_t kind, float centreRa, float centreDec, float 
     }
     p.sinRotation = std::sin(rotation);
     p.cosRotation = std::cos(rotation);
+    p.sinAxis = std::sin(centreRa);
+    p.cosAxis = std::cos(centreRa);
     return p;
 }
 
@@ -85,39 +87,66 @@ SkyProjector makeProjector(const AppState& s) {
                          v.originX, v.originY);
 }
 
-// Altitude and azimuth (from the south, westward) of an equatorial position.
+namespace {
+
+// The common horizontal step: altitude, and the azimuth as its cosine and
+// sine (the sine negative for objects east of the meridian), so that the
+// disc views need no angle at all.
+struct Horizontal {
+    float altitude;
+    float cosAzimuth;
+    float sinAzimuth;
+};
+
+Horizontal horizontalOf(const SkyProjector& p, float ra, float dec) {
+    const float hourAngle = p.lst - ra;
+    const float sinDec = std::sin(dec), cosDec = std::cos(dec);
+    const float sinH = std::sin(hourAngle), cosH = std::cos(hourAngle);
+    float s = p.sinPhi * sinDec + p.cosPhi * cosDec * cosH;
+    if (!(s > -1.0f)) s = (s != s) ? 0.0f : -1.0f;
+    if (s > 1.0f) s = 1.0f;
+    const float cosh = std::sqrt(1.0f - s * s);
+    float c = (p.sinPhi * cosDec * cosH - p.cosPhi * sinDec) / cosh;
+    if (!(c > -1.0f)) c = (c != c) ? 1.0f : -1.0f;
+    if (c > 1.0f) c = 1.0f;
+    float q = std::sqrt(1.0f - c * c);
+    // East of the meridian the azimuth is negated; an azimuth of exactly pi
+    // (whose single-precision sine is negative) stays as it is.
+    const bool sinNonNegative = !(q == 0.0f && c < 0.0f);
+    if (cosDec * sinH < 0 && (sinNonNegative || cosh == 0.0f)) q = -q;
+    return {std::atan2(s, cosh), c, q};
+}
+
+}  // namespace
+
 void horizontalPosition(const SkyProjector& p, float ra, float dec, float& azimuth,
                         float& altitude) {
-    float hourAngle = p.lst - ra;
-    float sinDec = std::sin(dec), cosDec = std::cos(dec);
-    float sinH = std::sin(hourAngle), cosH = std::cos(hourAngle);
-    float s = p.sinPhi * sinDec + p.cosPhi * cosDec * cosH;
-    float h = safeAsin(s);
-    float cosh = std::cos(h);
-    float c = (p.sinPhi * cosDec * cosH - p.cosPhi * sinDec) / cosh;
-    float a = safeAcos(c);
-    if (cosDec * sinH < 0 && cosh * std::sin(a) >= 0) a = -a;
+    const Horizontal hz = horizontalOf(p, ra, dec);
+    float a = std::atan2(std::fabs(hz.sinAzimuth), hz.cosAzimuth);
+    if (hz.sinAzimuth < 0) a = -a;
     if (a < 0) a += TWO_PI;
     azimuth = a;
-    altitude = h;
+    altitude = hz.altitude;
 }
 
 ScreenPoint project(const SkyProjector& p, float ra, float dec) {
     switch (p.kind) {
-        case 1:
-        case 2: {
+        case 1: {
             float a, h;
             horizontalPosition(p, ra, dec, a, h);
             float ap = a - p.centreRa;
             if (ap < -PI) ap += TWO_PI;
             if (ap >= PI) ap -= TWO_PI;
-            if (p.kind == 1)
-                return {roundToPixel(p.scale * ap + float(p.originX)),
-                        roundToPixel(p.scale * h - STRIP_HORIZON_Y)};
-            float r = p.scale * (HALF_PI - h);
-            float t = ap - HALF_PI;
-            return {roundToPixel(r * std::cos(t) + float(p.originX)),
-                    roundToPixel(r * std::sin(t))};
+            return {roundToPixel(p.scale * ap + float(p.originX)),
+                    roundToPixel(p.scale * h - STRIP_HORIZON_Y)};
+        }
+        case 2: {
+            // t = A - centreRa - pi/2: cos t = sin(A - centreRa), sin t = -cos(A - centreRa).
+            const Horizontal hz = horizontalOf(p, ra, dec);
+            const float r = p.scale * (HALF_PI - hz.altitude);
+            const float cosT = hz.sinAzimuth * p.cosAxis - hz.cosAzimuth * p.sinAxis;
+            const float sinT = -(hz.cosAzimuth * p.cosAxis + hz.sinAzimuth * p.sinAxis);
+            return {roundToPixel(r * cosT + float(p.originX)), roundToPixel(r * sinT)};
         }
         case 3: {
             float d = p.centreRa - ra;
@@ -151,12 +180,13 @@ ScreenPoint project(const SkyProjector& p, float ra, float dec) {
             return {x + p.originX, y};
         }
         case 5: {
-            float a, h;
-            horizontalPosition(p, ra, dec, a, h);
-            float r = p.scale * (HALF_PI - h) / HALF_PI;
-            float t = a - HALF_PI + p.rotation;
-            return {roundToPixel(r * std::cos(t) + float(p.originX)),
-                    roundToPixel(r * std::sin(t) + float(p.originY))};
+            // t = A - pi/2 + rotation: cos t = sin(A + rotation), sin t = -cos(A + rotation).
+            const Horizontal hz = horizontalOf(p, ra, dec);
+            const float r = p.scale * (HALF_PI - hz.altitude) / HALF_PI;
+            const float cosT = hz.sinAzimuth * p.cosRotation + hz.cosAzimuth * p.sinRotation;
+            const float sinT = -(hz.cosAzimuth * p.cosRotation - hz.sinAzimuth * p.sinRotation);
+            return {roundToPixel(r * cosT + float(p.originX)),
+                    roundToPixel(r * sinT + float(p.originY))};
         }
         default:
             return {0, 0};

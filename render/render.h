@@ -18,6 +18,7 @@ struct SkyProjector {
     int32_t originX = 0, originY = 0;
     float sinPhi = 0, cosPhi = 1, sinCentre = 0, cosCentre = 1, rho0 = 0;
     float sinRotation = 0, cosRotation = 1;
+    float sinAxis = 0, cosAxis = 1;  // of centreRa, the zenith disc's downward azimuth
 };
 SkyProjector makeProjector(int32_t kind, float centreRa, float centreDec, float latitude,
                            float lst, int32_t scale, float rotation, int32_t originX,

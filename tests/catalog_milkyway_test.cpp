@@ -43,6 +43,11 @@ TEST(MilkyWay, FillStaysInsideTheWholeSkyDisc) {
     EXPECT_EQ(skytest::pixelAt(*s, opposite.x, opposite.y), 0x000000u);
     const ScreenPoint aside = inDisc(2.2f, 0.1f);
     EXPECT_EQ(skytest::pixelAt(*s, aside.x, aside.y), 0x000000u);
+
+    // The file is read in every frame: without its seed the area stays empty.
+    dir.write("mw.dat", mw.substr(0, mw.rfind("1.3,0.2")));
+    drawSkyFrame(*s);
+    EXPECT_EQ(skytest::pixelAt(*s, seed.x, seed.y), 0x000000u);
 }
 
 TEST(DeepSkyObjects, SymbolsLabelsAndOutlines) {
