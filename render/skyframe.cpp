@@ -216,11 +216,27 @@ void drawHorizonLayer(AppState& s) {
     // The skyline traced from the panorama photograph: 4000 columns make
     // the full circle of azimuth.
     const float unit = PI / 2000.0f;
+    // In a close-up most of the skyline lies outside the 1000-pixel field and
+    // would project to HIDDEN_POINT; such points are recognised by their
+    // angle from the view centre (with a margin for rounding) and not
+    // converted at all.
+    const bool closeUp = v.viewKind == 4;
+    float centreAz = 0, centreAlt = 0;
+    equatorialToHorizontal(v.centreRa, v.centreDec, s.site.latitude, s.time.localSiderealTime,
+                           centreAz, centreAlt);
+    const float sinCentreAlt = std::sin(centreAlt), cosCentreAlt = std::cos(centreAlt);
+    const float fieldLimit = std::cos(std::fmin(1000.0f / p.scale + 0.002f, PI));
     ScreenPoint previous{};
     for (size_t i = 0; i < 4000; ++i) {
         const auto& point = s.site.horizonProfile[i];
         const float az = float(point[0] + s.site.horizonShiftRight + 54) * unit;
         const float alt = float(point[1] + s.site.horizonShiftUp + 330) * unit;
+        if (closeUp && std::sin(alt) * sinCentreAlt +
+                               std::cos(alt) * cosCentreAlt * std::cos(az - centreAz) <
+                           fieldLimit) {
+            previous = HIDDEN_POINT;
+            continue;
+        }
         const ScreenPoint q = projectHorizontal(s, p, az, alt);
         if (i > 0 && pixelDistanceSquared(previous, q) < 1000.0 * 1000.0)
             drawLine(r, previous, q, SKYLINE_COLOUR);
