@@ -119,9 +119,12 @@ void drawBoundaries(AppState& s) {
         auto endPoint = [&](float t) {
             return alongParallel ? projectB1875(p, t, fixed) : projectB1875(p, fixed, t);
         };
-        // No real arc is longer than a full circle; anything else is a
-        // damaged record that would otherwise be stepped through forever.
-        if (!std::isfinite(from) || !std::isfinite(to) || to - from > MAX_ARC) continue;
+        // No real arc is longer than a full circle or lies beyond one; anything
+        // else is a damaged record that would otherwise be stepped through
+        // forever (far from zero the step is lost in the float's rounding).
+        if (!std::isfinite(from) || !std::isfinite(to) || to - from > MAX_ARC ||
+            std::fabs(from) > 2 * MAX_ARC || std::fabs(to) > 2 * MAX_ARC)
+            continue;
         // A piece that is not cut short ends where the next one starts, so
         // each end point is projected once.
         ScreenPoint a = endPoint(from);

@@ -2,6 +2,7 @@
 // mw.dat) and the objects layer (object outlines, obj.dat, and the deep-sky
 // list with its symbols and labels, mes.dat). Both files are read again in
 // every frame that shows their layer.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -166,8 +167,13 @@ void drawObjects(AppState& s) {
         if (atEnd(items)) break;
         const int32_t angle = readInt(items);
         const ScreenPoint c = project(p, f[0], f[1]);
-        const float a = f[2] * v.viewScale / 6000.0f;
-        const float b = f[3] * v.viewScale / 6000.0f;
+        // A size no real object reaches (or none at all) is held to a few
+        // hundred screens: the symbols turn it into loop counts and pixels.
+        const auto onScreen = [](float x) {
+            return std::isfinite(x) ? std::clamp(x, -1.0e5f, 1.0e5f) : 0.0f;
+        };
+        const float a = onScreen(f[2] * v.viewScale / 6000.0f);
+        const float b = onScreen(f[3] * v.viewScale / 6000.0f);
         float radius = std::fmax(a, 3.0f);
         switch (kind.empty() ? ' ' : kind[0]) {
             case 'p':

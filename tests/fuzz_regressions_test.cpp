@@ -1,0 +1,58 @@
+// Inputs the fuzz targets found, fed through the same readers.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "catalog/catalog.h"
+#include "sky_test_helpers.h"
+
+namespace {
+
+std::string boundaryRecord(float from, float to, float fixed) {
+    std::string b(12, '\0');
+    const float f[3] = {from, to, fixed};
+    std::memcpy(b.data(), f, 12);
+    return b;
+}
+
+// Arcs whose ends lie so far out that adding a step no longer moves the
+// float: drawing them once looped forever.
+TEST(FuzzRegressions, BoundaryArcsFarOutsideACircleAreSkipped) {
+    skytest::ScratchDir dir("fuzz-boundaries");
+    std::string file;
+    file += boundaryRecord(3.6477914e12f, 3.6477914e12f, 3.6477914e12f);
+    file += boundaryRecord(-2.9917050e7f, -2.9917040e7f, 0.0f);
+    file += boundaryRecord(0.1f, 0.5f, 0.3f);  // a sound arc after them
+    dir.write("hranice.dat", file);
+    auto s = skytest::makeState(320, 200);
+    s->dataDir = dir.dir();
+    readBoundaries(*s);
+    ASSERT_EQ(s->boundaryCount, 3);
+    s->view.viewKind = 5;
+    s->view.viewScale = 90;
+    drawBoundaries(*s);  // returns
+    SUCCEED();
+}
+
+}  // namespace
+
+namespace {
+
+// Deep-sky objects whose sizes are too large for any screen, or not numbers:
+// the symbol's offset was once taken from them as an int.
+TEST(FuzzRegressions, DeepSkyObjectSizesBeyondAnyScreen) {
+    const char* sizes[] = {"2.3e12,1", "1,-2.3e12", "nan,nan", "1e30,1e30"};
+    for (const char* kind : {"h", "o", "g"})
+        for (const char* size : sizes) {
+            skytest::ScratchDir dir("fuzz-mes");
+            dir.write("mes.dat", std::string("31,0.1,0.1,") + size + ",3.4,\"" + kind + "\",10\n");
+            auto s = skytest::makeState(320, 200);
+            s->dataDir = dir.dir();
+            s->view.viewKind = 4;
+            s->view.viewScale = 720;
+            drawObjects(*s);  // returns, without undefined conversions
+        }
+    SUCCEED();
+}
+
+}  // namespace
