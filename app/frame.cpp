@@ -201,7 +201,7 @@ void drawFrame(AppState& s) {
     drawObjectInputPanel(s);
     pasteGlyphStrip(s);
     if (s.showerListShown) drawShowerList(s);
-    if (s.siteListShown) drawSiteList(s);
+    drawSiteList(s);  // also prints the site name the frame after the list closes
     drawMenuBar(s);
     if (s.helpShown) drawHelp(s);
 }

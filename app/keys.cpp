@@ -6,6 +6,7 @@
 
 #include "app/app.h"
 #include "render/render.h"
+#include "textui/textui.h"
 
 namespace {
 
@@ -162,8 +163,7 @@ bool handleKeys(AppState& s) {
         return true;
     }
     if (isLetter(key, 'k')) {
-        f.cometIndex += 1;
-        if (f.cometIndex > s.cometCount) f.cometIndex = 1;
+        selectNextComet(s);
         return true;
     }
     if (key == kLeft || key == kRight) {
