@@ -359,7 +359,7 @@ void drawSkyFrame(AppState& s) {
     if (s.objectInputShown) drawTypedObjectMarker(s);                // 10
     if (f.nameMode > 0 && detail) drawConstellationNames(s);         // 11
     if (f.showRadiants) computeRadiants(s);                          // 12
-    if (f.showBodies) drawBodies(s);                                 // 13
+    drawBodies(s);  // 13: it also sets the Sun's screen values when bodies are hidden
     if (kind >= 1 && kind <= 4 && level >= 1 && level < 100 && f.showHorizon)
         drawHorizonLayer(s);                                         // 14
     if (kind == 5) {                                                 // 15
