@@ -169,6 +169,8 @@ void drawConstellationNames(AppState& s) {
             printAt(r, 1, 1, abbreviation);
             cells = 3;
         }
+        // A name wider than the screen cannot be rendered in the top row.
+        cells = std::min(cells, r.textColumns);
         if (cells <= 0) continue;
         copyToImage(r, {-w / 2, h / 2 - 1}, {-w / 2 + 8 * cells - 1, h / 2 - 14}, s.labelImage);
         putImage(r, s.labelImage, {at.x - 4 * cells, at.y + 7}, PutMode::Transparent);
