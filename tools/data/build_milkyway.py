@@ -20,7 +20,7 @@ Records 1262-1496: 235 seed points "ra,dec" spread evenly over the band
 (farthest-point sampling of a 0.5-degree grid), each inside the band of both
 the thinned and the source rings, outside every hole, and at least
 SEED_MARGIN degrees from the drawn outline, so that even on the whole-sky disc
-(about 5 pixels per degree) the seed pixel is not on the two-pixel line.
+(about 5 pixels per degree) a seed pixel is not on the two-pixel line.
 """
 import heapq
 import math
@@ -279,7 +279,7 @@ def main():
     check_simple(grings)
     seeds, n_cands, spacing, drawn, source_index = seeds_for(grings, gsource)
 
-    # the seeds, as written, are in the band and in no hole
+    # every seed, as written, are in the band and in no hole
     lines = []
     for ring in rings:
         for (ra1, d1), (ra2, d2) in zip(ring, ring[1:] + ring[:1]):
