@@ -279,7 +279,7 @@ def main():
     check_simple(grings)
     seeds, n_cands, spacing, drawn, source_index = seeds_for(grings, gsource)
 
-    # every seed, as written, are in the band and in no hole
+    # every seed, as written, is in the band and in no hole
     lines = []
     for ring in rings:
         for (ra1, d1), (ra2, d2) in zip(ring, ring[1:] + ring[:1]):
