@@ -72,7 +72,10 @@ shot sites"
 
 # The real window. The pointer starts where the headless run has it.
 xdotool mousemove "$home_x" "$home_y"
-(cd "$work/w" && SDL_AUDIODRIVER=dummy exec "$window") >"$work/window.out" 2>&1 &
+# The window's system libraries (D-Bus, X11) keep allocations to the end;
+# leak checking stays on for everything that runs headless.
+window_asan="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
+(cd "$work/w" && ASAN_OPTIONS="$window_asan" SDL_AUDIODRIVER=dummy exec "$window") >"$work/window.out" 2>&1 &
 app=$!
 wid=""
 for _ in $(seq 150); do
