@@ -132,6 +132,9 @@ void drawMoonPicture(AppState& s, int32_t mode) {
     const int64_t cc = pixelColumn(r, c.x), cr = pixelRow(r, c.y);
     if (cc + R + w < 0 || cc - R - 1 >= W || cr + R + 1 < 0 || cr - R - w - 1 >= H) return;
 
+    // Screen bounds in ScreenPoints, with a margin for rounding and the square.
+    const double left = -double(W / 2) - w - 2, right = double(W - W / 2) + 2;
+    const double bottom = -double(H - H / 2) - w - 2, top = double(H / 2) + 2;
     const double psi = finiteOrZero(double(s.moonAxisAngle) + s.view.viewRotation);
     const double cosPsi = std::cos(psi), sinPsi = std::sin(psi);
     const bool night = s.eclipseNear == 0;
@@ -190,6 +193,10 @@ void drawMoonPicture(AppState& s, int32_t mode) {
                 const double u = R * cosLat * cl;
                 const double up = sinLat * cb - cosLat * sb * sl;
                 const double v = R * (up > 0.0005 ? up : -std::fabs(up));
+                const double fx = u * cosPsi - v * sinPsi + c.x, fy = u * sinPsi + v * cosPsi + c.y;
+                // Samples that land off the screen are dropped before any
+                // further work (a huge disc has most of its samples there).
+                if (fx < left || fx > right || fy < bottom || fy > top) continue;
                 const int32_t x = roundQuick(u * cosPsi - v * sinPsi) + c.x;
                 const int32_t y = roundQuick(u * sinPsi + v * cosPsi) + c.y;
                 if (redden) {
@@ -301,6 +308,7 @@ void drawMoonDisc(AppState& s) {
     if (tables) {
         s.moonDiscRadius = 30;
         centre = {-s.screenWidth / 2 + 274, s.screenHeight / 2 - 74};
+        s.moonDiscCentre = centre;
     } else if (kind == 1 || kind == 2) {
         s.moonDiscRadius = 10;
     } else if (kind == 5) {
