@@ -141,13 +141,22 @@ void drawMoonPicture(AppState& s, int32_t mode) {
     const bool redden = mode == 0 && s.eclipseNear == 1;
     const double umbra = s.umbraRadius;
     const double shadowX = s.shadowCentre.x, shadowY = s.shadowCentre.y;
-    // The umbra's darkening k = cos(1.55 d/umbra), tabulated over d/umbra.
-    constexpr int32_t DARKENING_STEPS = 4096;
-    static std::vector<double> darkening;
-    if (darkening.empty())
-        for (int32_t i = 0; i <= DARKENING_STEPS; ++i) darkening.push_back(std::cos(1.55 * i / DARKENING_STEPS));
-    const double darkOutside = std::cos(1.55);
+    // The umbra darkens the channels by 1/(2k + 1), 1/(5k + 1) and 1/(7k + 1)
+    // with k = cos(1.55 min(d/umbra, 1)); the factors are tabulated over
+    // (d/umbra)^2, which needs no square root per sample.
+    struct Darkening {
+        float red, green, blue;
+    };
+    constexpr int32_t DARKENING_STEPS = 2048;
+    static std::vector<Darkening> darkening;
+    if (darkening.empty()) {
+        for (int32_t i = 0; i <= DARKENING_STEPS; ++i) {
+            const double k = std::cos(1.55 * std::sqrt(double(i) / DARKENING_STEPS));
+            darkening.push_back({float(1 / (2 * k + 1)), float(1 / (5 * k + 1)), float(1 / (7 * k + 1))});
+        }
+    }
     const double umbra2 = umbra > 0 ? umbra * umbra : 0.0;
+    const double stepsPerSquare = umbra > 0 ? DARKENING_STEPS / umbra2 : 0.0;
 
     // Per column: sin and cos of the map longitude, and the longitude part of
     // the test for the night side.
@@ -202,11 +211,11 @@ void drawMoonPicture(AppState& s, int32_t mode) {
                 if (redden) {
                     const double dx = x - shadowX, dy = y - shadowY;
                     const double d2 = dx * dx + dy * dy;
-                    const double k = d2 >= umbra2 ? darkOutside
-                                                  : darkening[size_t(roundQuick(std::sqrt(d2) / umbra * DARKENING_STEPS))];
-                    red = roundQuick(red / (2 * k + 1));
-                    green = roundQuick(green / (5 * k + 1));
-                    blue = roundQuick(blue / (7 * k + 1));
+                    const Darkening& f = darkening[size_t(
+                        d2 >= umbra2 ? DARKENING_STEPS : roundQuick(d2 * stepsPerSquare))];
+                    red = roundQuick(red * f.red);
+                    green = roundQuick(green * f.green);
+                    blue = roundQuick(blue * f.blue);
                 }
                 const Colour colour = rgb(std::min(red, 255), std::min(green, 255), std::min(blue, 255));
                 // The square from (x, y) to (x + w, y + w): its bottom-left
