@@ -95,6 +95,13 @@ bool sdlOpen(Platform& p) {
     p.renderer = renderer;
     p.quitRequested = false;
     SDL_StartTextInput();
+    // The pointer readout should show where the pointer already is, not the
+    // top-left corner, before the user first moves the mouse.
+    int gx = 0, gy = 0, wx = 0, wy = 0;
+    SDL_GetGlobalMouseState(&gx, &gy);
+    SDL_GetWindowPosition(window, &wx, &wy);
+    p.mouseX = std::clamp(gx - wx, 0, mode.w - 1);
+    p.mouseY = std::clamp(gy - wy, 0, mode.h - 1);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     SDL_RenderPresent(renderer);

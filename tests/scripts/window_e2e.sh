@@ -4,10 +4,7 @@
 # figures, zoom with the wheel, open the site list, Esc), the screen is
 # grabbed with xwd after each step, and vizura-batch runs the same steps with
 # the same date. The clock stands still, so the pictures must match pixel for
-# pixel. Known differences, reported but not yet failing: before the first
-# pointer motion the window knows no pointer position (the whole first page
-# differs), and with the "Zobraz" submenu open and just after its item, the
-# submenu and pointer-readout area (rows 4-12 from column 80) differs.
+# pixel.
 set -u
 batch="$1"; window="$2"; src="$3"
 for tool in Xvfb xdotool xdpyinfo xwd python3; do
@@ -15,7 +12,7 @@ for tool in Xvfb xdotool xdpyinfo xwd python3; do
 done
 work=$(mktemp -d)
 app=""; xvfb=""
-trap '[ -n "$app" ] && kill "$app" 2>/dev/null; [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
+trap '[ -n "$app" ] && kill "$app" 2>/dev/null; [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; [ -n "${KEEP:-}" ] && cp -r "$work" /tmp/e2e-keep; rm -rf "$work"' EXIT
 width=1280; height=800
 display=":$((90 + RANDOM % 400))"
 Xvfb "$display" -screen 0 ${width}x${height}x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
@@ -56,6 +53,9 @@ shot sites"
   echo "size $width $height"
   echo "today $(date +%F)"
   echo "mouse $home_x $home_y"
+  # The first pass only draws the sky; the window keeps passing, so the
+  # second one (which draws the pointer readout) is part of its start too.
+  echo "pass"
   echo "pass"
   wheel=0
   while read -r what x y; do
@@ -173,7 +173,6 @@ def read_xwd(path):
 
 work = sys.argv[1]
 bad = 0
-known = ('start', 'menu', 'layer')
 for name in ('start', 'menu', 'layer', 'zoom', 'sites'):
     bw, bh, b = read_png(os.path.join(work, 'batch-%s.png' % name))
     ww, wh, x = read_xwd(os.path.join(work, 'window-%s.xwd' % name))
@@ -182,9 +181,8 @@ for name in ('start', 'menu', 'layer', 'zoom', 'sites'):
     diff = [i for i in range(0, len(b), 3) if b[i:i + 3] != x[i:i + 3]]
     if diff:
         xs = [(i // 3) % bw for i in diff]; ys = [(i // 3) // bw for i in diff]
-        print('%s: %d pixels differ, within x %d..%d y %d..%d%s' % (name, len(diff), min(xs), max(xs), min(ys), max(ys),
-              ' (known)' if name in known else ''))
-        bad = bad or name not in known
+        print('%s: %d pixels differ, within x %d..%d y %d..%d' % (name, len(diff), min(xs), max(xs), min(ys), max(ys)))
+        bad = 1
     else:
         print('%s: identical' % name)
 sys.exit(bad)
