@@ -7,17 +7,15 @@
 # pixel.
 set -u
 batch="$1"; window="$2"; src="$3"
-for tool in Xvfb xdotool xdpyinfo xwd python3; do
+for tool in Xvfb xdotool xwd python3; do
   command -v "$tool" >/dev/null || { echo "$tool missing"; exit 1; }
 done
 work=$(mktemp -d)
 app=""; xvfb=""
 trap '[ -n "$app" ] && kill "$app" 2>/dev/null; [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; [ -n "${KEEP:-}" ] && cp -r "$work" /tmp/e2e-keep; rm -rf "$work"' EXIT
 width=1280; height=800
-display=":$((90 + RANDOM % 400))"
-Xvfb "$display" -screen 0 ${width}x${height}x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
+. "$(dirname "$0")/lib/xvfb.sh"
+start_xvfb "${width}x${height}" "$work" || exit 1
 export DISPLAY="$display"
 
 # Both runs work on their own copy of the data (nothing should be written).
@@ -84,7 +82,11 @@ for _ in $(seq 150); do
   kill -0 "$app" 2>/dev/null || break
   sleep 0.1
 done
-if [ -z "$wid" ]; then echo "no window appeared"; cat "$work/window.out"; exit 1; fi
+if [ -z "$wid" ]; then
+  echo "no window appeared"; cat "$work/window.out"; cat "$work/xvfb.log"
+  kill -0 "$app" 2>/dev/null && echo "(the program is still running)"
+  xdotool search --pid "$app" 2>&1; exit 1
+fi
 xdotool windowfocus --sync "$wid" 2>/dev/null
 
 # A grab once the screen has settled: two grabs in a row alike.

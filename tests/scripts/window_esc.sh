@@ -6,11 +6,10 @@ batch="$1"; window="$2"; src="$3"
 command -v Xvfb >/dev/null || { echo "Xvfb missing"; exit 1; }
 command -v xdotool >/dev/null || { echo "xdotool missing"; exit 1; }
 work=$(mktemp -d)
-trap 'kill $app $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-display=":$((90 + RANDOM % 400))"
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
+trap '[ -n "$app" ] && kill "$app" 2>/dev/null; [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
+app=""; xvfb=""
+. "$(dirname "$0")/lib/xvfb.sh"
+start_xvfb 1280x800 "$work" || exit 1
 cd "$src"
 # The window's system libraries (D-Bus, X11) keep allocations to the end;
 # leak checking stays on for everything that runs headless.

@@ -1,0 +1,21 @@
+# Sourced by the window tests. start_xvfb WIDTHxHEIGHT DIR starts a virtual X
+# server on a display number it picks itself (-displayfd: no clash with
+# another run, and the number is written only once clients can connect),
+# waits up to 30 s for it, and sets `display` and `xvfb` (its pid).
+start_xvfb() {
+  local size="$1" dir="$2" i
+  : >"$dir/display.num"
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$dir/display.num" >"$dir/xvfb.log" 2>&1 &
+  xvfb=$!
+  display=""
+  for i in $(seq 300); do
+    if [ -s "$dir/display.num" ]; then
+      display=":$(tr -dc '0-9' <"$dir/display.num")"
+      [ "$display" != ":" ] && return 0
+    fi
+    kill -0 "$xvfb" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "Xvfb did not start"; cat "$dir/xvfb.log"
+  return 1
+}
