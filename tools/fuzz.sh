@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of tests/fuzz with clang++ under AddressSanitizer
-# and UndefinedBehaviorSanitizer and runs each for a while, one after another,
-# starting from the real data files.
+# and UndefinedBehaviorSanitizer and runs each for a while, one per core at a
+# time (VIZURA_FUZZ_JOBS to change), starting from the real data files.
 #   tools/fuzz.sh [seconds per target, default 60] [target names...]
 # Seeds are copied into a scratch folder (dataSk/ is never written). Inputs
 # that crash are kept in build-fuzz/findings/. Exits non-zero if any target
@@ -66,33 +66,48 @@ open(sys.argv[2], 'wb').write(bytes(head) + rows)
 PY
 }
 
-failed=0
-summary=()
-for t in "${order[@]}"; do
-  corpus="$scratch/$t"
+run_target() {
+  local t="$1" corpus="$scratch/$1" log="$scratch/$1.log" f rc execs
   mkdir -p "$corpus"
   for f in ${seeds[$t]}; do
+    # obzorc.bmp and obzorl.dat are made at the first start; seed with what exists.
+    [ -f "dataSk/$f" ] || continue
     head -c "$cap" "dataSk/$f" >"$corpus/$f"
     case "$f" in *.bmp) small_picture "dataSk/$f" "$corpus/small-$f" ;; esac
   done
-  log="$scratch/$t.log"
-  echo "== $t: ${seconds}s"
-  set +e
   (cd "$scratch" && TMPDIR="$scratch" \
      ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
      UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
      "$root/$build/$t" "$corpus" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
        -print_final_stats=1 -artifact_prefix="$root/$findings/$t-") >"$log" 2>&1
   rc=$?
-  set -e
   execs="$(grep -m1 'stat::number_of_executed_units' "$log" | awk '{print $2}')"
   if [ $rc -ne 0 ]; then
-    failed=1
-    summary+=("$t: FAILED after ${execs:-?} executions (see $findings)")
-    tail -n 40 "$log"
+    echo "$t: FAILED after ${execs:-?} executions (see $findings)" >"$scratch/$t.result"
   else
-    summary+=("$t: ${execs:-?} executions, no finding")
+    echo "$t: ${execs:-?} executions, no finding" >"$scratch/$t.result"
+  fi
+}
+
+# One target per core at a time.
+jobs="${VIZURA_FUZZ_JOBS:-$(nproc)}"
+echo "== ${#order[@]} targets, ${seconds}s each, $jobs at a time"
+set +e
+running=0
+for t in "${order[@]}"; do
+  if [ "$running" -ge "$jobs" ]; then wait -n; running=$((running - 1)); fi
+  run_target "$t" &
+  running=$((running + 1))
+done
+wait
+set -e
+
+failed=0
+for t in "${order[@]}"; do
+  if [ ! -f "$scratch/$t.result" ] || grep -q FAILED "$scratch/$t.result"; then
+    failed=1
+    echo "== $t"; tail -n 40 "$scratch/$t.log" 2>/dev/null
   fi
 done
-printf '%s\n' "${summary[@]}"
+for t in "${order[@]}"; do cat "$scratch/$t.result" 2>/dev/null || echo "$t: no result"; done
 exit $failed

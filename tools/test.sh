@@ -2,7 +2,7 @@
 # Installs what is missing, builds Vizura with warnings as errors and runs the
 # whole test suite, then builds again under AddressSanitizer and
 # UndefinedBehaviorSanitizer and runs the suite once more, and ends with a
-# short run of every fuzz target.
+# minute of every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -18,6 +18,7 @@ cmake --build build-asan -j"$jobs"
    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
    ctest --output-on-failure -j"$jobs" --timeout 1800)
 
-# A short run of every fuzz target (clang++, libFuzzer) from the real data.
-bash tools/fuzz.sh 10
+# A minute of every fuzz target (clang++, libFuzzer) from the real data, one
+# target per core at a time.
+bash tools/fuzz.sh 60
 echo "All tests passed."
