@@ -14,10 +14,10 @@ Record: name, kind "q", q (AU), e, i, node, argument of perihelion (degrees,
 ecliptic and equinox J2000), time of perihelion (JD), H, kappa. Names are cut
 to the eight characters the comet list leaves before its distance columns.
 """
-import csv
 import math
 import os
-import sys
+
+from skylib import fail, read_csv_rows
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -30,20 +30,6 @@ FIRST_JD = 2461041.5  # 2026-01-01.0
 LAST_JD = 2461771.5   # 2028-01-01.0
 STEP_DAYS = 1.0
 OBLIQUITY_J2000 = 0.40909281
-
-
-def fail(msg):
-    sys.exit("build_comets: " + msg)
-
-
-def read_source():
-    if not os.path.exists(SOURCE):
-        fail("missing source " + SOURCE)
-    with open(SOURCE, newline="") as f:
-        rows = list(csv.DictReader(f))
-    if not rows:
-        fail("comets.csv is empty")
-    return rows
 
 
 def short_name(full):
@@ -181,7 +167,7 @@ def parse_back(text):
 
 
 def main():
-    rows = read_source()
+    rows = read_csv_rows(SOURCE)
     comets = []
     for r in rows:
         c = {"name": r["name"], "short": short_name(r["name"])}

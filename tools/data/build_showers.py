@@ -22,10 +22,10 @@ Every shower line has fixed columns:
 The script reads its own output back with those column rules and checks
 every value, the glyph positions and the number of showers active per day.
 """
-import csv
 import math
 import os
-import sys
+
+from skylib import fail, read_csv_rows
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -68,20 +68,6 @@ DAYTIME = {"ARI", "DSX"}
 # (radio) showers, 6 orange for group 2. 0 and 8 are the program's own.
 MAJOR_ZHR, MEDIUM_ZHR = 50, 10
 MAX_ACTIVE = 12
-
-
-def fail(msg):
-    sys.exit("build_showers: " + msg)
-
-
-def read_source():
-    if not os.path.exists(SOURCE):
-        fail("missing source " + SOURCE)
-    with open(SOURCE, newline="") as f:
-        rows = list(csv.DictReader(f))
-    if not rows:
-        fail("meteor_showers.csv is empty")
-    return rows
 
 
 def solar_longitude_j2000(year, month, day):
@@ -324,7 +310,7 @@ def check(text, groups):
 
 
 def main():
-    rows = read_source()
+    rows = read_csv_rows(SOURCE)
     codes = [r["code"] for r in rows]
     if len(set(codes)) != len(codes):
         fail("duplicate shower codes")

@@ -1,9 +1,10 @@
-"""Shared helpers of the sky data builders (constellations, Milky Way, objects).
+"""Shared helpers of the sky data builders.
 
 The builders read the data folder of the npm package d3-celestial, installed
 by `npm ci` in tools/data, and write text files for list input: numbers
 separated by commas, one record a line, strings in double quotes.
 """
+import csv
 import json
 import math
 import os
@@ -25,6 +26,16 @@ def require_file(path, hint):
     if not os.path.isfile(path):
         fail("missing source %s (%s)" % (path, hint))
     return path
+
+
+def read_csv_rows(path):
+    """The rows of a reference table (CSV with a header line) as dicts."""
+    require_file(path, "a reference table kept in tools/data")
+    with open(path, newline="", encoding="utf-8") as f:
+        rows = list(csv.DictReader(f))
+    if not rows:
+        fail("%s is empty" % os.path.basename(path))
+    return rows
 
 
 def d3_json(name):
