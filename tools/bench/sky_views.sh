@@ -2,8 +2,9 @@
 # Frame times of the sky map's five views at 1920x1080 for Bratislava on
 # 2026-12-24 at 20:00, with stars, figures, boundaries, names, grid and the
 # Milky Way on: the horizon strip at start-up, the zenith disc, the conic
-# chart, close-ups at zoom levels 5 and 25 (on the Pleiades) and the
-# whole-sky disc. Each view is reached by the mouse as a user would.
+# chart, close-ups at zoom levels 5 and 25 (on the Pleiades), the whole-sky
+# disc, and the horizon strip again with the tables panel. Each view is
+# reached by the mouse (or key) as a user would.
 #   tools/bench/sky_views.sh BATCH [FRAMES] [SHOT_DIR]
 # BATCH is the vizura-batch program; run from the project folder.
 set -euo pipefail
@@ -36,6 +37,7 @@ view() {
       zoom5) lockEquator; click 427 583; wheel 3 ;;  # the Pleiades
       zoom25) lockEquator; click 427 583; wheel 14 ;;
       allsky) click 572 20 ;;                       # "Vizura"
+      tables) printf 'key t\npass\n' ;;              # the strip with the tables panel
     esac
     printf 'mouse 960 600\npass\nprint viewKind zoomLevel\n'
     [ -n "$shots" ] && printf 'shot %s/%s.png\n' "$shots" "$name"
@@ -44,4 +46,4 @@ view() {
   printf '%-7s %s\n' "$name" "$("$batch" "$work/$name.txt" | tr '\n' ' ')"
 }
 
-for v in strip zenith conic zoom5 zoom25 allsky; do view "$v"; done
+for v in strip zenith conic zoom5 zoom25 allsky tables; do view "$v"; done
