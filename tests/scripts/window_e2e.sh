@@ -18,9 +18,10 @@ width=1280; height=800
 start_xvfb "${width}x${height}" "$work" || exit 1
 export DISPLAY="$display"
 
-# Both runs work on their own copy of the data (nothing should be written).
+# Both runs work on their own copy of the data. The first start makes the
+# panorama's mask; the window gets the folder the headless run left, so it
+# starts as a user's second start would.
 mkdir "$work/w" "$work/b"
-cp -r "$src/dataSk" "$work/w/dataSk"
 cp -r "$src/dataSk" "$work/b/dataSk"
 
 # Text cell centres (rows and columns from 1); the menu bar starts at column
@@ -67,6 +68,7 @@ shot sites"
   echo "print programEnded"
 } >"$work/script.txt"
 (cd "$work/b" && "$batch" "$work/script.txt") >"$work/batch.out" 2>&1 || { cat "$work/batch.out"; exit 1; }
+cp -r "$work/b/dataSk" "$work/w/dataSk"
 
 # The real window. The pointer starts where the headless run has it.
 xdotool mousemove "$home_x" "$home_y"
@@ -89,17 +91,30 @@ if [ -z "$wid" ]; then
 fi
 xdotool windowfocus --sync "$wid" 2>/dev/null
 
-# A grab once the screen has settled: two grabs in a row alike.
+# A grab once the screen has settled: the program idle (under a fifth of a
+# core over the last quarter second: it waits for events between passes),
+# three grabs in a row alike, and not the black screen the window shows while
+# the catalogues load (the start screen always has its menu bar).
+cpu_ticks() { sed 's/.*) //' "/proc/$app/stat" | awk '{print $12 + $13}'; }
+drawn() {
+  python3 -c 'import struct, sys
+d = open(sys.argv[1], "rb").read()
+head = struct.unpack(">25I", d[:100])
+sys.exit(0 if d[head[0] + 12 * head[19]:].strip(b"\0") else 1)' "$1"
+}
 grab() {
-  local previous="" i
-  for i in $(seq 40); do
+  local previous="" before="" i sum ticks lastTicks
+  lastTicks=$(cpu_ticks)
+  for i in $(seq 120); do
     sleep 0.25
+    ticks=$(cpu_ticks)
     xwd -root -silent -display "$display" >"$work/grab.xwd" || return 1
-    local sum; sum=$(md5sum <"$work/grab.xwd")
-    if [ "$sum" = "$previous" ] && [ "$i" -ge 3 ]; then
+    sum=$(md5sum <"$work/grab.xwd")
+    if [ "$sum" = "$previous" ] && [ "$sum" = "$before" ] && [ $((ticks - lastTicks)) -le 5 ] &&
+       drawn "$work/grab.xwd"; then
       mv "$work/grab.xwd" "$work/window-$1.xwd"; return 0
     fi
-    previous=$sum
+    before=$previous; previous=$sum; lastTicks=$ticks
   done
   echo "the screen did not settle for $1"; return 1
 }
