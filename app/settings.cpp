@@ -2,6 +2,7 @@
 // spare record) and the horizon profile l.dat. Both are small text files with
 // CR LF line ends. They are rewritten through a temporary file that is renamed
 // into place, so an interrupted or failed write leaves the old file whole.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -100,7 +101,7 @@ void readSettings(AppState& s) {
             e.name = cut(readItem(t), kNameLength);
             e.longitudeDms = packedAngle(t);
             e.latitudeDms = packedAngle(t);
-            e.zoneOffset = readInt(t);
+            e.zoneOffset = std::clamp(readInt(t), -ZONE_LIMIT, ZONE_LIMIT);
             e.zoneName = cut(readItem(t), kZoneLength);
             e.summerZoneName = cut(readItem(t), kZoneLength);
             e.selected = readInt(t);
@@ -122,8 +123,11 @@ void readSettings(AppState& s) {
         // inside the data folder is taken.
         const std::string panorama = readItem(t);
         site.panoramaName = isPlainFileBase(panorama) ? panorama : std::string();
-        site.horizonShiftUp = readInt(t);
-        site.horizonShiftRight = readInt(t);
+        // Shifts far beyond the picture are kept as such, but small enough
+        // that adding them to screen positions stays in range.
+        constexpr int32_t kShiftLimit = 100000;
+        site.horizonShiftUp = std::clamp(readInt(t), -kShiftLimit, kShiftLimit);
+        site.horizonShiftRight = std::clamp(readInt(t), -kShiftLimit, kShiftLimit);
         site.spareName = readItem(t);
         site.spareValueA = readInt(t);
         site.spareValueB = readInt(t);

@@ -13,6 +13,11 @@
 #include "platform/platform.h"
 #include "platform/raster.h"
 
+// Zone offsets, typed in or read from udaje.dat, are held within this many
+// hours: the three-column field shows them and the clock arithmetic stays
+// ordinary.
+constexpr int32_t ZONE_LIMIT = 99;
+
 // One stored observing site (udaje.dat records 1 to 5).
 struct SiteEntry {
     std::string name;          // at most 20 characters

@@ -128,15 +128,20 @@ TEST(Settings, TextsAreCutToTheirFieldsAndCannotBreakTheRecords) {
 TEST(Settings, AbsurdNumbersAndPathsFromTheFileAreTamed) {
     TempDir dir;
     dir.write("udaje.dat",
-              "\"Far\",1e300,95.0,1,\"A\",\"B\",1\r\n"
+              "\"Far\",1e300,95.0,2147483647,\"A\",\"B\",1\r\n"
               ",,,,,,0\r\n,,,,,,0\r\n,,,,,,0\r\n,,,,,,0\r\n"
-              "\"../escape\",0,0\r\n\"\",0,0\r\n");
+              "\"../escape\",2147483647,-2147483648\r\n\"\",0,0\r\n");
     auto s = apptest::makeState(1280, 1024, dir.dir());
     readSettings(*s);
     EXPECT_EQ(s->site.siteIndex, 1);
     EXPECT_TRUE(std::isfinite(s->site.longitudeHours));
     EXPECT_LE(std::fabs(s->site.longitudeHours), 1000.0f / 15.0f + 1.0f);
     EXPECT_FLOAT_EQ(s->site.latitude, 3.1415926f / 2.0f);  // past the pole: the pole
+    // Zone and panorama shifts that would overflow the clock and screen sums.
+    EXPECT_EQ(s->site.zoneOffset, 99);
+    EXPECT_EQ(s->site.otherZoneOffset, 100);
+    EXPECT_EQ(s->site.horizonShiftUp, 100000);
+    EXPECT_EQ(s->site.horizonShiftRight, -100000);
     // The panorama name would lead out of the data folder: it is not taken,
     // so the profile is written inside the folder.
     EXPECT_EQ(s->site.panoramaName, "");
