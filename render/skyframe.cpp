@@ -229,8 +229,9 @@ void drawHorizonLayer(AppState& s) {
     ScreenPoint previous{};
     for (size_t i = 0; i < 4000; ++i) {
         const auto& point = s.site.horizonProfile[i];
-        const float az = float(point[0] + s.site.horizonShiftRight + 54) * unit;
-        const float alt = float(point[1] + s.site.horizonShiftUp + 330) * unit;
+        // Summed wide: the profile file may hold any integer.
+        const float az = float(double(point[0]) + s.site.horizonShiftRight + 54) * unit;
+        const float alt = float(double(point[1]) + s.site.horizonShiftUp + 330) * unit;
         if (closeUp && std::sin(alt) * sinCentreAlt +
                                std::cos(alt) * cosCentreAlt * std::cos(az - centreAz) <
                            fieldLimit) {

@@ -56,3 +56,38 @@ TEST(FuzzRegressions, DeepSkyObjectSizesBeyondAnyScreen) {
 }
 
 }  // namespace
+
+#include <filesystem>
+
+#include "batch_helpers.h"
+
+namespace {
+
+// A horizon profile and panorama shifts at the ends of the integer range:
+// the skyline once summed them in int. Under the sanitizers an overflow
+// ends the run.
+TEST(FuzzRegressions, SkylineFromAProfileAtTheIntegerLimits) {
+    const std::string dir = tempPath("profile-limits");
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/udaje.dat")
+        << "\"Bratislava\",17.0642,48.0855,1,\"SEC\",\"SELC\",1\r\n"
+        << ",,,,,,0\r\n,,,,,,0\r\n,,,,,,0\r\n,,,,,,0\r\n"
+        << "\"obzor\",2147483647,-2147483648\r\n";
+    {
+        std::ofstream profile(dir + "/obzorl.dat");
+        for (int i = 0; i <= 4000; ++i)
+            profile << (i % 2 ? "2147483647 -2147483648\r\n" : "-2147483648 2147483647\r\n");
+    }
+    // The conic chart on the equator (lock menu, its first row) draws the
+    // skyline.
+    const BatchResult r = runBatch("data " + dir + "\nsize 1920 1080\ntoday 2026-12-24\npass\n"
+                                   "mouse 748 20\npass\nmouse 748 63 1\npass\nmouse 748 63\npass\n"
+                                   "print viewKind colourSetting horizonShiftUp\n");
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(value(r.out, "viewKind"), "3");
+    EXPECT_EQ(value(r.out, "colourSetting"), "3");
+    EXPECT_EQ(value(r.out, "horizonShiftUp"), "100000");
+}
+
+}  // namespace
