@@ -35,10 +35,12 @@ declare -A seeds=(
   [messier_fuzz]="mes.dat"
   [bmp_fuzz]="grabc.bmp mesiac1.bmp mesiac2.bmp obzor.bmp obzorc.bmp"
   [panorama_fuzz]="obzor.bmp"
+  # The whole program: a first byte picking the file, then the file.
+  [session_fuzz]="udaje.dat obzorl.dat planet.dat komety.dat showers.tab const.txt mes.dat obj.dat mw.dat suhv.dat hranice.dat"
 )
 order=(settings_fuzz horizon_fuzz planets_fuzz comets_fuzz showers_fuzz star_index_fuzz
        star_catalogues_fuzz figures_fuzz boundaries_fuzz constellation_names_fuzz
-       milkyway_fuzz objects_fuzz messier_fuzz bmp_fuzz panorama_fuzz)
+       milkyway_fuzz objects_fuzz messier_fuzz bmp_fuzz panorama_fuzz session_fuzz)
 [ $# -gt 0 ] && order=("$@")
 
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/vizura-fuzz.XXXXXX")"
@@ -69,9 +71,14 @@ PY
 run_target() {
   local t="$1" corpus="$scratch/$1" log="$scratch/$1.log" f rc execs
   mkdir -p "$corpus"
+  local n=0
   for f in ${seeds[$t]}; do
     # obzorc.bmp and obzorl.dat are made at the first start; seed with what exists.
-    [ -f "dataSk/$f" ] || continue
+    [ -f "dataSk/$f" ] || { n=$((n + 1)); continue; }
+    if [ "$t" = session_fuzz ]; then
+      { printf "\\$(printf '%03o' "$n")"; head -c "$cap" "dataSk/$f"; } >"$corpus/$f"
+      n=$((n + 1)); continue
+    fi
     head -c "$cap" "dataSk/$f" >"$corpus/$f"
     case "$f" in *.bmp) small_picture "dataSk/$f" "$corpus/small-$f" ;; esac
   done
