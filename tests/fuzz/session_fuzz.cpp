@@ -49,6 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::writeFile(name, data + 1, size - 1);
     std::istringstream script(kScript);
     runBatchScript(script, fuzz::dataDir());
-    fuzz::copyRealFile(name);
+    // Put the real file back; obzorl.dat exists only after a first start.
+    std::error_code ec;
+    const std::string real = std::string(VIZURA_SOURCE_DIR) + "/dataSk/" + name;
+    if (!std::filesystem::copy_file(real, fuzz::dataDir() + name,
+                                    std::filesystem::copy_options::overwrite_existing, ec))
+        std::filesystem::remove(fuzz::dataDir() + name, ec);
     return 0;
 }
