@@ -16,6 +16,7 @@ constexpr Colour PANEL = rgb(200, 200, 200);
 
 constexpr size_t NAME_WIDTH = 20;
 constexpr size_t ZONE_WIDTH = 5;
+
 // Pixel (px, py) from the screen's top-left corner.
 ScreenPoint pixel(const AppState& s, int32_t px, int32_t py) {
     return {px - s.screenWidth / 2, s.screenHeight / 2 - py - 1};
