@@ -4,7 +4,7 @@
 # figures, zoom with the wheel, open the site list, Esc), the screen is
 # grabbed with xwd after each step, and vizura-batch runs the same steps with
 # the same date. The clock stands still, so the pictures must match pixel for
-# pixel.
+# pixel. With KEEP=1 the pictures and logs are kept in /tmp/e2e-keep.
 set -u
 batch="$1"; window="$2"; src="$3"
 for tool in Xvfb xdotool xwd python3; do
