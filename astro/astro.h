@@ -64,6 +64,11 @@ void fromHorizontal(const HorizonFrame& f, float azimuth, float altitude, float&
 void equatorialToHorizontal(const AppState& s, float ra, float dec, float& azimuth, float& altitude);
 void horizontalToEquatorial(const AppState& s, float azimuth, float altitude, float& ra, float& dec);
 
+// Rotation of J2000.0 equatorial vectors to the mean equator and equinox of
+// the epoch `centuries` Julian centuries (TT) from J2000.0: IAU 1976
+// precession angles, the same as precessToJ2000 runs backward.
+Matrix3 precessionMatrixToDate(double centuries);
+
 // Rigorous precession (IAU 1976 angles) of a position of the equinox of date,
 // `centuries` Julian centuries from J2000.0, to J2000.0. In place; the right
 // ascension comes back in [0, 2pi).

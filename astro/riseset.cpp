@@ -16,13 +16,9 @@ constexpr int MAX_SEARCH_MINUTES = 48 * 60;
 float moonAltitude(AppState& s) {
     computeTime(s);
     computeMoon(s);
-    const double h = double(s.time.localSiderealTime) - s.moonRa;
-    const double dec = s.moonDec;
-    const double phi = s.site.latitude;
-    double x = std::cos(h) * std::cos(dec) * std::cos(phi) + std::sin(dec) * std::sin(phi);
-    if (x > 1.0) x = 1.0;
-    if (x < -1.0) x = -1.0;
-    return float(std::asin(x) / DEG);
+    float azimuth = 0, altitude = 0;
+    equatorialToHorizontal(s, s.moonRa, s.moonDec, azimuth, altitude);
+    return float(double(altitude) / DEG);
 }
 
 // Whether alt / previous is negative or not a number, without dividing.
@@ -64,8 +60,16 @@ void searchCrossing(AppState& s, int32_t hour, int32_t minute, bool rising, floa
 }  // namespace
 
 void computeSunEvents(AppState& s) {
-    const double dec = s.bodyDec[0];
-    const double ra = s.bodyRa[0];
+    // The hour angle counts from the equinox of date: the Sun's J2000.0
+    // place is precessed to it first.
+    const Matrix3& P = s.time.precessionToDate;
+    const double a0 = s.bodyRa[0], d0 = s.bodyDec[0];
+    const double v[3] = {std::cos(a0) * std::cos(d0), std::sin(a0) * std::cos(d0), std::sin(d0)};
+    double w[3];
+    for (size_t i = 0; i < 3; ++i) w[i] = P[i][0] * v[0] + P[i][1] * v[1] + P[i][2] * v[2];
+    const double dec = std::atan2(w[2], std::hypot(w[0], w[1]));
+    double ra = std::atan2(w[1], w[0]);
+    if (ra < 0) ra += 2 * PI;
     const double phi = s.site.latitude;
     const double h0 = -0.8167 * DEG;
     const double den = std::cos(dec) * std::cos(phi);

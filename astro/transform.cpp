@@ -253,3 +253,17 @@ void equatorialToHorizontal(const AppState& s, float ra, float dec, float& azimu
 void horizontalToEquatorial(const AppState& s, float azimuth, float altitude, float& ra, float& dec) {
     fromHorizontal(horizonFrame(s), azimuth, altitude, ra, dec);
 }
+
+Matrix3 precessionMatrixToDate(double centuries) {
+    constexpr double ARCSEC = 4.848136812e-06;
+    const double t = centuries;
+    const double zeta = (2306.2181 * t + 0.30188 * t * t + 0.017998 * t * t * t) * ARCSEC;
+    const double z = (2306.2181 * t + 1.09468 * t * t + 0.018203 * t * t * t) * ARCSEC;
+    const double theta = (2004.3109 * t - 0.42665 * t * t - 0.041833 * t * t * t) * ARCSEC;
+    const double cz = std::cos(z), sz = std::sin(z);
+    const double ct = std::cos(theta), st = std::sin(theta);
+    const double cq = std::cos(zeta), sq = std::sin(zeta);
+    return Matrix3{{{cz * ct * cq - sz * sq, -cz * ct * sq - sz * cq, -cz * st},
+                    {sz * ct * cq + cz * sq, -sz * ct * sq + cz * cq, -sz * st},
+                    {st * cq, -st * sq, ct}}};
+}
