@@ -209,6 +209,13 @@ TEST(ObjectInput, ClickInItsColumnsTypesOrDismisses) {
     drawObjectInputPanel(s);
     EXPECT_EQ(textAt(s.raster, 8, 43, 21), "R.A.  83.633  Degrees");
     EXPECT_EQ(textAt(s.raster, 9, 43, 21), "Decl.-53.9" + std::string(4, ' ') + "Degrees");
+
+    // A number that ends right on a zone start keeps one blank before the word.
+    s.typedObjectRa = 123.4567f;
+    s.typedObjectDec = -12.34567f;
+    drawObjectInputPanel(s);
+    EXPECT_EQ(textAt(s.raster, 8, 43, 22), "R.A.  123.4567 Degrees");
+    EXPECT_EQ(textAt(s.raster, 9, 43, 22), "Decl.-12.34567 Degrees");
 }
 
 TEST(CometList, HeadingAndOneRowPerComet) {

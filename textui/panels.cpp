@@ -1,6 +1,7 @@
 // The small panels drawn over the sky: the coordinate input of the typed
 // object, the comet list of the whole-sky disc and the list of the five
 // stored observing sites with its editing, selection and saving.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -95,12 +96,14 @@ std::string typeText(AppState& s, int32_t row, int32_t column, size_t width) {
 namespace {
 
 // "R.A. " or "Decl.", the value as a plain number, blanks to the next print
-// zone (zones start at columns 1, 15, 29, ...), then "Degrees".
+// zone (zones start at columns 1, 15, 29, ...), then "Degrees". A number that
+// ends right on a zone start still gets one blank, so that it never runs into
+// the word (the next zone would lie outside the panel).
 void objectLine(AppState& s, int32_t row, const char* label, float degrees) {
     std::string text = std::string(label) + (degrees >= 0 ? " " : "") + formatPlainSingle(degrees);
     const int32_t end = 43 + int32_t(text.size());  // column after the text
     const int32_t zone = ((end - 1 + 13) / 14) * 14 + 1;
-    text.append(size_t(zone - end), ' ');
+    text.append(size_t(std::max(zone - end, 1)), ' ');
     printAt(s.raster, row, 43, text + "Degrees");
 }
 
