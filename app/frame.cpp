@@ -131,13 +131,19 @@ PassResult handleInput(AppState& s) {
     // Idle rule: a running clock steps its selected field.
     if (s.clock.clockRunning) {
         clockField(s, s.clock.selectedField) += s.clock.timeStep;
+        s.clockStepOnly = true;
         return PassResult::Update;
     }
     return PassResult::Idle;
 }
 
 void updateFrame(AppState& s) {
-    s.menuIndex = 0;
+    // The bar entry last passed over lives until the next update that some
+    // event asked for. The running clock's own step does not count, or a
+    // submenu could never be used while the clock runs: the pointer cannot
+    // reach an item without a step in between.
+    if (!s.clockStepOnly) s.menuIndex = 0;
+    s.clockStepOnly = false;
     setTextColours(s.raster, s.raster.textForeground, 0x000000);
 
     ObserverSite& site = s.site;

@@ -48,7 +48,7 @@ bool horizonAdjustKeys(AppState& s, const std::string& key) {
     } else if (key == kDown) {
         site.horizonShiftUp -= 1;
     } else if (key == kEsc) {
-        pauseMs(s.platform, 200);
+        pauseMs(s.platform, s.raster, 200);
         s.horizonAdjust = false;
     } else if (key == kEnter) {
         writeSettings(s);

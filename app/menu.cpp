@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "catalog/catalog.h"
 #include "render/render.h"
 #include "textui/textui.h"
 
@@ -139,7 +140,7 @@ bool menuBarClick(AppState& s) {
             v.lockTarget = 1;
             v.zoomLevel = 0;
             v.allSkyRotation = 0;
-            pauseMs(s.platform, 100);
+            pauseMs(s.platform, s.raster, 100);
             return true;
         case 2:
         case 3:
@@ -149,21 +150,21 @@ bool menuBarClick(AppState& s) {
         case 4:
             s.openMenu = 0;
             s.clock.clockRunning = !s.clock.clockRunning;
-            pauseMs(s.platform, 100);
+            pauseMs(s.platform, s.raster, 100);
             return true;
         case 6:
             s.openMenu = 0;
             s.siteListShown = !s.siteListShown;
-            pauseMs(s.platform, 100);
+            pauseMs(s.platform, s.raster, 100);
             return true;
         case 7:
             s.openMenu = 0;
             s.tablesPanelShown = !s.tablesPanelShown;
-            pauseMs(s.platform, 100);
+            pauseMs(s.platform, s.raster, 100);
             return true;
         case 8:
             s.helpShown = !s.helpShown;
-            pauseMs(s.platform, 100);
+            pauseMs(s.platform, s.raster, 100);
             return true;
         default:
             return false;
@@ -199,7 +200,7 @@ bool submenuClick(AppState& s) {
     }
     if (!acted) return false;
     s.openMenu = 0;
-    pauseMs(s.platform, 100);
+    pauseMs(s.platform, s.raster, 100);
     return true;
 }
 
@@ -214,12 +215,12 @@ bool handleClicks(AppState& s) {
     const bool submenuOpen = !s.helpShown && s.openMenu != 0;
     if (click && !submenuOpen && (column == s.menuBase + 39 || column == s.menuBase + 40)) {
         if (s.pointerRow == 2) {
-            pauseMs(s.platform, 100);
+            pauseMs(s.platform, s.raster, 100);
             stepMagnitude(s);
             return true;
         }
         if (s.pointerRow == 1) {
-            pauseMs(s.platform, 100);
+            pauseMs(s.platform, s.raster, 100);
             s.clock.timeStep = -s.clock.timeStep;
             return true;
         }
@@ -236,9 +237,13 @@ bool mapClickAndWheel(AppState& s) {
     const int32_t w = s.screenWidth;
     const int32_t panel = s.tablesPanelShown ? 320 : 0;
     if (s.pointerRow <= 2) return false;
-    if (clicked(s) && s.pointerX > -w / 2 + panel) {
+    // A click on an open panel or list that none of its own rules took does
+    // nothing: the sky behind it stays where it is, whether the clock runs or
+    // not. (The tables panel is kept clear by its width below.)
+    const bool onPanel = pointerOnTextPanel(s) || pointerOnShowerList(s);
+    if (clicked(s) && s.pointerX > -w / 2 + panel && !onPanel) {
         mapClick(s);
-        pauseMs(s.platform, 100);
+        pauseMs(s.platform, s.raster, 100);
         return true;
     }
     if (s.mouseWheel != s.lastWheel && s.view.viewKind < 5) {

@@ -148,6 +148,7 @@ struct AppState {
     bool programEnded = false;  // set by exitProgram
     int32_t framesDrawn = 0;    // frames drawn since start-up
     bool shownPageChanged = false;  // readouts drawn on the shown page this pass
+    bool clockStepOnly = false;     // this pass's update is the running clock's step alone
 
     ObserverSite site;
     SkyClock clock;

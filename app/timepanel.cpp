@@ -173,7 +173,7 @@ bool timeFieldClick(AppState& s) {
         ObserverSite& site = s.site;
         std::swap(site.zoneName, site.otherZoneName);
         std::swap(site.zoneOffset, site.otherZoneOffset);
-        pauseMs(s.platform, 100);
+        pauseMs(s.platform, s.raster, 100);
     }
     return true;
 }
@@ -183,7 +183,7 @@ bool timeButtonClick(AppState& s) {
     const int32_t row = s.pointerRow, c = s.pointerCol;
     if ((row == 1 || row == 3) && c >= 1 && c <= 3) {
         clockField(s, s.clock.selectedField) += row == 1 ? 1 : -1;
-        pauseMs(s.platform, 100);
+        pauseMs(s.platform, s.raster, 100);
         return true;
     }
     if (row == 3 && c >= 4 && c <= 11) {

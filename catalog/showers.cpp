@@ -313,6 +313,10 @@ void drawShowerList(AppState& s) {
     setTextColours(s.raster, s.raster.textForeground, 0x000000);
 }
 
+bool pointerOnShowerList(const AppState& s) {
+    return s.showerListShown && s.mouseX >= 336 && s.mouseX <= 992 && s.mouseY >= 61 && s.mouseY <= 747;
+}
+
 bool showerListClick(AppState& s) {
     if (!s.showerListShown || s.mouseButtons != 1) return false;
     if (s.pointerCol <= 42 || s.pointerCol >= 125) return false;
@@ -320,7 +324,7 @@ bool showerListClick(AppState& s) {
     const int32_t row = s.pointerRow;
     if (row == 6 && s.pointerCol == 123) {
         s.showerListShown = false;
-        pauseMs(s.platform, 100);
+        pauseMs(s.platform, s.raster, 100);
         return true;
     }
     int32_t k = 0;

@@ -56,10 +56,11 @@ std::string systemDate(Platform& p) {
     return buf;
 }
 
-void pauseMs(Platform& p, int32_t ms) {
-    if (p.backend == Backend::Sdl)
+void pauseMs(Platform& p, const Raster& shown, int32_t ms) {
+    if (p.backend == Backend::Sdl) {
+        sdlPresent(p, shown);
         sdlPause(p, ms);
-    else
+    } else
         p.pauses.push_back(ms);
 }
 

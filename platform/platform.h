@@ -49,7 +49,10 @@ void readMouse(Platform& p, int32_t& x, int32_t& y, int32_t& wheel, int32_t& but
 std::string readLine(Platform& p, Raster& r);
 // Today's date as "mm-dd-yyyy".
 std::string systemDate(Platform& p);
-void pauseMs(Platform& p, int32_t ms);
+// A pause first shows the raster's shown page, so that what was drawn for the
+// pause to hold (a flashed word, a moved readout) is on the screen while it
+// lasts. Headless the pause is only recorded.
+void pauseMs(Platform& p, const Raster& shown, int32_t ms);
 void waitRetrace(Platform& p);
 // Makes the raster's shown page visible in the window (no-op headless).
 void presentShownPage(Platform& p, const Raster& r);

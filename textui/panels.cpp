@@ -155,6 +155,22 @@ void drawCometList(AppState& s) {
     }
 }
 
+// The panels' rectangles in pixels from the top-left, as drawn.
+bool pointerOnTextPanel(const AppState& s) {
+    auto inside = [&s](int32_t left, int32_t top, int32_t right, int32_t bottom) {
+        return s.mouseX >= left && s.mouseX <= right && s.mouseY >= top && s.mouseY <= bottom;
+    };
+    const int32_t T = s.siteListRow, L = s.siteListCol;
+    if (s.siteListShown && inside(8 * L - 18, 14 * T - 21, 8 * L + 232, 14 * T + 299)) return true;
+    if (s.objectInputShown && s.objectInputDone == 0 && inside(326, 63, 552, 145)) return true;
+    if (s.view.viewKind == 5 && s.flags.showComets) {
+        // The heading on row 4 and a row per comet, columns 10 to 36.
+        const int32_t count = s.cometCount < 0 ? 0 : (s.cometCount > 10 ? 10 : s.cometCount);
+        if (inside(8 * 9, 14 * 3, 8 * 36 - 1, 14 * (4 + count) - 1)) return true;
+    }
+    return false;
+}
+
 void selectNextComet(AppState& s) {
     s.flags.cometIndex += 1;
     if (s.flags.cometIndex > s.cometCount) s.flags.cometIndex = 1;
@@ -283,7 +299,7 @@ bool siteListClick(AppState& s) {
     if (dRow == 0 && dotColumn) {
         s.siteListShown = false;
         s.siteNameRefresh = 1;
-        pauseMs(s.platform, 100);
+        pauseMs(s.platform, s.raster, 100);
         return true;
     }
     // Selection dots; the dot columns of the other rows go on to the zone
@@ -335,7 +351,7 @@ bool siteListClick(AppState& s) {
     // Save.
     if (!acted && dRow == 21 && dCol >= 10 && dCol <= 15) {
         marked(s, "Ulo.z", T + 21, L + 10, rgb(0, 255, 0), PANEL);
-        pauseMs(s.platform, 500);
+        pauseMs(s.platform, s.raster, 500);
         marked(s, "Ulo.z", T + 21, L + 10, rgb(200, 0, 0), PANEL);
         if (s.site.siteIndex == 0) s.site.siteList[1].selected = 1;
         writeSettings(s);
