@@ -105,6 +105,13 @@ OrbitPosition orbitPlaneToSky(const AppState& s, double x, double y, double omeg
                               double inclination);
 // Kepler's equation E - e sin E = M for 0 <= e < 1, by bracketed Newton steps.
 double solveKepler(double meanAnomaly, double e);
+// Phase angle of a body: the angle Sun-body-Earth of the triangle with the
+// sides r (body-Sun), delta (body-Earth) and R (Earth-Sun), all in AU.
+// Returns radians in [0, pi]; 0 when r or delta is not positive. The
+// illuminated fraction is (1 + cos i) / 2. Accuracy: that of the distances;
+// from computePlanets, within 0.3 degrees of astronomy-engine's Illumination
+// for Mercury and Venus (tests/fixtures/astro/phases.csv).
+double phaseAngle(double r, double delta, double R);
 
 // Reads komety.dat (at most ten comets) and places them. A comet that cannot
 // be read or placed gets cometComputed[i] = false.

@@ -1,6 +1,7 @@
 // Planets from mean elements with periodic terms (planet.dat), the Kepler
 // solution and the orbit-to-sky step shared with the comets, and the reader
 // of the comma- or line-separated number files.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -197,6 +198,12 @@ OrbitPosition keplerPosition(const AppState& s, double a, double e, double meanA
     const double x = a * (std::cos(E) - e);
     const double y = a * std::sqrt(1.0 - e * e) * std::sin(E);
     return orbitPlaneToSky(s, x, y, varpi - node, node, inclination);
+}
+
+double phaseAngle(double r, double delta, double R) {
+    if (!(r > 0.0) || !(delta > 0.0)) return 0.0;
+    const double c = (r * r + delta * delta - R * R) / (2.0 * r * delta);
+    return std::acos(std::clamp(c, -1.0, 1.0));
 }
 
 void computePlanets(AppState& s) {

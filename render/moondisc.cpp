@@ -374,13 +374,16 @@ void drawPlanetPhaseDisc(AppState& s, int32_t body, ScreenPoint centre) {
     const float distance = s.bodyEarthDistance[size_t(body)];
     const double size = body == 1 ? 0.0035 : 0.0087;  // radius in solar radii
     const int32_t radius = distance > 0 ? roundToPixel(float(size * s.sunRadiusPx / distance)) : 0;
+    // phaseDisc lights (1 - cos E)/2 of the disc, so |E| is pi less the
+    // phase angle of the Sun-planet-Earth triangle. The sign tells the
+    // evening side from the morning one: the planet trails the Earth in
+    // heliocentric longitude while it stands east of the Sun.
     const auto& helio = body == 1 ? s.mercuryHelioXY : s.venusHelioXY;
-    // Heliocentric angle between the planet and the Earth: 0 at inferior
-    // conjunction (dark), pi at superior conjunction (full).
     double delta = std::atan2(double(helio[1]), double(helio[0])) - std::atan2(s.earthHelio[1], s.earthHelio[0]);
     if (delta > PI) delta -= TWO_PI;
     if (delta < -PI) delta += TWO_PI;
-    const float E = float(-delta);
+    const double i = phaseAngle(s.bodySunDistance[size_t(body)], distance, s.bodySunDistance[0]);
+    const float E = float(delta <= 0 ? PI - i : -(PI - i));
     // The lit side faces the Sun; phaseDisc lights the side at chi for a body
     // east of the Sun and the opposite side for one west of it.
     const float sunward = sunwardAngle(s, s.bodyRa[size_t(body)], s.bodyDec[size_t(body)]);

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <set>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "astro/astro.h"
 #include "render/render.h"
@@ -269,10 +273,13 @@ TEST(PlanetPhaseDisc, LitSideFacesTheSun) {
         auto s = moonChart(ra, dec, sunRa, sunDec);  // the chart centred on the planet
         s->view.zoomLevel = 40;
         s->view.viewScale = 160620;
-        s->sunRadiusPx = 5000;
         s->bodyRa[2] = ra;
         s->bodyDec[2] = dec;
-        s->bodyEarthDistance[2] = 1.0f;  // radius round(0.0087 * 5000) = 44
+        // Venus at 0.72 AU, the Earth at 1 AU, the angle between them at the Sun.
+        const float delta = std::sqrt(0.72f * 0.72f + 1 - 2 * 0.72f * std::cos(c.helioAngle));
+        s->bodySunDistance[2] = 0.72f;
+        s->bodyEarthDistance[2] = delta;
+        s->sunRadiusPx = int32_t(std::lround(5100 * delta));  // disc radius round(44.4)
         s->earthHelio = {1, 0, 0};
         s->venusHelioXY = {0.72f * std::cos(c.helioAngle), 0.72f * std::sin(c.helioAngle)};
         drawPlanetPhaseDisc(*s, 2, {0, 0});
@@ -282,4 +289,55 @@ TEST(PlanetPhaseDisc, LitSideFacesTheSun) {
         EXPECT_EQ(pixelAt(*s, -sunSide * 30, 0), DARK_FILL);
         EXPECT_EQ(pixelAt(*s, sunSide * 44, 0), LIT);
     }
+}
+
+// Mercury and Venus from the program's own orbits, against astronomy-engine:
+// the phase angle gives the illuminated fraction within 0.02, and the drawn
+// disc lights that fraction of its area.
+TEST(PlanetPhaseDisc, LitFractionMatchesTheReference) {
+    std::ifstream rows(std::string(VIZURA_SOURCE_DIR) + "/tests/fixtures/astro/phases.csv");
+    ASSERT_TRUE(rows.good());
+    int checked = 0;
+    for (std::string line; std::getline(rows, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> c;
+        std::istringstream cells(line);
+        for (std::string cell; std::getline(cells, cell, ',');) c.push_back(cell);
+        ASSERT_EQ(c.size(), 9u) << line;
+        SCOPED_TRACE(line);
+        auto s = makeState(400, 400);
+        s->dataDir = std::string(VIZURA_SOURCE_DIR) + "/dataSk/";
+        s->site.zoneOffset = 0;
+        SkyClock& k = s->clock;
+        k.clockYear = std::stoi(c[1]);
+        k.clockMonth = std::stoi(c[2]);
+        k.clockDay = std::stoi(c[3]);
+        k.clockHour = std::stoi(c[4]);
+        k.clockMinute = std::stoi(c[5]);
+        k.clockSecond = std::stoi(c[6]);
+        normaliseClock(*s);
+        computeTime(*s);
+        computePlanets(*s);
+        const int32_t body = c[0] == "mercury" ? 1 : 2;
+        const size_t b = size_t(body);
+        ASSERT_TRUE(s->bodyComputed[0] && s->bodyComputed[b]);
+        const double i = phaseAngle(s->bodySunDistance[b], s->bodyEarthDistance[b], s->bodySunDistance[0]);
+        const double fraction = (1 + std::cos(i)) / 2, reference = std::stod(c[8]);
+        EXPECT_NEAR(i / DEG, std::stod(c[7]), 0.3);
+        EXPECT_NEAR(fraction, reference, 0.02);
+
+        // Drawn at radius 150 on a chart centred on the planet.
+        s->view.viewKind = 4;
+        s->view.viewScale = 100000;
+        s->view.centreRa = s->bodyRa[b];
+        s->view.centreDec = s->bodyDec[b];
+        s->time.obliquityOfDate = 23.44f * DEG;
+        const double size = body == 1 ? 0.0035 : 0.0087;
+        s->sunRadiusPx = int32_t(std::lround(150 * s->bodyEarthDistance[b] / size));
+        drawPlanetPhaseDisc(*s, body, {0, 0});
+        const double area = PI * 150 * 150;
+        EXPECT_NEAR(countColour(s->raster, LIT) / area, reference, 0.05);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 6);
 }
