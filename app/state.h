@@ -238,7 +238,7 @@ struct AppState {
     std::array<std::array<int32_t, 19>, 36> starZoneIndex{};
     std::FILE* northCatalogue = nullptr;  // kat1.dat
     std::FILE* southCatalogue = nullptr;  // kat2.dat
-    std::array<std::array<float, 4>, 565> figureSegments{};   // suhv.dat, rows 1..564
+    std::array<std::array<float, 4>, 753> figureSegments{};   // suhv.dat, rows 1..752
     std::array<std::array<float, 3>, 807> boundaryArcs{};     // hranice.dat, rows 1..806
     struct ConstellationName {
         std::string slovakName, latinName, abbreviation;

@@ -11,7 +11,10 @@
 
 namespace {
 
-constexpr int32_t FIGURE_RECORDS = 564;
+// The real figures with every star a line end take 752 segments (see
+// dataSk/SOURCES.md); fewer records would have to drop bright stars.
+constexpr int32_t FIGURE_RECORDS = 752;
+static_assert(std::tuple_size_v<decltype(AppState::figureSegments)> == FIGURE_RECORDS + 1);
 constexpr int32_t BOUNDARY_RECORDS = 806;
 // Records 1..403 run along parallels, 404..806 along meridians: the real
 // boundaries need about 300 arcs of each kind (see dataSk/SOURCES.md).
