@@ -36,6 +36,7 @@ void startUp(AppState& s) {
     openRaster(s.raster, s.screenWidth, s.screenHeight);
     s.pi = 3.141592654;
     if (s.dataDir.empty()) s.dataDir = "dataSk/";
+    if (s.userDir.empty()) s.userDir = userFolderFor(s.dataDir);
 
     // Data files, in their fixed order.
     readStarIndex(s);

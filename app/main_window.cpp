@@ -1,41 +1,15 @@
-// vizura: the planetarium in a full-screen window; everything it needs is in
-// the data folder. `vizura --frames N` runs the clock for N frames, prints
-// their statistics and ends.
+// vizura: the planetarium, full-screen (or in a window with --window). See
+// usageText in app/command_line.cpp for the options.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "app/app.h"
+#include "app/command_line.h"
 
 namespace {
-
-struct Options {
-    long frames = 0;  // 0: the ordinary interactive run
-};
-
-// The command line; false (with the reason on stderr) when it cannot be used.
-bool parseOptions(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--frames") == 0) {
-            const char* count = i + 1 < argc ? argv[++i] : "";
-            char* end = nullptr;
-            const long n = std::strtol(count, &end, 10);
-            if (*count == '\0' || *end != '\0' || n <= 0 || n > 10000000) {
-                std::fprintf(stderr, "vizura: --frames needs a positive count, not \"%s\"\n", count);
-                return false;
-            }
-            o.frames = n;
-        } else {
-            std::fprintf(stderr, "vizura: unknown argument \"%s\"\nusage: vizura [--frames N]\n", argv[i]);
-            return false;
-        }
-    }
-    return true;
-}
 
 double median(std::vector<double> v) {
     if (v.empty()) return 0;
@@ -44,14 +18,14 @@ double median(std::vector<double> v) {
     return k % 2 ? v[k / 2] : (v[k / 2 - 1] + v[k / 2]) / 2;
 }
 
-// Runs the frame loop with the clock running until `frames` frames are drawn
+// --frames N: the frame loop with the clock running until N frames are drawn
 // (or the user ends it), timing each pass that drew and its present step.
-void runTimedFrames(AppState& s, long frames) {
+void runTimedFrames(AppState& s, int64_t frames) {
     s.clock.clockRunning = true;
     std::vector<double> frameMs, presentMs;
     frameMs.reserve(size_t(frames));
     presentMs.reserve(size_t(frames));
-    while (long(frameMs.size()) < frames) {
+    while (int64_t(frameMs.size()) < frames) {
         const int32_t drawnBefore = s.framesDrawn;
         const auto t0 = std::chrono::steady_clock::now();
         const bool goOn = runOnePass(s);
@@ -70,15 +44,33 @@ void runTimedFrames(AppState& s, long frames) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options options;
-    if (!parseOptions(argc, argv, options)) return 2;
-    auto state = std::make_unique<AppState>();
-    AppState& s = *state;
-    if (!openPlatform(s.platform, Backend::Sdl)) {
-        std::fprintf(stderr, "vizura: cannot open the window\n");
+    const CommandLine options = parseCommandLine(argc, argv, Program::Window);
+    if (!options.error.empty()) {
+        std::fprintf(stderr, "vizura: %s (see vizura --help)\n", options.error.c_str());
+        return 2;
+    }
+    if (options.help || options.version) {
+        std::fputs((options.help ? usageText(Program::Window) : versionText(Program::Window)).c_str(), stdout);
+        return 0;
+    }
+    const DataFolderSearch data = findDataFolder(argv[0], options.dataDir);
+    if (data.dataDir.empty()) {
+        std::fprintf(stderr, "vizura: %s\n", dataFolderProblem(data).c_str());
         return 1;
     }
-    s.dataDir = findDataDir(argv[0]);
+
+    auto state = std::make_unique<AppState>();
+    AppState& s = *state;
+    s.platform.windowed = options.windowed;
+    if (options.windowWidth > 0) {
+        s.platform.windowWidth = options.windowWidth;
+        s.platform.windowHeight = options.windowHeight;
+    }
+    if (!openPlatform(s.platform, Backend::Sdl)) {
+        std::fprintf(stderr, "vizura: cannot open a window: %s\n", s.platform.openError.c_str());
+        return 1;
+    }
+    s.dataDir = data.dataDir;
     startUp(s);
     if (options.frames > 0)
         runTimedFrames(s, options.frames);

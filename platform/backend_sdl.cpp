@@ -185,27 +185,44 @@ bool sdlOpen(Platform& p) {
     // The window surface is the system's own framebuffer (X11 shared memory),
     // not a texture SDL would put behind it.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    p.openError.clear();
+    auto fail = [&](const std::string& reason) {
+        p.openError = reason;
+        SDL_Quit();
+        return false;
+    };
+    const char* chosenDriver = SDL_getenv("SDL_VIDEODRIVER");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(SDL_GetError());
+    // Without a display SDL may settle on a driver that draws nowhere; the
+    // program would then run unseen until killed. Only a user who asked for
+    // such a driver gets it.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string driverName = driver ? driver : "";
+    if ((!chosenDriver || !*chosenDriver) && (driverName == "offscreen" || driverName == "dummy"))
+        return fail("no display (neither DISPLAY nor WAYLAND_DISPLAY leads to one)");
     SDL_DisplayMode mode;
-    if (SDL_GetDesktopDisplayMode(0, &mode) != 0 || mode.w <= 0 || mode.h <= 0) {
-        SDL_Quit();
-        return false;
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0 || mode.w <= 0 || mode.h <= 0)
+        return fail(std::string("no desktop size: ") + SDL_GetError());
+    int32_t width = mode.w, height = mode.h;
+    Uint32 flags = SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (p.windowed) {
+        // The raster takes the window's size, which is kept within the desktop.
+        width = std::min(p.windowWidth, mode.w);
+        height = std::min(p.windowHeight, mode.h);
+        flags = 0;
     }
-    p.desktopWidth = mode.w;
-    p.desktopHeight = mode.h;
-    SDL_Window* window = SDL_CreateWindow("Vizura", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                          mode.w, mode.h, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    if (!window) {
-        SDL_Quit();
-        return false;
-    }
+    p.desktopWidth = width;
+    p.desktopHeight = height;
+    SDL_Window* window = SDL_CreateWindow("Vizura", p.windowed ? SDL_WINDOWPOS_CENTERED : SDL_WINDOWPOS_UNDEFINED,
+                                          p.windowed ? SDL_WINDOWPOS_CENTERED : SDL_WINDOWPOS_UNDEFINED,
+                                          width, height, flags);
+    if (!window) return fail(SDL_GetError());
     p.window = window;
     if (!choosePresentPath(p)) {
-        std::fprintf(stderr, "vizura: no way to show the window: %s\n", SDL_GetError());
+        const std::string reason = std::string("no way to show the window: ") + SDL_GetError();
         SDL_DestroyWindow(window);
         p.window = nullptr;
-        SDL_Quit();
-        return false;
+        return fail(reason);
     }
     SDL_AddEventWatch(watchWindowEvents, &p);
     p.quitRequested = false;
@@ -215,8 +232,8 @@ bool sdlOpen(Platform& p) {
     int gx = 0, gy = 0, wx = 0, wy = 0;
     SDL_GetGlobalMouseState(&gx, &gy);
     SDL_GetWindowPosition(window, &wx, &wy);
-    p.mouseX = std::clamp(gx - wx, 0, mode.w - 1);
-    p.mouseY = std::clamp(gy - wy, 0, mode.h - 1);
+    p.mouseX = std::clamp(gx - wx, 0, width - 1);
+    p.mouseY = std::clamp(gy - wy, 0, height - 1);
     return true;
 }
 
