@@ -4,9 +4,9 @@
 # horizon strip at start-up, the zenith disc, the conic chart, close-ups at
 # zoom levels 5 and 25 (on the Pleiades), the whole-sky disc, the horizon
 # strip with the tables panel, and the Moon's photograph locked on the Moon
-# with a radius of about 520 pixels on 2026-03-10 and in the eclipse of
-# 2026-03-03 (12:33). Each view is reached by the mouse (or key) as a user
-# would.
+# at 12:33, 18 wheel notches in (a radius of 498 pixels on 2026-03-10, 526 in
+# the eclipse of 2026-03-03). Each view is reached by the mouse (or key) as a
+# user would.
 #   tools/bench/sky_views.sh BATCH [FRAMES] [SHOT_DIR] [VIEW...]
 # BATCH is the vizura-batch program; run from the project folder. SIZE=WxH
 # (default 1920x1080) sets the screen; the clicks on the sky keep their
@@ -55,8 +55,8 @@ view() {
       zoom25) lock 5; pleiades; wheel 14 ;;
       allsky) click 572 20 ;;                       # "Vizura"
       tables) printf 'key t\npass\n' ;;              # the strip with the tables panel
-      moon) lock 7; printf 'key p\npass\n'; wheel 12 ;;
-      eclipse) clockAt 12 33; lock 7; printf 'key p\npass\n'; wheel 12 ;;
+      moon) clockAt 12 33; lock 7; printf 'key p\npass\n'; wheel 18 ;;
+      eclipse) clockAt 12 33; lock 7; printf 'key p\npass\n'; wheel 18 ;;
     esac
     printf 'mouse %s %s\npass\nprint viewKind zoomLevel moonDiscRadius\n' $(( W / 2 )) $(( H / 2 + 60 ))
     [ -n "$shots" ] && printf 'shot %s/%s.png\n' "$shots" "$name"

@@ -10,6 +10,7 @@
 set -euo pipefail
 batch=${1:?usage: table.sh BATCH WINDOW [FRAMES] [WINDOW_FRAMES]}
 window=${2:?usage: table.sh BATCH WINDOW [FRAMES] [WINDOW_FRAMES]}
+batch=$(realpath "$batch"); window=$(realpath "$window")
 frames=${3:-200}
 windowFrames=${4:-600}
 here=$(dirname "$0")
@@ -24,7 +25,7 @@ for size in "${sizes[@]}"; do
 done
 median() { grep "^$1 " "$work/$2.txt" | sed -n 's/.*median_ms=\([0-9.]*\).*/\1/p'; }
 
-echo "| view | ${sizes[*]// / | } |"
+echo "| view | $(printf '%s | ' "${sizes[@]}")"
 echo "|---|---|---|---|"
 for v in "${views[@]}"; do
   echo "| $v | $(median "$v" 1280x720) | $(median "$v" 1920x1080) | $(median "$v" 3840x2160) |"
@@ -63,7 +64,7 @@ windowRun() {
   present=$(sed -n 's/.*present_median_ms=\([0-9.]*\).*/\1/p' "$work/window.out")
   if [ -z "$ms" ]; then echo "| window ($path) | failed: $(head -c 200 "$work/window.out") |"; return; fi
   printf '| window, %s path | frame %s ms (%s frames/s), present %s ms |\n' "${path:-chosen}" "$ms" \
-    "$(awk -v m="$ms" 'BEGIN { printf "%.0f", m > 0 ? 1000 / m : 0 }')" "$present"
+    "$(awk -v m="$ms" 'BEGIN { printf "%.0f", (m > 0 ? 1000 / m : 0) }')" "$present"
 }
 echo
 echo "| window 1920x1080, horizon strip with the Milky Way, $windowFrames frames | median |"
