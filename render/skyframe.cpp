@@ -140,6 +140,27 @@ void drawBackground(AppState& s, int32_t base) {
     if (v.viewKind >= 1 && v.viewKind <= 4) paint({-w / 2, -h / 2}, {w / 2, h / 2}, s.skyColour);
 }
 
+// Pixel rows, from the top, that drawBackground paints whole in colours
+// other than black; clearing them first would only be painted over.
+int64_t rowsPaintedWhole(const AppState& s, int32_t base) {
+    const int32_t kind = s.view.viewKind, h = s.screenHeight;
+    if (kind < 1 || kind > 4) return 0;
+    if (kind == 1 && s.flags.colourScheme == 3) {
+        // The bands keep their blue channel, and the painted part reaches
+        // from y = -330 to the top.
+        if (clampChannel(base) == 0) return 0;
+        return std::clamp<int64_t>(pixelRow(s.raster, -330) + 1, 0, h);
+    }
+    return s.skyColour != 0 ? h : 0;
+}
+
+// Clears the drawing page to black from pixel row `first` down.
+void clearRowsFrom(Raster& r, int64_t first) {
+    Page& page = r.pages[size_t(r.drawPage)];
+    const size_t from = size_t(std::max<int64_t>(first, 0)) * size_t(r.width);
+    if (from < page.size()) std::fill(page.begin() + from, page.end(), Colour(0));
+}
+
 void drawAltitudeGuide(AppState& s) {
     const ViewState& v = s.view;
     if (v.viewKind == 2) {
@@ -343,12 +364,13 @@ void drawSkyFrame(AppState& s) {
     const int32_t level = v.zoomLevel;
     const bool detail = level < DETAIL_ZOOM_LIMIT;
 
+    computeSkyColour(s);
     if (s.clearEachFrame) {  // 1
         selectDrawPage(r, 2);
         selectShownPage(r, 1);
-        clearPage(r, 0);
+        // Rows the background paints whole at once are not cleared first.
+        clearRowsFrom(r, rowsPaintedWhole(s, skyBase(s)));
     }
-    computeSkyColour(s);
     drawBackground(s, skyBase(s));                                  // 2
     if (f.showMilkyWay && detail) drawMilkyWay(s);                   // 3
     drawAltitudeGuide(s);                                            // 4
