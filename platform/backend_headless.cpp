@@ -56,7 +56,7 @@ std::string systemDate(Platform& p) {
     return buf;
 }
 
-void pauseMs(Platform& p, const Raster& shown, int32_t ms) {
+void pauseMs(Platform& p, Raster& shown, int32_t ms) {
     if (p.backend == Backend::Sdl) {
         sdlPresent(p, shown);
         sdlPause(p, ms);

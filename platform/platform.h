@@ -76,7 +76,7 @@ std::string systemDate(Platform& p);
 // A pause first shows the raster's shown page, so that what was drawn for the
 // pause to hold (a flashed word, a moved readout) is on the screen while it
 // lasts. Headless the pause is only recorded.
-void pauseMs(Platform& p, const Raster& shown, int32_t ms);
+void pauseMs(Platform& p, Raster& shown, int32_t ms);
 void waitRetrace(Platform& p);
 // Makes the raster's shown page visible in the window (no-op headless). On
 // the Surface path the shown page may come to draw into the window's pixels.
