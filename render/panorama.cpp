@@ -102,7 +102,12 @@ void makePanoramaMask(AppState& s) {
         }
     }
     s.site.horizonProfile[0] = s.site.horizonProfile[4000];
-    writeFileAtomic(panoramaPath(s, "c.bmp"), mask);
+    // Without its mask the picture is not shown, and the mask is made again
+    // at the next start: the profile is written only beside a mask.
+    if (!writeFileAtomic(panoramaPath(s, "c.bmp"), mask)) {
+        reportWriteFailure(s, panoramaPath(s, "c.bmp"), s.site.panoramaName + "c.bmp");
+        return;
+    }
     writeHorizonProfile(s);
 }
 
