@@ -49,6 +49,7 @@ Table makeTable() {
     SCALAR("radToDeg", s.radToDeg);
     SCALAR("menuBase", s.menuBase);
     SCALAR("dataDir", s.dataDir);
+    SCALAR("userDir", s.userDir);
     SCALAR("programEnded", s.programEnded);
     SCALAR("framesDrawn", s.framesDrawn);
     // failures the user sees

@@ -25,8 +25,7 @@ const char* const kDataFiles[] = {
     "const.txt", "grabc.bmp", "planet.dat", "komety.dat", "mw.dat",  "obj.dat",
     "mes.dat", "mesiac1.bmp", "mesiac2.bmp"};
 
-void reportDataFile(AppState& s, const std::string& name) {
-    const std::string path = s.dataDir + name;
+void reportDataFile(AppState& s, const std::string& name, const std::string& path) {
     switch (fileAccess(path)) {
         case FileAccess::Readable: break;
         case FileAccess::Missing:
@@ -45,13 +44,13 @@ void reportMissingData(AppState& s) {
                       "no data folder at " + s.dataDir + "; the sky stays empty");
         return;
     }
-    for (const char* name : kDataFiles) reportDataFile(s, name);
+    for (const char* name : kDataFiles) reportDataFile(s, name, s.dataDir + name);
     const std::string& panorama = s.site.panoramaName;
     if (panorama.empty() || !isPlainFileBase(panorama)) return;
-    reportDataFile(s, panorama + ".bmp");
+    reportDataFile(s, panorama + ".bmp", s.dataDir + panorama + ".bmp");
     // The profile is made together with the mask; a failed mask was reported.
-    if (fileAccess(s.dataDir + panorama + "c.bmp") == FileAccess::Readable)
-        reportDataFile(s, panorama + "l.dat");
+    if (fileAccess(userFileToRead(s, panorama + "c.bmp")) == FileAccess::Readable)
+        reportDataFile(s, panorama + "l.dat", userFileToRead(s, panorama + "l.dat"));
 }
 
 // Printed length of a marked text: a "," or "." before a letter is a mark.
@@ -82,6 +81,7 @@ void startUp(AppState& s) {
     openRaster(s.raster, s.screenWidth, s.screenHeight);
     s.pi = 3.141592654;
     if (s.dataDir.empty()) s.dataDir = "dataSk/";
+    if (s.userDir.empty()) s.userDir = userFolderFor(s.dataDir);
 
     // Data files, in their fixed order.
     readStarIndex(s);

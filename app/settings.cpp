@@ -84,6 +84,19 @@ int32_t profileValue(const std::string& item) {
 
 }  // namespace
 
+std::string userFileToRead(const AppState& s, const std::string& name) {
+    // A file that exists there but cannot be read is still the user's file:
+    // it is not bypassed for the installed copy.
+    if (!s.userDir.empty() && fileExists(s.userDir + name)) return s.userDir + name;
+    return s.dataDir + name;
+}
+
+std::string userFileToWrite(const AppState& s, const std::string& name) {
+    if (s.userDir.empty()) return s.dataDir + name;
+    makeFolders(s.userDir);  // a failure shows as the failed write
+    return s.userDir + name;
+}
+
 bool isPlainFileBase(const std::string& name) {
     if (name.size() > kPanoramaNameLength) return false;
     for (char c : name) {
@@ -101,12 +114,12 @@ void reportWriteFailure(AppState& s, const std::string& path, const std::string&
 void readSettings(AppState& s) {
     ObserverSite& site = s.site;
     TextItems t;
-    const std::string path = s.dataDir + "udaje.dat";
+    const std::string path = userFileToRead(s, "udaje.dat");
     const FileAccess access = fileAccess(path);
     if (access == FileAccess::Unreadable) {
         s.settingsUnreadable = true;
         reportFailure(s.status, STATUS_UNREADABLE_FILE, "udaje.dat",
-                      "cannot read " + path + "; the sites start blank and the file will not be overwritten");
+                      "cannot read " + path + "; the sites start blank and no save will replace it");
     } else if (access == FileAccess::Missing) {
         reportFailure(s.status, STATUS_MISSING_FILE, "udaje.dat", "missing " + path + "; the sites start blank");
     }
@@ -150,7 +163,7 @@ void readSettings(AppState& s) {
 
     // The horizon profile: two integers per record, records 0 to 4000.
     site.horizonProfile = {};
-    const std::vector<uint8_t> bytes = readFileBytes(s.dataDir + site.panoramaName + "l.dat");
+    const std::vector<uint8_t> bytes = readFileBytes(userFileToRead(s, site.panoramaName + "l.dat"));
     size_t slot = 0;
     std::string item;
     auto take = [&]() {
@@ -174,8 +187,8 @@ void readSettings(AppState& s) {
 
 bool writeSettings(AppState& s) {
     ObserverSite& site = s.site;
-    const std::string path = s.dataDir + "udaje.dat";
     if (s.settingsUnreadable) {
+        const std::string path = userFileToRead(s, "udaje.dat");
         // What is in memory are blanks, not the user's sites.
         s.saveFailed = true;
         reportFailure(s.status, STATUS_NOT_SAVED, "udaje.dat",
@@ -196,6 +209,7 @@ bool writeSettings(AppState& s) {
            plainInt(site.horizonShiftRight) + "\r\n";
     out += quoted(site.spareName) + "," + plainInt(site.spareValueA) + "," +
            plainInt(site.spareValueB) + "\r\n";
+    const std::string path = userFileToWrite(s, "udaje.dat");
     s.saveFailed = !writeFileAtomic(path, out);
     if (s.saveFailed) {
         reportWriteFailure(s, path, "udaje.dat");
@@ -215,8 +229,9 @@ bool writeHorizonProfile(AppState& s) {
         out += first + signedInt(record[1]) + "\r\n";
     }
     const std::string name = s.site.panoramaName + "l.dat";
-    if (!writeFileAtomic(s.dataDir + name, out)) {
-        reportWriteFailure(s, s.dataDir + name, name);
+    const std::string path = userFileToWrite(s, name);
+    if (!writeFileAtomic(path, out)) {
+        reportWriteFailure(s, path, name);
         return false;
     }
     return true;

@@ -143,6 +143,9 @@ struct AppState {
     float arcsecToRad = 4.848136812e-06f;
     int32_t menuBase = 71;
     std::string dataDir = "dataSk/";
+    // Folder of the files the program writes when the data folder cannot take
+    // them (an installed one); "" = the data folder itself. Ends in '/'.
+    std::string userDir;
 
     Platform platform;
     Raster raster;

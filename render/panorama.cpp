@@ -39,6 +39,9 @@ std::string panoramaPath(const AppState& s, const char* suffix) {
     return s.dataDir + s.site.panoramaName + suffix;
 }
 
+// The mask is made by the program, so it lives with the user's files.
+std::string maskPath(const AppState& s) { return userFileToRead(s, s.site.panoramaName + "c.bmp"); }
+
 std::vector<uint8_t> firstBytes(const std::string& path, size_t n) {
     std::vector<uint8_t> b = readFileBytes(path);
     if (b.size() > n) b.resize(n);
@@ -56,7 +59,7 @@ void loadPictures(AppState& s) {
 
     if (!isPlainFileBase(s.site.panoramaName)) return;
     const std::vector<uint8_t> photoHead = firstBytes(panoramaPath(s, ".bmp"), 5);
-    const std::vector<uint8_t> maskHead = firstBytes(panoramaPath(s, "c.bmp"), 5);
+    const std::vector<uint8_t> maskHead = firstBytes(maskPath(s), 5);
     if (photoHead != maskHead) makePanoramaMask(s);
 
     if (s.flags.brightSky) {
@@ -65,7 +68,7 @@ void loadPictures(AppState& s) {
         if (!panoramaFits(photo, w, h)) return;
         Image image, mask;
         if (decodeBmp(photo.data(), photo.size(), image) &&
-            loadBmp(panoramaPath(s, "c.bmp"), mask) && mask.width == image.width &&
+            loadBmp(maskPath(s), mask) && mask.width == image.width &&
             mask.height == image.height) {
             s.panoramaImage = std::move(image);
             s.panoramaMask = std::move(mask);
@@ -104,8 +107,10 @@ void makePanoramaMask(AppState& s) {
     s.site.horizonProfile[0] = s.site.horizonProfile[4000];
     // Without its mask the picture is not shown, and the mask is made again
     // at the next start: the profile is written only beside a mask.
-    if (!writeFileAtomic(panoramaPath(s, "c.bmp"), mask)) {
-        reportWriteFailure(s, panoramaPath(s, "c.bmp"), s.site.panoramaName + "c.bmp");
+    const std::string maskName = s.site.panoramaName + "c.bmp";
+    const std::string maskFile = userFileToWrite(s, maskName);
+    if (!writeFileAtomic(maskFile, mask)) {
+        reportWriteFailure(s, maskFile, maskName);
         return;
     }
     writeHorizonProfile(s);
