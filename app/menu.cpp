@@ -309,19 +309,26 @@ void drawMenuBar(AppState& s) {
         // The rest of the bar on row 3, in a tab of the frame hanging below
         // the bar's band.
         printAt(r, 2, s.menuBase, bar.substr(0, size_t(kEntryOffset[onBarRow] + kEntryLength[onBarRow])));
+        // Its frame lies outside the row's cells: its bottom line on the
+        // first pixel row of row 4.
         const int32_t left = -w / 2 + 8 * (s.menuBase - 1) - 4;
-        fillBox(r, {left + 1, h / 2 - 30}, {w / 2 - 2, h / 2 - 41}, 0x000000);
+        fillBox(r, {left + 1, h / 2 - 30}, {w / 2 - 2, h / 2 - 42}, 0x000000);
         printAt(r, 3, s.menuBase, bar.substr(size_t(kEntryOffset[onBarRow + 1])));
-        drawLine(r, {left, h / 2 - 31}, {left, h / 2 - 42}, kFrame);
-        drawLine(r, {left, h / 2 - 42}, {w / 2 - 1, h / 2 - 42}, kFrame);
-        drawLine(r, {w / 2 - 1, h / 2 - 31}, {w / 2 - 1, h / 2 - 42}, kFrame);
+        drawLine(r, {left, h / 2 - 31}, {left, h / 2 - 43}, kFrame);
+        drawLine(r, {left, h / 2 - 43}, {w / 2 - 1, h / 2 - 43}, kFrame);
+        drawLine(r, {w / 2 - 1, h / 2 - 31}, {w / 2 - 1, h / 2 - 43}, kFrame);
     }
     // A circumflex over the "o" of "Rozne" and a caron over the "l" of
-    // "Tabulka", wherever the two entries stand.
-    const int32_t rozneX = -w / 2 + 8 * entryColumn(s, 5), rozneY = h / 2 - 14 * (entryRow(s, 5) - 1);
+    // "Tabulka", wherever the two entries stand. On row 2 the caron reaches
+    // into the band above the bar; on row 3 it starts a pixel lower, so as
+    // not to touch the letters of row 2.
+    const auto markTop = [&](int32_t k) {
+        return h / 2 - 14 * (entryRow(s, k) - 1) - (entryRow(s, k) == 3 ? 1 : 0);
+    };
+    const int32_t rozneX = -w / 2 + 8 * entryColumn(s, 5), rozneY = markTop(5);
     drawLine(r, {rozneX + 1, rozneY - 3}, {rozneX + 3, rozneY - 1}, 0xF0641E);
     drawLine(r, {rozneX + 5, rozneY - 3}, {rozneX + 3, rozneY - 1}, 0xF0641E);
-    const int32_t tabX = -w / 2 + 8 * entryColumn(s, 7), tabY = h / 2 - 14 * (entryRow(s, 7) - 1);
+    const int32_t tabX = -w / 2 + 8 * entryColumn(s, 7), tabY = markTop(7);
     drawLine(r, {tabX + 30, tabY - 3}, {tabX + 31, tabY}, 0xF0641E);
 
     setTextColour(r, 0x009600);

@@ -14,8 +14,10 @@ using apptest::textAt;
 
 namespace {
 
+// The entries as read back from the screen: a letter with an accent stroke
+// over it reads as '?'.
 const char* const kEntries[9] = {"",      "Vizura", "Zobraz",  "Zamkni", "Pohyb",
-                                 "Rozne", "Miesta", "Tabulka", "Pomoc"};
+                                 "R?zne", "Miesta", "Tabu?ka", "Pomoc"};
 
 // The drawn frame's text row, as far as the screen reaches.
 std::string row(const AppState& s, int32_t r) { return textAt(s.raster, r, 1, s.screenWidth / 8); }

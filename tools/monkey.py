@@ -191,16 +191,17 @@ def same_settings(text):
     return lines
 
 
-def settings_of(batch, data, work, limit, save_first):
-    """The settings of a start on `data`, optionally after a save from the
-    site list ("Miesta", then "Ulož", at 1280 x 1024)."""
-    lines = [f"data {data}", "size 1280 1024", "today 2026-06-15", "pass", "print failureCount statusText"]
-    if save_first:
-        for row, column in ((2, 127), (37, 74)):
+def settings_of(batch, data, work, limit, save):
+    """The settings a start on `data` reads, and with `save` the same after a
+    save from the site list ("Miesta", then "Ulož", at 800 x 600, where
+    "Miesta" continues the bar on row 3)."""
+    lines = [f"data {data}", "size 800 600", "today 2026-06-15", "pass", "print failureCount statusText",
+             "print " + SETTINGS]
+    if save:
+        for row, column in ((3, 46), (37, 74)):
             x, y = cell(row, column)
             lines += [f"mouse {x} {y} 1", "pass", f"mouse {x} {y} 0", "pass"]
         lines += ["print saveFailed"]
-    lines += ["print " + SETTINGS]
     path = os.path.join(work, "check.txt")
     with open(path, "w") as f:
         f.write("\n".join(lines) + "\n")
@@ -245,17 +246,16 @@ def main():
             status, out, err = run(args.batch, path, args.limit)
             found = problems_in(status, out, err)
             # The data folder left behind: a clean start, and a save that
-            # reads back the same.
-            status1, before, err1 = settings_of(args.batch, data, work, args.limit, False)
+            # reads back the same at the next start.
+            status1, before, err1 = settings_of(args.batch, data, work, args.limit, True)
             found += ["left behind: " + p for p in problems_in(status1, before, err1)]
             if "failureCount=0" not in before.splitlines():
                 found.append("left behind: a start reports failures: " + err1.strip()[:300])
-            status2, saved, err2 = settings_of(args.batch, data, work, args.limit, True)
-            found += ["saving: " + p for p in problems_in(status2, saved, err2)]
-            if "saveFailed=0" not in saved.splitlines():
-                found.append("saving failed: " + err2.strip()[:300])
-            status3, after, err3 = settings_of(args.batch, data, work, args.limit, False)
-            found += ["after saving: " + p for p in problems_in(status3, after, err3)]
+            if "saveFailed=0" not in before.splitlines():
+                found.append("saving failed: " + err1.strip()[:300])
+            before = "\n".join(l for l in before.splitlines() if not l.startswith("saveFailed="))
+            status2, after, err2 = settings_of(args.batch, data, work, args.limit, False)
+            found += ["after saving: " + p for p in problems_in(status2, after, err2)]
             # A save marks site 1 when no site was in use; nothing else changes.
             if same_settings(before) != same_settings(after):
                 diff = [l for l in after.splitlines() if l not in before.splitlines()][:5]

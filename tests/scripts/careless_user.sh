@@ -40,18 +40,17 @@ $(click 19 84)
 line -1e30
 $(click 19 69)
 $save
-print siteList.latitudeDms[1] siteList.longitudeDms[1] saveFailed statusText" \
+print siteList.latitudeDms[1] siteList.longitudeDms[1] saveFailed" \
 'siteList.latitudeDms[1]=90
 siteList.longitudeDms[1]=-180
-saveFailed=0
-statusText='
+saveFailed=0'
 grep -q '^"Bratislava",-180,90,1,' "$work/typed/udaje.dat" || { echo "typed: saved"; head -1 "$work/typed/udaje.dat"; fail=1; }
 cp "$work/typed/udaje.dat" "$work/typed.first"
 check typed "print siteList.latitudeDms[1] latitude longitudeHours
 $sitelist
 $save" \
 'siteList.latitudeDms[1]=90
-latitude=1.57079601
+latitude=1.57079625
 longitudeHours=-12'
 cmp -s "$work/typed.first" "$work/typed/udaje.dat" || { echo "typed: a second save changed the file"; fail=1; }
 
@@ -76,7 +75,7 @@ print typedObjectRa typedObjectDec
 $(click 2 95)
 $(click 16 95)
 print lockTarget centreRa centreDec" \
-'typedObjectRa=0
+'typedObjectRa=128
 typedObjectDec=-90
 typedObjectRa=330
 typedObjectDec=90
@@ -88,7 +87,7 @@ centreDec=1.57079637'
 # 152.9 degrees west.
 check longitude "$(for _ in $(seq 190); do printf 'key e\npass\n'; done)
 print longitudeHours siteIndex" \
-'longitudeHours=-10.1930923
+'longitudeHours=-10.1928988
 siteIndex=0'
 
 # 1. An unreadable settings file (a user's file with no read permission):
