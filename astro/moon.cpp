@@ -123,9 +123,9 @@ double wrapPi(double x) { return x - TWO_PI * std::floor((x + PI) / TWO_PI); }
 }  // namespace
 
 void computeSunAltitude(AppState& s) {
-    s.sunAltitudeDeg = equatorialToHorizontal(1, s.bodyRa[0], s.bodyDec[0],
-                                              s.time.localSiderealTime, s.site.latitude) *
-                       s.radToDeg;
+    float azimuth = 0, altitude = 0;
+    equatorialToHorizontal(s, s.bodyRa[0], s.bodyDec[0], azimuth, altitude);
+    s.sunAltitudeDeg = altitude * s.radToDeg;
     // The tables panel needs the Sun's longitude (for the Moon's age) even in
     // frames that do not draw the Sun, so it is kept up to date here as well.
     s.sunLongitude = equatorialToEcliptic(0, s.bodyRa[0], s.bodyDec[0], s.time.obliquityOfDate);

@@ -2,6 +2,7 @@
 // north, kat2.dat south) of 5-byte records, each zone's stars stored from the
 // brightest down. Every frame reads the zones near the view, each only as far
 // as the stars are brighter than the current limit.
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -120,8 +121,36 @@ void closeStarCatalogues(AppState& s) {
     s.southCatalogue = nullptr;
 }
 
+namespace {
+
+// Angular distance (radians) from the centre of a zone of band j to its
+// farthest corner, a hair more for records placed just past the zone's edge.
+float zoneHalfDiagonal(int32_t j) {
+    static const std::array<float, 18> table = [] {
+        std::array<float, 18> t{};
+        for (int32_t b = 0; b < 18; ++b) {
+            const float centre = (b <= 8 ? float(b) + 0.5f : -(float(b - 9) + 0.5f)) * 10.0f * DEG;
+            float least = 1.0f;
+            for (const float edge : {centre - 5.0f * DEG, centre + 5.0f * DEG}) {
+                const float c = std::sin(centre) * std::sin(edge) +
+                                std::cos(centre) * std::cos(edge) * std::cos(5.0f * DEG);
+                if (c < least) least = c;
+            }
+            t[size_t(b)] = std::acos(std::fmax(-1.0f, std::fmin(1.0f, least))) + 0.01f * DEG;
+        }
+        return t;
+    }();
+    return table[size_t(j)];
+}
+
+}  // namespace
+
 bool starZoneSelected(const ViewState& v, int32_t i, int32_t j) {
-    const float k = std::cos(float(v.cullRadius) * DEG);
+    // Any part of the zone may lie in the cap: its centre lies closer than
+    // the cap's radius plus the zone's half-diagonal.
+    const float reach = float(v.cullRadius) * DEG + zoneHalfDiagonal(j);
+    if (reach >= float(3.141592654)) return true;
+    const float k = std::cos(reach);
     const float raZ = (float(i) + 0.5f) * 10.0f * DEG;
     float decZDeg = (float(j) + 0.5f) * 10.0f;
     if (j > 8) decZDeg = 90.0f - decZDeg;
@@ -134,8 +163,7 @@ bool starZoneSelected(const ViewState& v, int32_t i, int32_t j) {
 void drawStars(AppState& s) {
     ViewState& v = s.view;
     if (v.viewKind == 1 && v.zoomLevel < 2)
-        horizontalToEquatorial(v.viewAzimuth, v.viewAltitude, s.site.latitude,
-                               s.time.localSiderealTime, v.cullCentreRa, v.cullCentreDec);
+        horizontalToEquatorial(s, v.viewAzimuth, v.viewAltitude, v.cullCentreRa, v.cullCentreDec);
     StarStyle style;
     style.projector = makeProjector(s);
     style.colour = s.flags.colourScheme == 1 ? 0x000000 : 0xFFFFFF;
