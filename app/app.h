@@ -20,8 +20,13 @@ int32_t& clockField(AppState& s, int32_t k);
 
 // Settings and site files
 void readSettings(AppState& s);
-void writeSettings(AppState& s);
-void writeHorizonProfile(AppState& s);
+// Both report a failure through the status line and return false.
+bool writeSettings(AppState& s);
+bool writeHorizonProfile(AppState& s);
+// A failed write of `name` (errno tells why), reported on both routes.
+void reportWriteFailure(AppState& s, const std::string& path, const std::string& name);
+// The status line on the bottom text row, while a failure is reported.
+void drawStatusLine(AppState& s);
 // True for a name that can safely stand in front of a suffix inside the data
 // folder: no path separators, drive marks, quotes or control characters.
 bool isPlainFileBase(const std::string& name);

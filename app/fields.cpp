@@ -52,6 +52,12 @@ Table makeTable() {
     SCALAR("userDir", s.userDir);
     SCALAR("programEnded", s.programEnded);
     SCALAR("framesDrawn", s.framesDrawn);
+    // failures the user sees
+    SCALAR("statusText", s.status.text);
+    SCALAR("statusSubject", s.status.subject);
+    SCALAR("failureCount", s.status.failureCount);
+    SCALAR("settingsUnreadable", s.settingsUnreadable);
+    SCALAR("saveFailed", s.saveFailed);
     // observer site
     ARRAY("siteList.name", 1, 5, s.site.siteList[i].name);
     ARRAY("siteList.longitudeDms", 1, 5, s.site.siteList[i].longitudeDms);

@@ -11,9 +11,54 @@
 
 namespace {
 
+constexpr Colour STATUS_INK = rgb(255, 90, 90);
+
 int32_t parseDatePart(const std::string& date, size_t from, size_t length) {
     if (date.size() < from + length) return 0;
     return std::atoi(date.substr(from, length).c_str());
+}
+
+// The files every start expects in the data folder (udaje.dat is checked as
+// it is read; the panorama's files are named by it).
+const char* const kDataFiles[] = {
+    "ic.dat",  "suhv.dat",   "hranice.dat", "kat1.dat", "kat2.dat", "showers.tab",
+    "const.txt", "grabc.bmp", "planet.dat", "komety.dat", "mw.dat",  "obj.dat",
+    "mes.dat", "mesiac1.bmp", "mesiac2.bmp"};
+
+void reportDataFile(AppState& s, const std::string& name, const std::string& path) {
+    switch (fileAccess(path)) {
+        case FileAccess::Readable: break;
+        case FileAccess::Missing:
+            reportFailure(s.status, STATUS_MISSING_FILE, name, "missing " + path);
+            break;
+        case FileAccess::Unreadable:
+            reportFailure(s.status, STATUS_UNREADABLE_FILE, name, "cannot read " + path);
+            break;
+    }
+}
+
+// The program runs on whatever it found; the user is told what was not.
+void reportMissingData(AppState& s) {
+    if (!folderExists(s.dataDir)) {
+        reportFailure(s.status, STATUS_NO_DATA_FOLDER, s.dataDir,
+                      "no data folder at " + s.dataDir + "; the sky stays empty");
+        return;
+    }
+    for (const char* name : kDataFiles) reportDataFile(s, name, s.dataDir + name);
+    const std::string& panorama = s.site.panoramaName;
+    if (panorama.empty() || !isPlainFileBase(panorama)) return;
+    reportDataFile(s, panorama + ".bmp", s.dataDir + panorama + ".bmp");
+    // The profile is made together with the mask; a failed mask was reported.
+    if (fileAccess(userFileToRead(s, panorama + "c.bmp")) == FileAccess::Readable)
+        reportDataFile(s, panorama + "l.dat", userFileToRead(s, panorama + "l.dat"));
+}
+
+// Printed length of a marked text: a "," or "." before a letter is a mark.
+int32_t markedLength(const std::string& text) {
+    int32_t length = 0;
+    for (size_t i = 0; i < text.size(); ++i, ++length)
+        if ((text[i] == ',' || text[i] == '.') && i + 1 < text.size()) ++i;
+    return length;
 }
 
 }  // namespace
@@ -62,6 +107,7 @@ void startUp(AppState& s) {
     prepareVenusImage(s);
     s.firstFrame = true;
     prepareReadoutSprites(s);
+    reportMissingData(s);
 
     // The clock starts today at 20:00:00.
     const std::string today = systemDate(s.platform);  // "mm-dd-yyyy"
@@ -113,7 +159,10 @@ PassResult handleInput(AppState& s) {
             drawManualPosition(s);
             s.shownPageChanged = true;
         }
-        if (s.mouseButtons == 1 && s.pointerX > w / 2 - 25 && s.pointerY > h / 2 - 22) {
+        // The close box: the 25 rightmost pixel columns of the 21 top rows,
+        // and nothing beyond the screen's edges.
+        if (s.mouseButtons == 1 && s.pointerX > w / 2 - 25 && s.pointerY > h / 2 - 22 &&
+            s.mouseX < w && s.mouseY >= 0) {
             exitProgram(s);
             return PassResult::Exit;
         }
@@ -208,8 +257,20 @@ void drawFrame(AppState& s) {
     pasteGlyphStrip(s);
     if (s.showerListShown) drawShowerList(s);
     drawSiteList(s);  // also prints the site name the frame after the list closes
-    drawMenuBar(s);
+    drawStatusLine(s);
+    drawMenuBar(s);  // leaves the text colours grey on black
     if (s.helpShown) drawHelp(s);
+}
+
+void drawStatusLine(AppState& s) {
+    if (s.status.text.empty()) return;
+    // The bottom text row, beside the tables panel when it is shown.
+    const int32_t row = s.screenHeight / 14;
+    const int32_t column = s.tablesPanelShown ? 42 : 2;
+    const std::string text = " " + s.status.text + " ";
+    setTextColours(s.raster, STATUS_INK, 0x000000);
+    drawMarkedText(s.raster, text, row, column, s.screenWidth, s.screenHeight, 255, 90, 90);
+    printAt(s.raster, row, column + markedLength(text), s.status.subject + " ");
 }
 
 void presentFrame(AppState& s) {

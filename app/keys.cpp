@@ -106,6 +106,9 @@ bool handleKeys(AppState& s) {
     }
     if (isLetter(key, 'w') || isLetter(key, 'e')) {
         site.longitudeHours += isLetter(key, 'e') ? 0.06666666666666667f : -0.06666666666666667f;
+        // Round the globe: past 180 degrees east is west, and back.
+        if (site.longitudeHours > 12.0f) site.longitudeHours -= 24.0f;
+        if (site.longitudeHours < -12.0f) site.longitudeHours += 24.0f;
         leaveSiteList(s);
         return true;
     }

@@ -18,6 +18,11 @@ constexpr Colour kFrame = 0x642800;
 const char* const kMenuBarText =
     "Vizura     Zobraz     Zamkni     Pohyb      Rozne     Miesta     Tabulka   Pomoc";
 
+// Where each entry's text starts in the bar text, and its length.
+constexpr int32_t kEntryOffset[9] = {0, 0, 11, 22, 33, 44, 54, 65, 75};
+constexpr int32_t kEntryLength[9] = {0, 6, 6, 6, 5, 5, 6, 7, 5};
+constexpr int32_t kEntryCount = 8;
+
 bool clicked(const AppState& s) { return s.mouseButtons == 1; }
 
 // Nearest whole number, halves away from zero; far values are held at a
@@ -31,6 +36,36 @@ int32_t roundInt(double v) {
 std::string lastTwoDigits(int32_t v) {
     const std::string t = std::to_string(int64_t(v) + 100);
     return t.size() >= 2 ? t.substr(t.size() - 2) : t;
+}
+
+// How many bar entries stand on text row 2: all eight wherever the whole bar
+// fits on the screen; on a narrower screen the entries that would run off it
+// continue on row 3, from the bar's first column, where nothing lies beside
+// the clock.
+int32_t entriesOnBarRow(const AppState& s) {
+    const int32_t columns = s.screenWidth / 8;
+    int32_t n = 0;
+    while (n < kEntryCount && s.menuBase + kEntryOffset[n + 1] + kEntryLength[n + 1] - 1 <= columns) ++n;
+    return n;
+}
+
+// The text column of entry k's first letter and its text row.
+int32_t entryColumn(const AppState& s, int32_t k) {
+    const int32_t n = entriesOnBarRow(s);
+    return k <= n ? s.menuBase + kEntryOffset[k] : s.menuBase + kEntryOffset[k] - kEntryOffset[n + 1];
+}
+int32_t entryRow(const AppState& s, int32_t k) { return k <= entriesOnBarRow(s) ? 2 : 3; }
+
+// The entry under the pointer on the bar's rows: each entry answers in the
+// eleven columns around it (from four before its first letter). Row 2 keeps
+// the plain reckoning, which also gives numbers that name no entry. On row
+// 3, 0 when the pointer is on none of the continued entries.
+int32_t entryUnderPointer(const AppState& s) {
+    const int32_t slot = roundInt((s.pointerCol - s.menuBase + 10) / 11.0);
+    const int32_t n = entriesOnBarRow(s);
+    if (s.pointerRow == 2) return n < kEntryCount && slot > n ? 0 : slot;
+    if (s.pointerRow == 3 && n < kEntryCount && slot >= 1 && slot <= kEntryCount - n) return n + slot;
+    return 0;
 }
 
 // One item of a submenu: its row, its text (marked when it carries accent
@@ -94,8 +129,10 @@ int32_t lockTargetOfItem(int32_t k) {
     return k;
 }
 
+// A submenu hangs two columns left of its entry's first letter (three for
+// "Rozne").
 int32_t submenuColumn(const AppState& s, int32_t menu) {
-    return (menu - 1) * 11 + s.menuBase - (menu == 5 ? 3 : 2);
+    return entryColumn(s, menu) - (menu == 5 ? 3 : 2);
 }
 
 void drawItem(AppState& s, const MenuItem& item, int32_t column, bool on) {
@@ -226,9 +263,14 @@ bool handleClicks(AppState& s) {
         }
     }
 
-    if (s.pointerRow == 2) s.menuIndex = roundInt((column - s.menuBase + 10) / 11.0);
+    // Row 2 names the entry under the pointer as the pointer passes; the
+    // continued entries of row 3 only when clicked, so that the pointer going
+    // down from an entry of row 2 to its submenu keeps that entry.
+    if (s.pointerRow == 2) s.menuIndex = entryUnderPointer(s);
     if (!click) return false;
-    if (s.pointerRow == 2 && menuBarClick(s)) return true;
+    if (s.pointerRow == 3 && entryUnderPointer(s) > 0) s.menuIndex = entryUnderPointer(s);
+    if ((s.pointerRow == 2 || (s.pointerRow == 3 && entryUnderPointer(s) > 0)) && menuBarClick(s))
+        return true;
     if (submenuClick(s)) return true;
     return timeFieldClick(s);
 }
@@ -264,12 +306,35 @@ void drawMenuBar(AppState& s) {
     drawBox(r, {-w / 2, -h / 2}, {w / 2 - 1, h / 2 - 7}, kFrame);
 
     setTextColours(r, 0xC85014, 0x000000);
-    printAt(r, 2, s.menuBase, kMenuBarText);
-    // A circumflex over the "o" of "Rozne" and a caron over the "l" of "Tabulka".
-    const int32_t x = -w / 2 + 8 * s.menuBase;
-    drawLine(r, {x + 353, h / 2 - 17}, {x + 355, h / 2 - 15}, 0xF0641E);
-    drawLine(r, {x + 357, h / 2 - 17}, {x + 355, h / 2 - 15}, 0xF0641E);
-    drawLine(r, {x + 550, h / 2 - 17}, {x + 551, h / 2 - 14}, 0xF0641E);
+    const int32_t onBarRow = entriesOnBarRow(s);
+    const std::string bar = kMenuBarText;
+    if (onBarRow == kEntryCount) {
+        printAt(r, 2, s.menuBase, bar);
+    } else {
+        // The rest of the bar on row 3, in a tab of the frame hanging below
+        // the bar's band.
+        printAt(r, 2, s.menuBase, bar.substr(0, size_t(kEntryOffset[onBarRow] + kEntryLength[onBarRow])));
+        // Its frame lies outside the row's cells: its bottom line on the
+        // first pixel row of row 4.
+        const int32_t left = -w / 2 + 8 * (s.menuBase - 1) - 4;
+        fillBox(r, {left + 1, h / 2 - 30}, {w / 2 - 2, h / 2 - 42}, 0x000000);
+        printAt(r, 3, s.menuBase, bar.substr(size_t(kEntryOffset[onBarRow + 1])));
+        drawLine(r, {left, h / 2 - 31}, {left, h / 2 - 43}, kFrame);
+        drawLine(r, {left, h / 2 - 43}, {w / 2 - 1, h / 2 - 43}, kFrame);
+        drawLine(r, {w / 2 - 1, h / 2 - 31}, {w / 2 - 1, h / 2 - 43}, kFrame);
+    }
+    // A circumflex over the "o" of "Rozne" and a caron over the "l" of
+    // "Tabulka", wherever the two entries stand. On row 2 the caron reaches
+    // into the band above the bar; on row 3 it starts a pixel lower, so as
+    // not to touch the letters of row 2.
+    const auto markTop = [&](int32_t k) {
+        return h / 2 - 14 * (entryRow(s, k) - 1) - (entryRow(s, k) == 3 ? 1 : 0);
+    };
+    const int32_t rozneX = -w / 2 + 8 * entryColumn(s, 5), rozneY = markTop(5);
+    drawLine(r, {rozneX + 1, rozneY - 3}, {rozneX + 3, rozneY - 1}, 0xF0641E);
+    drawLine(r, {rozneX + 5, rozneY - 3}, {rozneX + 3, rozneY - 1}, 0xF0641E);
+    const int32_t tabX = -w / 2 + 8 * entryColumn(s, 7), tabY = markTop(7);
+    drawLine(r, {tabX + 30, tabY - 3}, {tabX + 31, tabY}, 0xF0641E);
 
     setTextColour(r, 0x009600);
     printTemplateAt(r, 2, s.menuBase + 38, "+###", s.clock.timeStep);

@@ -12,6 +12,7 @@
 
 #include "platform/platform.h"
 #include "platform/raster.h"
+#include "platform/status.h"
 
 // Zone offsets, typed in or read from udaje.dat, are held within this many
 // hours: the three-column field shows them and the clock arithmetic stays
@@ -158,6 +159,13 @@ struct AppState {
     int32_t framesDrawn = 0;    // frames drawn since start-up
     bool shownPageChanged = false;  // readouts drawn on the shown page this pass
     bool clockStepOnly = false;     // this pass's update is the running clock's step alone
+
+    // --- failures the user sees ---
+    StatusLine status;
+    // udaje.dat was there at start-up but could not be read: the blanks in
+    // memory must never replace it, so every save is refused.
+    bool settingsUnreadable = false;
+    bool saveFailed = false;  // the last save of udaje.dat failed
 
     ObserverSite site;
     SkyClock clock;

@@ -75,6 +75,10 @@ void precessB1875ToJ2000(float& ra, float& dec);
 // Decodes packed sexagesimal degrees d.mmss (48.4430 = 48 deg 44' 30"); the
 // integer part is floor(p), also for negative values.
 double packedToDegrees(double packed);
+// A packed d.mmss angle held within +-limitDegrees (a whole number): a value
+// whose degrees lie beyond becomes the limit itself, which reads the same
+// packed or plain; a value that is not a number becomes 0.
+float holdPackedAngle(float packed, double limitDegrees);
 
 // --- Sun and Moon ----------------------------------------------------------------
 

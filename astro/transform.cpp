@@ -169,6 +169,14 @@ double packedToDegrees(double packed) {
     return d + double(mm) / 60.0 + double(ss) / 3600.0;
 }
 
+float holdPackedAngle(float packed, double limitDegrees) {
+    if (!std::isfinite(packed)) return 0.0f;
+    const double degrees = packedToDegrees(packed);
+    if (degrees > limitDegrees) return float(limitDegrees);
+    if (degrees < -limitDegrees) return float(-limitDegrees);
+    return packed;
+}
+
 void equatorialToHorizontal(float ra, float dec, float latitude, float lst, float& azimuth,
                             float& altitude) {
     azimuth = equatorialToHorizontal(0, ra, dec, lst, latitude);

@@ -119,7 +119,8 @@ bool makeFolders(const std::string& path);
 // Whole file as bytes; empty when missing or unreadable.
 std::vector<uint8_t> readFileBytes(const std::string& path);
 // Writes bytes to a temporary file beside path and renames it into place, so
-// that the old file survives any failure. False on failure.
+// that the old file survives any failure. False on failure, with errno
+// telling why.
 bool writeFileAtomic(const std::string& path, const std::string& contents);
 
 // Items of a text file separated by commas or line ends; quoted texts lose

@@ -105,7 +105,14 @@ void makePanoramaMask(AppState& s) {
         }
     }
     s.site.horizonProfile[0] = s.site.horizonProfile[4000];
-    writeFileAtomic(userFileToWrite(s, s.site.panoramaName + "c.bmp"), mask);
+    // Without its mask the picture is not shown, and the mask is made again
+    // at the next start: the profile is written only beside a mask.
+    const std::string maskName = s.site.panoramaName + "c.bmp";
+    const std::string maskFile = userFileToWrite(s, maskName);
+    if (!writeFileAtomic(maskFile, mask)) {
+        reportWriteFailure(s, maskFile, maskName);
+        return;
+    }
     writeHorizonProfile(s);
 }
 

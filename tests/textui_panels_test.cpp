@@ -67,8 +67,8 @@ TEST(SiteList, TypedFieldsKeepWhatTheirRulesAllow) {
 
     EXPECT_TRUE(clickList(s, 3, 5, "17.3510 east"));
     EXPECT_FLOAT_EQ(site[1].longitudeDms, 17.351f);
-    EXPECT_TRUE(clickList(s, 7, 30, "-95.7"));
-    EXPECT_FLOAT_EQ(site[2].latitudeDms, -95.7f);
+    EXPECT_TRUE(clickList(s, 7, 30, "-95.7"));  // past the pole: held there
+    EXPECT_FLOAT_EQ(site[2].latitudeDms, -90.0f);
     EXPECT_TRUE(clickList(s, 11, 15, "north"));
     EXPECT_EQ(site[3].longitudeDms, 0.0f);
     EXPECT_TRUE(clickList(s, 15, 20, "1e99"));  // beyond a float: 0

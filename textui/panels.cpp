@@ -107,6 +107,14 @@ void objectLine(AppState& s, int32_t row, const char* label, float degrees) {
     printAt(s.raster, row, 43, text + "Degrees");
 }
 
+// A typed right ascension in degrees, reduced to [0, 360).
+float reducedRightAscension(float degrees) {
+    double ra = std::fmod(double(degrees), 360.0);
+    if (ra < 0) ra += 360.0;
+    const float single = float(ra);
+    return single >= 360.0f ? 0.0f : single;
+}
+
 }  // namespace
 
 void drawObjectInputPanel(AppState& s) {
@@ -125,8 +133,9 @@ bool objectInputClick(AppState& s) {
     if (!(s.pointerCol > 42 && s.pointerCol < 52)) return false;
     setTextColours(s.raster, rgb(200, 0, 0), PANEL);
     if (s.pointerRow == 8 || s.pointerRow == 9) {
-        s.typedObjectRa = typeNumber(s, 8, 49);
-        s.typedObjectDec = typeNumber(s, 9, 49);
+        s.typedObjectRa = reducedRightAscension(typeNumber(s, 8, 49));
+        const float dec = typeNumber(s, 9, 49);
+        s.typedObjectDec = dec > 90.0f ? 90.0f : (dec < -90.0f ? -90.0f : dec);
     }
     s.objectInputDone = 1;
     setTextColours(s.raster, s.raster.textForeground, BLACK);
@@ -253,6 +262,15 @@ void drawSiteEntry(AppState& s, int32_t k) {
     floodFill(ra, dot, selected ? rgb(220, 0, 0) : rgb(150, 150, 150), BLACK);
 }
 
+// "Ulož": red on the panel, or white on red while the last save failed.
+void drawSaveButton(AppState& s) {
+    const int32_t row = s.siteListRow + 21, column = s.siteListCol + 10;
+    if (s.saveFailed)
+        marked(s, "Ulo.z", row, column, rgb(255, 255, 255), rgb(200, 0, 0));
+    else
+        marked(s, "Ulo.z", row, column, rgb(200, 0, 0), PANEL);
+}
+
 // The name of the site in use, under the menu bar, once the list is closed.
 void drawSiteName(AppState& s) {
     const SiteEntry* chosen = nullptr;
@@ -278,7 +296,7 @@ void drawSiteList(AppState& s) {
     fillBox(r, a, b, PANEL);
     marked(s, "Zemepisn,e polohy:", T, L, BLACK, PANEL);
     for (int32_t k = 1; k <= 5; ++k) drawSiteEntry(s, k);
-    marked(s, "Ulo.z", T + 21, L + 10, rgb(200, 0, 0), PANEL);
+    drawSaveButton(s);
     drawBox(r, a, b, rgb(0, 0, 255));
     const Colour closeBox = rgb(0, 0, 220);
     const ScreenPoint c0 = pixel(s, 8 * L + 214, 14 * T - 15);
@@ -318,10 +336,10 @@ bool siteListClick(AppState& s) {
         const int32_t k = (dRow + 1) / 4;
         SiteEntry& e = s.site.siteList[size_t(k)];
         if (dCol >= 5 && dCol <= 15) {
-            e.longitudeDms = typeNumber(s, T + 4 * k - 1, L + 5);
+            e.longitudeDms = holdPackedAngle(typeNumber(s, T + 4 * k - 1, L + 5), 180.0);
             acted = true;
         } else if (dCol >= 20 && dCol <= 30) {
-            e.latitudeDms = typeNumber(s, T + 4 * k - 1, L + 20);
+            e.latitudeDms = holdPackedAngle(typeNumber(s, T + 4 * k - 1, L + 20), 90.0);
             acted = true;
         }
     }
@@ -348,13 +366,16 @@ bool siteListClick(AppState& s) {
         s.site.siteList[size_t(k)].name = typeText(s, T + 4 * k - 2, L, NAME_WIDTH);
         acted = true;
     }
-    // Save.
+    // Save. The file is written first, so that green means it was saved; a
+    // failed save leaves the button red (and says why on the status line).
     if (!acted && dRow == 21 && dCol >= 10 && dCol <= 15) {
-        marked(s, "Ulo.z", T + 21, L + 10, rgb(0, 255, 0), PANEL);
-        pauseMs(s.platform, s.raster, 500);
-        marked(s, "Ulo.z", T + 21, L + 10, rgb(200, 0, 0), PANEL);
         if (s.site.siteIndex == 0) s.site.siteList[1].selected = 1;
-        writeSettings(s);
+        if (writeSettings(s))
+            marked(s, "Ulo.z", T + 21, L + 10, rgb(0, 255, 0), PANEL);
+        else
+            drawSaveButton(s);
+        pauseMs(s.platform, s.raster, 500);
+        drawSaveButton(s);
         acted = true;
     }
     setTextColours(s.raster, s.raster.textForeground, BLACK);
