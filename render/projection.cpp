@@ -5,17 +5,13 @@
 #include <cmath>
 
 #include "astro/astro.h"
+#include "render/layout.h"
 #include "render/render.h"
 
 namespace {
 
-constexpr float PI = 3.141592654f;
-constexpr float TWO_PI = float(2.0 * 3.141592654);
-constexpr float HALF_PI = float(3.141592654 / 2.0);
-constexpr float DEG = float(3.141592654 / 180.0);
-
 // Every layer shares this horizon line in the horizon strip.
-constexpr float STRIP_HORIZON_Y = 330.0f;
+constexpr float STRIP_HORIZON_Y = float(STRIP_HORIZON_DROP);
 
 // arccos and arcsin as the two-argument arctangent, with the argument
 // clamped so that rounding just past +-1 (or a 0/0) cannot give NaN.
@@ -31,8 +27,8 @@ float safeAsin(float x) {
 }
 
 float wrapRa(float ra) {
-    if (ra > TWO_PI) ra -= TWO_PI;
-    if (ra < 0) ra += TWO_PI;
+    if (ra > TWO_PI_F) ra -= TWO_PI_F;
+    if (ra < 0) ra += TWO_PI_F;
     return ra;
 }
 
@@ -60,7 +56,7 @@ SkyProjector makeProjector(int32_t kind, float centreRa, float centreDec, float 
     p.originY = originY;
     p.sinPhi = std::sin(latitude);
     p.cosPhi = std::cos(latitude);
-    if (kind == 3) {
+    if (kind == ViewKind::Conic) {
         // A standard parallel on the equator would put the cone's apex at
         // infinity; a tiny parallel keeps the chart finite.
         float cd = centreDec;
@@ -124,40 +120,40 @@ void horizontalPosition(const SkyProjector& p, float ra, float dec, float& azimu
     const Horizontal hz = horizontalOf(p, ra, dec);
     float a = std::atan2(std::fabs(hz.sinAzimuth), hz.cosAzimuth);
     if (hz.sinAzimuth < 0) a = -a;
-    if (a < 0) a += TWO_PI;
+    if (a < 0) a += TWO_PI_F;
     azimuth = a;
     altitude = hz.altitude;
 }
 
 ScreenPoint project(const SkyProjector& p, float ra, float dec) {
     switch (p.kind) {
-        case 1: {
+        case ViewKind::Strip: {
             float a, h;
             horizontalPosition(p, ra, dec, a, h);
             float ap = a - p.centreRa;
-            if (ap < -PI) ap += TWO_PI;
-            if (ap >= PI) ap -= TWO_PI;
+            if (ap < -PI_F) ap += TWO_PI_F;
+            if (ap >= PI_F) ap -= TWO_PI_F;
             return {roundToPixel(p.scale * ap + float(p.originX)),
                     roundToPixel(p.scale * h - STRIP_HORIZON_Y)};
         }
-        case 2: {
+        case ViewKind::ZenithDisc: {
             // t = A - centreRa - pi/2: cos t = sin(A - centreRa), sin t = -cos(A - centreRa).
             const Horizontal hz = horizontalOf(p, ra, dec);
-            const float r = p.scale * (HALF_PI - hz.altitude);
+            const float r = p.scale * (HALF_PI_F - hz.altitude);
             const float cosT = hz.sinAzimuth * p.cosAxis - hz.cosAzimuth * p.sinAxis;
             const float sinT = -(hz.cosAzimuth * p.cosAxis + hz.sinAzimuth * p.sinAxis);
             return {roundToPixel(r * cosT + float(p.originX)), roundToPixel(r * sinT)};
         }
-        case 3: {
+        case ViewKind::Conic: {
             float d = p.centreRa - ra;
-            if (d > PI) d -= TWO_PI;
-            if (d < -PI) d += TWO_PI;
+            if (d > PI_F) d -= TWO_PI_F;
+            if (d < -PI_F) d += TWO_PI_F;
             float theta = p.sinCentre * d;
             float rho = p.rho0 + p.scale * (p.centreDec - dec);
             return {roundToPixel(rho * std::sin(theta) + float(p.originX)),
                     roundToPixel(p.rho0 - rho * std::cos(theta))};
         }
-        case 4: {
+        case ViewKind::CloseUp: {
             float sinDec = std::sin(dec), cosDec = std::cos(dec);
             float dra = ra - p.centreRa;
             float sinDra = std::sin(dra), cosDra = std::cos(dra);
@@ -179,10 +175,10 @@ ScreenPoint project(const SkyProjector& p, float ra, float dec) {
             }
             return {x + p.originX, y};
         }
-        case 5: {
+        case ViewKind::WholeSky: {
             // t = A - pi/2 + rotation: cos t = sin(A + rotation), sin t = -cos(A + rotation).
             const Horizontal hz = horizontalOf(p, ra, dec);
-            const float r = p.scale * (HALF_PI - hz.altitude) / HALF_PI;
+            const float r = p.scale * (HALF_PI_F - hz.altitude) / HALF_PI_F;
             const float cosT = hz.sinAzimuth * p.cosRotation + hz.cosAzimuth * p.sinRotation;
             const float sinT = -(hz.cosAzimuth * p.cosRotation - hz.sinAzimuth * p.sinRotation);
             return {roundToPixel(r * cosT + float(p.originX)),
@@ -214,38 +210,38 @@ void unprojectFromScreen(AppState& s, int32_t pointerX, int32_t pointerY) {
     const float my = float(pointerY);
     float ra = 0, dec = 0;
     switch (v.viewKind) {
-        case 1: {
+        case ViewKind::Strip: {
             float a = u / scale + v.centreRa;
             float h = (my + STRIP_HORIZON_Y) / scale;
             horizontalToEquatorial(a, h, lat, lst, ra, dec);
             break;
         }
-        case 2: {
+        case ViewKind::ZenithDisc: {
             float r = std::sqrt(u * u + my * my);
             if (r == 0) r = 0.001f;
             float t = safeAcos(u / r);
-            if (my < 0) t = TWO_PI - t;
-            float h = HALF_PI - r / scale;
-            float a = t + v.centreRa + HALF_PI;
+            if (my < 0) t = TWO_PI_F - t;
+            float h = HALF_PI_F - r / scale;
+            float a = t + v.centreRa + HALF_PI_F;
             horizontalToEquatorial(a, h, lat, lst, ra, dec);
             break;
         }
-        case 3: {
+        case ViewKind::Conic: {
             if (std::fabs(v.centreDec) < 0.0001f) v.centreDec = 0.0001f;
             const float cd = v.centreDec;
             const float rho0 = scale / std::tan(cd);
             float q = my - rho0;
             float theta = std::atan(-u / q);
             if (theta != theta) theta = 0;  // pointer on the cone's apex
-            if (q > 0) theta += PI;
-            if (cd < 0) theta -= PI;
+            if (q > 0) theta += PI_F;
+            if (cd < 0) theta -= PI_F;
             float sinTheta = std::sin(theta);
             float rho = (sinTheta != 0) ? u / sinTheta : -q / std::cos(theta);
             ra = wrapRa(v.centreRa - theta / std::sin(cd));
             dec = cd - (rho - rho0) / scale;
             break;
         }
-        case 4: {
+        case ViewKind::CloseUp: {
             float cr = std::cos(-v.viewRotation), sr = std::sin(-v.viewRotation);
             float up = u * cr - my * sr;
             float vp = u * sr + my * cr;
@@ -257,14 +253,14 @@ void unprojectFromScreen(AppState& s, int32_t pointerX, int32_t pointerY) {
             ra = wrapRa(v.centreRa + offset);
             break;
         }
-        case 5: {
+        case ViewKind::WholeSky: {
             float w = my - float(v.originY);
             float r = std::sqrt(u * u + w * w);
             if (r == 0) r = 0.0001f;
             float t = safeAcos(u / r);
             if (w < 0) t = -t;
-            float h = HALF_PI - (PI * r / 2.0f) / scale;
-            float a = HALF_PI + t - v.viewRotation;
+            float h = HALF_PI_F - (PI_F * r / 2.0f) / scale;
+            float a = HALF_PI_F + t - v.viewRotation;
             horizontalToEquatorial(a, h, lat, lst, ra, dec);
             break;
         }
@@ -286,23 +282,29 @@ void prepareView(AppState& s) {
     bool locked = true;
     float lockRa = 0, lockDec = 0;
     switch (v.lockTarget) {
-        case 3:
+        case LockTarget::Sun:
             lockRa = s.bodyRa[0];
             lockDec = s.bodyDec[0];
             break;
-        case 4:
+        case LockTarget::Moon:
             lockRa = s.moonRa;
             lockDec = s.moonDec;
             break;
-        case 5: case 6: case 7: case 8: case 9: case 10: case 11:
-            lockRa = s.bodyRa[size_t(v.lockTarget - 4)];
-            lockDec = s.bodyDec[size_t(v.lockTarget - 4)];
+        case LockTarget::Mercury:
+        case LockTarget::Venus:
+        case LockTarget::Mars:
+        case LockTarget::Jupiter:
+        case LockTarget::Saturn:
+        case LockTarget::Uranus:
+        case LockTarget::Neptune:
+            lockRa = s.bodyRa[size_t(v.lockTarget - LockTarget::BODY_OFFSET)];
+            lockDec = s.bodyDec[size_t(v.lockTarget - LockTarget::BODY_OFFSET)];
             break;
-        case 12:
-            lockRa = s.typedObjectRa * s.degToRad;
-            lockDec = s.typedObjectDec * s.degToRad;
+        case LockTarget::TypedObject:
+            lockRa = s.typedObjectRa * DEG_TO_RAD_F;
+            lockDec = s.typedObjectDec * DEG_TO_RAD_F;
             break;
-        case 13:
+        case LockTarget::Comet:
             if (s.flags.cometIndex >= 1 && s.flags.cometIndex <= 10) {
                 lockRa = s.cometRa[size_t(s.flags.cometIndex)];
                 lockDec = s.cometDec[size_t(s.flags.cometIndex)];
@@ -320,49 +322,49 @@ void prepareView(AppState& s) {
 
     // 2. Horizon-up close-ups keep their horizontal direction while the sky
     // turns, and are rotated so that the zenith stays up.
-    if (v.orientationMode == 1 && v.zoomLevel >= 1) {
+    if (v.orientationMode == Orientation::HorizonUp && v.zoomLevel >= 1) {
         horizontalToEquatorial(v.viewAzimuth, v.viewAltitude, lat, lst, v.centreRa, v.centreDec);
         v.cullCentreRa = v.centreRa;
         v.cullCentreDec = v.centreDec;
         float cosQ = (std::sin(lat) - std::sin(v.centreDec) * std::sin(v.viewAltitude)) /
                      (std::cos(v.centreDec) * std::cos(v.viewAltitude));
         float q = safeAcos(cosQ);
-        if (v.viewAzimuth > 0 && v.viewAzimuth <= PI) q = -q;
+        if (v.viewAzimuth > 0 && v.viewAzimuth <= PI_F) q = -q;
         v.viewRotation = q;
     }
 
     // 3.
-    v.originX = s.tablesPanelShown ? 160 : 0;
+    v.originX = s.tablesPanelShown ? TABLES_PANEL_HALF : 0;
 
     // 4. Scale and limits by kind.
     switch (v.viewKind) {
-        case 1:
+        case ViewKind::Strip:
             v.cullRadius = 70;
             v.magLimit = 6.5f;
             v.viewScale = 636.6f;
             break;
-        case 2:
+        case ViewKind::ZenithDisc:
             v.cullRadius = 70;
             v.magLimit = 6.5f;
             v.viewScale = 636.6f;
             v.cullCentreRa = lst;
             v.cullCentreDec = lat;
             break;
-        case 3:
+        case ViewKind::Conic:
             v.cullRadius = 70;
             v.magLimit = 6.5f;
             v.viewScale = 600.0f;
             v.cullCentreRa = v.centreRa;
             v.cullCentreDec = v.centreDec;
             break;
-        case 4: {
+        case ViewKind::CloseUp: {
             int32_t level = v.zoomLevel;
             v.cullRadius = 50 - 2 * level;
             v.magLimit = std::min(6.5f + float(level) / 4.0f, 10.1f);
             v.viewScale = 100.0f * float(level) * float(level) + 620.0f;
             break;
         }
-        case 5:
+        case ViewKind::WholeSky:
             v.cullRadius = 100;
             v.magLimit = 6.0f;
             v.viewScale = (s.tablesPanelShown ? 0.43f : 0.45f) * float(s.screenHeight);
@@ -378,12 +380,12 @@ void prepareView(AppState& s) {
     if (v.cullRadius < 10) v.cullRadius = 10;
 
     // 6.
-    if (v.viewKind == 5) placeWholeSkyDisc(s);
+    if (v.viewKind == ViewKind::WholeSky) placeWholeSkyDisc(s);
 }
 
 void placeWholeSkyDisc(AppState& s) {
     ViewState& v = s.view;
-    v.originX = s.tablesPanelShown ? 160 : 0;
+    v.originX = s.tablesPanelShown ? TABLES_PANEL_HALF : 0;
     v.originY = roundToPixel(-float(s.screenHeight) / 2.0f + v.viewScale + 20.0f);
 }
 
@@ -391,14 +393,14 @@ void selectViewKind(AppState& s) {
     ViewState& v = s.view;
     const int32_t level = v.zoomLevel;
     if (level >= 2) {
-        v.viewKind = 4;
+        v.viewKind = ViewKind::CloseUp;
         v.centreRa = v.cullCentreRa = v.clickRa;
         v.centreDec = v.cullCentreDec = v.clickDec;
     } else if (level == 1) {
-        v.viewKind = (v.orientationMode == -1) ? 3 : 4;
-    } else if (v.orientationMode == 1) {
+        v.viewKind = (v.orientationMode == Orientation::NorthUp) ? ViewKind::Conic : ViewKind::CloseUp;
+    } else if (v.orientationMode == Orientation::HorizonUp) {
         v.centreRa = v.viewAzimuth;
-        v.viewKind = (s.cursorAltitude <= 60.0f * DEG) ? 1 : 2;
+        v.viewKind = (s.cursorAltitude <= 60.0f * DEG_TO_RAD_F) ? ViewKind::Strip : ViewKind::ZenithDisc;
     }
 }
 
@@ -407,7 +409,7 @@ void wheelZoom(AppState& s, int32_t step) {
     v.zoomCounter += step;
     int32_t level = 0;
     if (v.zoomCounter > 0) level = int32_t(std::floor(std::pow(float(v.zoomCounter), 1.2f)));
-    if (level == 0 && v.orientationMode == -1) level = 1;
+    if (level == 0 && v.orientationMode == Orientation::NorthUp) level = 1;
     v.zoomLevel = level;
     selectViewKind(s);
 }
@@ -424,18 +426,18 @@ void mapClick(AppState& s) {
                            altitude);
     v.viewAzimuth = azimuth;
     v.viewAltitude = altitude;
-    if (v.orientationMode == 1 && v.zoomLevel == 0) {
+    if (v.orientationMode == Orientation::HorizonUp && v.zoomLevel == 0) {
         // The thresholds are the altitudes marked by the guides of the two views.
-        float threshold = (v.viewKind == 1 ? 55.0f : 60.0f) * DEG;
+        float threshold = (v.viewKind == ViewKind::Strip ? 55.0f : 60.0f) * DEG_TO_RAD_F;
         if (altitude <= threshold) {
-            v.viewKind = 1;
-            v.centreDec = PI / 4.0f;
+            v.viewKind = ViewKind::Strip;
+            v.centreDec = PI_F / 4.0f;
         } else {
-            v.viewKind = 2;
+            v.viewKind = ViewKind::ZenithDisc;
             v.centreDec = lat;
         }
         v.centreRa = azimuth;
-    } else if (v.orientationMode == -1 && v.zoomLevel == 1) {
-        v.viewKind = 3;
+    } else if (v.orientationMode == Orientation::NorthUp && v.zoomLevel == 1) {
+        v.viewKind = ViewKind::Conic;
     }
 }
