@@ -25,6 +25,12 @@ void writeHorizonProfile(AppState& s);
 // True for a name that can safely stand in front of a suffix inside the data
 // folder: no path separators, drive marks, quotes or control characters.
 bool isPlainFileBase(const std::string& name);
+// The files the program writes (udaje.dat, the profile l.dat, the panorama
+// mask) by name: read from the user folder when it holds the file, else from
+// the data folder; written to the user folder (made on first use) when there
+// is one, else to the data folder.
+std::string userFileToRead(const AppState& s, const std::string& name);
+std::string userFileToWrite(const AppState& s, const std::string& name);
 
 // Keyboard, menus and mouse
 bool handleKeys(AppState& s);

@@ -101,7 +101,8 @@ std::string check(const Command& c) {
 
 }  // namespace
 
-int runBatchScript(std::istream& in, const std::string& dataDirDefault) {
+int runBatchScript(std::istream& in, const std::string& dataDirDefault,
+                   const std::string& noDataProblem) {
     std::vector<Command> script;
     std::string text;
     int lineNo = 0;
@@ -136,6 +137,16 @@ int runBatchScript(std::istream& in, const std::string& dataDirDefault) {
         script.push_back(std::move(c));
     }
     if (bad) return 2;
+    if (dataDirDefault.empty()) {
+        for (const Command& c : script) {
+            if (c.name == "data") break;
+            if (c.name == "pass" || c.name == "time") {
+                std::cerr << "vizura-batch: " << (noDataProblem.empty() ? "no data folder" : noDataProblem)
+                          << "\n";
+                return 1;
+            }
+        }
+    }
 
     auto state = std::make_unique<AppState>();
     AppState& s = *state;

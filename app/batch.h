@@ -10,8 +10,11 @@
 // Runs a script (one command a line, '#' starts a comment). Returns the exit
 // status: 0 when the script ran (or the program ended through exitProgram),
 // 2 for a script error, which is reported on standard error before anything
-// runs.
-int runBatchScript(std::istream& in, const std::string& dataDirDefault);
+// runs. An empty dataDirDefault means no data folder was found: a script that
+// starts the program without naming one with `data` then ends with status 1
+// and noDataProblem on standard error.
+int runBatchScript(std::istream& in, const std::string& dataDirDefault,
+                   const std::string& noDataProblem = "");
 
 // Fields known to `print`.
 bool fieldExists(const std::string& name);

@@ -50,6 +50,7 @@ Table makeTable() {
     SCALAR("radToDeg", RAD_TO_DEG_F);
     SCALAR("menuBase", s.menuBase);
     SCALAR("dataDir", s.dataDir);
+    SCALAR("userDir", s.userDir);
     SCALAR("programEnded", s.programEnded);
     SCALAR("framesDrawn", s.framesDrawn);
     // observer site

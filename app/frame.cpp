@@ -36,6 +36,7 @@ void startUp(AppState& s) {
     s.screenHeight = s.platform.desktopHeight;
     openRaster(s.raster, s.screenWidth, s.screenHeight);
     if (s.dataDir.empty()) s.dataDir = "dataSk/";
+    if (s.userDir.empty()) s.userDir = userFolderFor(s.dataDir);
 
     // Data files, in their fixed order.
     readStarIndex(s);

@@ -1,23 +1,39 @@
-// vizura-batch SCRIPT: runs the planetarium headless from a script ('-' reads
-// standard input). See app/batch.cpp for the commands.
+// vizura-batch [--data DIR] SCRIPT: runs the planetarium headless from a
+// script ('-' reads standard input). See app/batch.cpp for the commands.
 #include <fstream>
 #include <iostream>
 
 #include "app/batch.h"
+#include "app/command_line.h"
 #include "platform/platform.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: vizura-batch SCRIPT   (- reads standard input)\n";
+    const CommandLine options = parseCommandLine(argc, argv, Program::Batch);
+    if (!options.error.empty()) {
+        std::cerr << "vizura-batch: " << options.error << " (see vizura-batch --help)\n";
         return 2;
     }
-    const std::string dataDir = findDataDir(argv[0]);
-    const std::string script = argv[1];
-    if (script == "-") return runBatchScript(std::cin, dataDir);
+    if (options.help || options.version) {
+        std::cout << (options.help ? usageText(Program::Batch) : versionText(Program::Batch));
+        return 0;
+    }
+    if (options.operands.size() != 1) {
+        std::cerr << "usage: vizura-batch [--data DIR] SCRIPT   (- reads standard input)\n";
+        return 2;
+    }
+    const DataFolderSearch data = findDataFolder(argv[0], options.dataDir);
+    if (data.dataDir.empty() && !options.dataDir.empty()) {
+        std::cerr << "vizura-batch: " << dataFolderProblem(data) << "\n";
+        return 1;
+    }
+    // Without a data folder the script may still name one with `data`.
+    const std::string noData = data.dataDir.empty() ? dataFolderProblem(data) : std::string();
+    const std::string& script = options.operands.front();
+    if (script == "-") return runBatchScript(std::cin, data.dataDir, noData);
     std::ifstream in(script);
     if (!in) {
         std::cerr << "vizura-batch: cannot read " << script << "\n";
         return 2;
     }
-    return runBatchScript(in, dataDir);
+    return runBatchScript(in, data.dataDir, noData);
 }

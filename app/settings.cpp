@@ -83,6 +83,19 @@ int32_t profileValue(const std::string& item) {
 
 }  // namespace
 
+std::string userFileToRead(const AppState& s, const std::string& name) {
+    // A file that exists there but cannot be read is still the user's file:
+    // it is not bypassed for the installed copy.
+    if (!s.userDir.empty() && fileExists(s.userDir + name)) return s.userDir + name;
+    return s.dataDir + name;
+}
+
+std::string userFileToWrite(const AppState& s, const std::string& name) {
+    if (s.userDir.empty()) return s.dataDir + name;
+    makeFolders(s.userDir);  // a failure shows as the failed write
+    return s.userDir + name;
+}
+
 bool isPlainFileBase(const std::string& name) {
     if (name.size() > kPanoramaNameLength) return false;
     for (char c : name) {
@@ -95,7 +108,7 @@ bool isPlainFileBase(const std::string& name) {
 void readSettings(AppState& s) {
     ObserverSite& site = s.site;
     TextItems t;
-    if (openTextItems(t, s.dataDir + "udaje.dat")) {
+    if (openTextItems(t, userFileToRead(s, "udaje.dat"))) {
         for (int32_t i = 1; i <= 5; ++i) {
             SiteEntry& e = site.siteList[size_t(i)];
             e.name = cut(readItem(t), kNameLength);
@@ -135,7 +148,7 @@ void readSettings(AppState& s) {
 
     // The horizon profile: two integers per record, records 0 to 4000.
     site.horizonProfile = {};
-    const std::vector<uint8_t> bytes = readFileBytes(s.dataDir + site.panoramaName + "l.dat");
+    const std::vector<uint8_t> bytes = readFileBytes(userFileToRead(s, site.panoramaName + "l.dat"));
     size_t slot = 0;
     std::string item;
     auto take = [&]() {
@@ -173,7 +186,7 @@ void writeSettings(AppState& s) {
            plainInt(site.horizonShiftRight) + "\r\n";
     out += quoted(site.spareName) + "," + plainInt(site.spareValueA) + "," +
            plainInt(site.spareValueB) + "\r\n";
-    writeFileAtomic(s.dataDir + "udaje.dat", out);
+    writeFileAtomic(userFileToWrite(s, "udaje.dat"), out);
 }
 
 void writeHorizonProfile(AppState& s) {
@@ -185,5 +198,5 @@ void writeHorizonProfile(AppState& s) {
         if (first.size() < 14) first.resize(14, ' ');
         out += first + signedInt(record[1]) + "\r\n";
     }
-    writeFileAtomic(s.dataDir + s.site.panoramaName + "l.dat", out);
+    writeFileAtomic(userFileToWrite(s, s.site.panoramaName + "l.dat"), out);
 }

@@ -193,6 +193,9 @@ struct AppState {
     int32_t screenHeight = 0;
     int32_t menuBase = 71;
     std::string dataDir = "dataSk/";
+    // Folder of the files the program writes when the data folder cannot take
+    // them (an installed one); "" = the data folder itself. Ends in '/'.
+    std::string userDir;
 
     Platform platform;
     Raster raster;

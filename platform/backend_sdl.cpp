@@ -68,29 +68,47 @@ bool ensureTexture(Platform& p, int32_t width, int32_t height) {
 }  // namespace
 
 bool sdlOpen(Platform& p) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    p.openError.clear();
+    auto fail = [&](const std::string& reason) {
+        p.openError = reason;
+        SDL_Quit();
+        return false;
+    };
+    const char* chosenDriver = SDL_getenv("SDL_VIDEODRIVER");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(SDL_GetError());
+    // Without a display SDL may settle on a driver that draws nowhere; the
+    // program would then run unseen until killed. Only a user who asked for
+    // such a driver gets it.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string driverName = driver ? driver : "";
+    if ((!chosenDriver || !*chosenDriver) && (driverName == "offscreen" || driverName == "dummy"))
+        return fail("no display (neither DISPLAY nor WAYLAND_DISPLAY leads to one)");
     SDL_DisplayMode mode;
-    if (SDL_GetDesktopDisplayMode(0, &mode) != 0 || mode.w <= 0 || mode.h <= 0) {
-        SDL_Quit();
-        return false;
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0 || mode.w <= 0 || mode.h <= 0)
+        return fail(std::string("no desktop size: ") + SDL_GetError());
+    int32_t width = mode.w, height = mode.h;
+    Uint32 flags = SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (p.windowed) {
+        // The raster takes the window's size, which is kept within the desktop.
+        width = std::min(p.windowWidth, mode.w);
+        height = std::min(p.windowHeight, mode.h);
+        flags = 0;
     }
-    p.desktopWidth = mode.w;
-    p.desktopHeight = mode.h;
-    SDL_Window* window = SDL_CreateWindow("Vizura", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                          mode.w, mode.h, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    if (!window) {
-        SDL_Quit();
-        return false;
-    }
+    p.desktopWidth = width;
+    p.desktopHeight = height;
+    SDL_Window* window = SDL_CreateWindow("Vizura", p.windowed ? SDL_WINDOWPOS_CENTERED : SDL_WINDOWPOS_UNDEFINED,
+                                          p.windowed ? SDL_WINDOWPOS_CENTERED : SDL_WINDOWPOS_UNDEFINED,
+                                          width, height, flags);
+    if (!window) return fail(SDL_GetError());
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
+        const std::string reason = SDL_GetError();
         SDL_DestroyWindow(window);
-        SDL_Quit();
-        return false;
+        return fail(reason);
     }
     // Draw the raster pixel for pixel even if the window ends up another size.
-    SDL_RenderSetLogicalSize(renderer, mode.w, mode.h);
+    SDL_RenderSetLogicalSize(renderer, width, height);
     p.window = window;
     p.renderer = renderer;
     p.quitRequested = false;
@@ -100,8 +118,8 @@ bool sdlOpen(Platform& p) {
     int gx = 0, gy = 0, wx = 0, wy = 0;
     SDL_GetGlobalMouseState(&gx, &gy);
     SDL_GetWindowPosition(window, &wx, &wy);
-    p.mouseX = std::clamp(gx - wx, 0, mode.w - 1);
-    p.mouseY = std::clamp(gy - wy, 0, mode.h - 1);
+    p.mouseX = std::clamp(gx - wx, 0, width - 1);
+    p.mouseY = std::clamp(gy - wy, 0, height - 1);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     SDL_RenderPresent(renderer);

@@ -1,6 +1,7 @@
 // Data-file access: locating the data folder, whole-file reads, atomic
 // writes and the comma/line separated item reader of the settings files.
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -123,18 +124,83 @@ double leadingNumber(std::string_view s) {
 
 }  // namespace
 
-std::string findDataDir(const char* argv0) {
-    if (isDirectory("dataSk")) return "dataSk/";
-    const std::string exe = executablePath(argv0);
-    if (!exe.empty()) {
-        const std::string folder = folderOf(exe);
-        const std::string beside = (folder == "/" ? "" : folder) + "/dataSk";
-        if (isDirectory(beside)) return beside + "/";
-        const std::string parent = folderOf(folder);
-        const std::string above = (parent == "/" ? "" : parent) + "/dataSk";
-        if (isDirectory(above)) return above + "/";
+DataFolderSearch findDataFolder(const char* argv0, const std::string& given) {
+    DataFolderSearch search;
+    auto found = [&](const std::string& dir) {
+        search.tried.push_back(dir);
+        if (!isDirectory(dir)) return false;
+        search.dataDir = dir.back() == '/' ? dir : dir + "/";
+        return true;
+    };
+    if (!given.empty()) {
+        found(given);
+        return search;
     }
-    return "dataSk/";
+    const char* env = std::getenv("VIZURA_DATA");
+    if (env && *env) {
+        found(env);
+        return search;
+    }
+    if (found("dataSk")) return search;
+    const std::string exe = executablePath(argv0);
+    if (exe.empty()) return search;
+    const std::string folder = folderOf(exe);
+    const std::string base = folder == "/" ? "" : folder;
+    const std::string parent = folderOf(folder) == "/" ? "" : folderOf(folder);
+    if (found(base + "/dataSk")) return search;
+    if (found(parent + "/dataSk")) return search;
+    // ../share/vizura/dataSk from the executable's (already resolved) folder.
+    found(parent + "/share/vizura/dataSk");
+    return search;
+}
+
+std::string dataFolderProblem(const DataFolderSearch& search) {
+    std::string text = "no data folder found; looked in: ";
+    for (size_t i = 0; i < search.tried.size(); ++i) text += (i ? ", " : "") + search.tried[i];
+    if (search.tried.empty()) text += "nowhere";
+    return text;
+}
+
+std::string userFolderFor(const std::string& dataDir) {
+    std::string dir = dataDir;
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    std::string real = dir;
+    if (char* r = ::realpath(dir.c_str(), nullptr)) {
+        real = r;
+        std::free(r);
+    }
+    // Root is not stopped by permissions, so an installed copy is known by
+    // where it lies rather than by whether it can be written.
+    const std::string installed = "/share/vizura/dataSk";
+    const bool isInstalled = real.size() >= installed.size() &&
+                             real.compare(real.size() - installed.size(), installed.size(), installed) == 0;
+    if (!isInstalled && ::access(dir.c_str(), W_OK) == 0) return {};
+    // The XDG base directory rules: only an absolute XDG_DATA_HOME counts.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/vizura/";
+    std::string home;
+    if (const char* h = std::getenv("HOME"); h && h[0] == '/') {
+        home = h;
+    } else if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) {
+        home = pw->pw_dir;
+    }
+    if (home.empty()) return {};
+    return home + "/.local/share/vizura/";
+}
+
+bool fileExists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+bool makeFolders(const std::string& path) {
+    if (path.empty()) return false;
+    if (isDirectory(path)) return true;
+    std::string dir = path;
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    const std::string parent = folderOf(dir);
+    if (parent != dir && !makeFolders(parent)) return false;
+    return ::mkdir(dir.c_str(), 0700) == 0 || (errno == EEXIST && isDirectory(dir));
 }
 
 std::vector<uint8_t> readFileBytes(const std::string& path) {

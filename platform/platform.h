@@ -32,10 +32,19 @@ struct Platform {
     int32_t mouseButtons = 0;
     bool quitRequested = false;  // window closed by the system
     int32_t buttonsPressed = 0;  // SDL: buttons pressed since the last read
+    // SDL: a window of windowWidth x windowHeight instead of full screen.
+    bool windowed = false;
+    int32_t windowWidth = 1280;
+    int32_t windowHeight = 800;
+    std::string openError;  // SDL: why the window could not be opened
 };
 
 // Opens the backend. SDL: queries the desktop size into desktopWidth/Height
-// and opens one full-screen window of that size. False when it cannot.
+// and opens one full-screen window of that size (when windowed, a window of
+// windowWidth x windowHeight, whose size then becomes desktopWidth/Height).
+// False when it cannot, with the reason in openError; a display SDL could
+// only reach through its invisible off-screen drivers counts as none, unless
+// the user chose that driver in SDL_VIDEODRIVER.
 bool openPlatform(Platform& p, Backend backend);
 void closePlatform(Platform& p);
 
@@ -66,9 +75,28 @@ void sdlPresent(Platform& p, const Raster& r);
 void sdlIdle(Platform& p);
 
 // --- data files ---------------------------------------------------------------
-// The data folder: "dataSk/" in the working directory, else beside the
-// executable (its folder, then its parent). Always ends in '/'.
-std::string findDataDir(const char* argv0);
+// The data folder, looked for in this order: the folder given on the command
+// line, $VIZURA_DATA, "dataSk" in the working directory, beside the executable
+// (in its folder, then in its parent) and ../share/vizura/dataSk from the
+// executable's folder (an installed copy). A folder named on the command line
+// or in VIZURA_DATA is the only candidate: when it does not exist the search
+// fails rather than quietly taking another data set.
+struct DataFolderSearch {
+    std::string dataDir;             // ends in '/'; empty when none was found
+    std::vector<std::string> tried;  // every place looked in, in order
+};
+DataFolderSearch findDataFolder(const char* argv0, const std::string& given);
+// "no data folder found; looked in: A, B, ..." for a failed search.
+std::string dataFolderProblem(const DataFolderSearch& search);
+// Where the files the program writes (settings, horizon profile, panorama
+// mask) go: "" when the data folder takes them itself, as in a working copy;
+// $XDG_DATA_HOME/vizura/ (else ~/.local/share/vizura/) when the data folder
+// is an installed one (it lies in .../share/vizura/) or cannot be written.
+std::string userFolderFor(const std::string& dataDir);
+bool fileExists(const std::string& path);
+// Makes a folder and the missing ones above it (new ones private to the
+// user). True when it exists afterwards.
+bool makeFolders(const std::string& path);
 // Whole file as bytes; empty when missing or unreadable.
 std::vector<uint8_t> readFileBytes(const std::string& path);
 // Writes bytes to a temporary file beside path and renames it into place, so

@@ -40,6 +40,9 @@ std::string panoramaPath(const AppState& s, const char* suffix) {
     return s.dataDir + s.site.panoramaName + suffix;
 }
 
+// The mask is made by the program, so it lives with the user's files.
+std::string maskPath(const AppState& s) { return userFileToRead(s, s.site.panoramaName + "c.bmp"); }
+
 std::vector<uint8_t> firstBytes(const std::string& path, size_t n) {
     std::vector<uint8_t> b = readFileBytes(path);
     if (b.size() > n) b.resize(n);
@@ -57,7 +60,7 @@ void loadPictures(AppState& s) {
 
     if (!isPlainFileBase(s.site.panoramaName)) return;
     const std::vector<uint8_t> photoHead = firstBytes(panoramaPath(s, ".bmp"), 5);
-    const std::vector<uint8_t> maskHead = firstBytes(panoramaPath(s, "c.bmp"), 5);
+    const std::vector<uint8_t> maskHead = firstBytes(maskPath(s), 5);
     if (photoHead != maskHead) makePanoramaMask(s);
 
     if (s.flags.brightSky) {
@@ -66,7 +69,7 @@ void loadPictures(AppState& s) {
         if (!panoramaFits(photo, w, h)) return;
         Image image, mask;
         if (decodeBmp(photo.data(), photo.size(), image) &&
-            loadBmp(panoramaPath(s, "c.bmp"), mask) && mask.width == image.width &&
+            loadBmp(maskPath(s), mask) && mask.width == image.width &&
             mask.height == image.height) {
             s.panoramaImage = std::move(image);
             s.panoramaMask = std::move(mask);
@@ -103,7 +106,7 @@ void makePanoramaMask(AppState& s) {
         }
     }
     s.site.horizonProfile[0] = s.site.horizonProfile[4000];
-    writeFileAtomic(panoramaPath(s, "c.bmp"), mask);
+    writeFileAtomic(userFileToWrite(s, s.site.panoramaName + "c.bmp"), mask);
     writeHorizonProfile(s);
 }
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -115,21 +116,98 @@ TEST(DataFiles, AtomicWriteReplacesKeepsTheModeAndLeavesNoTemporaries) {
     EXPECT_TRUE(readFileBytes(dir.path.string()).empty());
 }
 
-TEST(DataFiles, DataFolderIsTheWorkingOneElseBesideTheProgram) {
+// Sets or clears an environment variable for one scope.
+struct EnvVar {
+    std::string name;
+    std::string old;
+    bool had = false;
+    EnvVar(const std::string& n, const char* value) : name(n) {
+        if (const char* v = std::getenv(n.c_str())) had = true, old = v;
+        value ? ::setenv(n.c_str(), value, 1) : ::unsetenv(n.c_str());
+    }
+    ~EnvVar() { had ? ::setenv(name.c_str(), old.c_str(), 1) : ::unsetenv(name.c_str()); }
+};
+
+TEST(DataFiles, DataFolderSearchOrder) {
     TempDir dir;
     const fs::path before = fs::current_path();
     fs::current_path(dir.path);
     fs::create_directories(dir.path / "dataSk");
-    EXPECT_EQ(findDataDir("vizura"), "dataSk/");
+    fs::create_directories(dir.path / "given");
+    fs::create_directories(dir.path / "fromEnv");
+    const std::string given = (dir.path / "given").string();
+    const std::string fromEnv = (dir.path / "fromEnv").string();
+    const std::string missing = (dir.path / "missing").string();
+    {
+        // The command line first, then VIZURA_DATA; either one is the only
+        // candidate when named, so a wrong name fails instead of quietly
+        // taking the working folder's data.
+        EnvVar env("VIZURA_DATA", fromEnv.c_str());
+        EXPECT_EQ(findDataFolder("vizura", given).dataDir, given + "/");
+        EXPECT_EQ(findDataFolder("vizura", given + "/").dataDir, given + "/");
+        EXPECT_EQ(findDataFolder("vizura", "").dataDir, fromEnv + "/");
+        const DataFolderSearch failed = findDataFolder("vizura", missing);
+        EXPECT_EQ(failed.dataDir, "");
+        EXPECT_EQ(dataFolderProblem(failed), "no data folder found; looked in: " + missing);
+        EnvVar wrong("VIZURA_DATA", missing.c_str());
+        EXPECT_EQ(findDataFolder("vizura", "").dataDir, "");
+    }
+    EnvVar noEnv("VIZURA_DATA", nullptr);
+    EXPECT_EQ(findDataFolder("vizura", "").dataDir, "dataSk/");
     fs::remove(dir.path / "dataSk");
-    // Without one here: the program's folder, then its parent, else the default.
+    // Without one here: the program's folder, then its parent, then the
+    // installed place ../share/vizura/dataSk.
     const fs::path exe = fs::read_symlink("/proc/self/exe");
-    std::string want = "dataSk/";
-    if (fs::is_directory(exe.parent_path().parent_path() / "dataSk"))
-        want = (exe.parent_path().parent_path() / "dataSk").string() + "/";
-    if (fs::is_directory(exe.parent_path() / "dataSk")) want = (exe.parent_path() / "dataSk").string() + "/";
-    EXPECT_EQ(findDataDir(nullptr), want);
+    const DataFolderSearch search = findDataFolder(nullptr, "");
+    ASSERT_GE(search.tried.size(), 2u);
+    EXPECT_EQ(search.tried[0], "dataSk");
+    EXPECT_EQ(search.tried[1], (exe.parent_path() / "dataSk").string());
+    std::string want;
+    for (const fs::path& p : {exe.parent_path() / "dataSk", exe.parent_path().parent_path() / "dataSk",
+                              exe.parent_path().parent_path() / "share/vizura/dataSk"})
+        if (want.empty() && fs::is_directory(p)) want = p.string() + "/";
+    EXPECT_EQ(search.dataDir, want);
+    if (want.empty()) {
+        EXPECT_EQ(search.tried.size(), 4u);
+    }
     fs::current_path(before);
+}
+
+TEST(DataFiles, UserFolderOnlyForAnInstalledOrReadOnlyDataFolder) {
+    TempDir dir;
+    const std::string clone = (dir.path / "clone" / "dataSk").string();
+    const std::string installed = (dir.path / "usr/share/vizura/dataSk").string();
+    fs::create_directories(clone);
+    fs::create_directories(installed);
+    EnvVar home("HOME", "/home/someone");
+    {
+        EnvVar xdg("XDG_DATA_HOME", "/xdg/data");
+        EXPECT_EQ(userFolderFor(clone + "/"), "");
+        EXPECT_EQ(userFolderFor(installed + "/"), "/xdg/data/vizura/");
+        // Found through a link, it is still the installed copy.
+        fs::create_symlink(installed, dir.path / "link");
+        EXPECT_EQ(userFolderFor((dir.path / "link").string() + "/"), "/xdg/data/vizura/");
+    }
+    {
+        // A relative XDG_DATA_HOME is to be ignored.
+        EnvVar xdg("XDG_DATA_HOME", "relative");
+        EXPECT_EQ(userFolderFor(installed + "/"), "/home/someone/.local/share/vizura/");
+    }
+    EnvVar noXdg("XDG_DATA_HOME", nullptr);
+    EXPECT_EQ(userFolderFor(installed), "/home/someone/.local/share/vizura/");
+    // A folder that cannot be written (root writes anywhere, so only then).
+    fs::permissions(clone, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    if (::geteuid() != 0) {
+        EXPECT_EQ(userFolderFor(clone + "/"), "/home/someone/.local/share/vizura/");
+    }
+    fs::permissions(clone, fs::perms::owner_write, fs::perm_options::add);
+    // Folders are made as needed, and an existing one is fine.
+    const std::string deep = (dir.path / "a/b/c/").string();
+    EXPECT_TRUE(makeFolders(deep));
+    EXPECT_TRUE(fs::is_directory(deep));
+    EXPECT_TRUE(makeFolders(deep));
+    EXPECT_FALSE(makeFolders(dir.file("plain", "x") + "/sub"));
 }
 
 TEST(HeadlessBackend, QueuesFeedKeysAndLinesAndPausesAreRecorded) {

@@ -3,7 +3,7 @@
 # Run as root (or through sudo).
 set -euo pipefail
 packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
-          libbenchmark-dev xvfb xauth x11-utils x11-apps xdotool python3 console-setup-linux
+          libbenchmark-dev dpkg-dev xvfb xauth x11-utils x11-apps xdotool python3 console-setup-linux
           clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,121 @@
+// Command-line options of vizura and vizura-batch. Both accept --data, --help
+// and --version; the window program also --window. Options may be written
+// "--data DIR" or "--data=DIR".
+#include "app/command_line.h"
+
+#include <cstdlib>
+
+#ifndef VIZURA_VERSION
+#define VIZURA_VERSION "0"
+#endif
+
+namespace {
+
+// The window size limits are those of the batch runner's `size`.
+constexpr int32_t kMinWidth = 320, kMinHeight = 200, kMaxSide = 8192;
+
+// "WxH" with both numbers in range.
+bool parseSize(const std::string& text, int32_t& w, int32_t& h) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos || x == 0 || x + 1 >= text.size() || text.size() > 11) return false;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (i != x && (text[i] < '0' || text[i] > '9')) return false;
+    w = std::atoi(text.substr(0, x).c_str());
+    h = std::atoi(text.substr(x + 1).c_str());
+    return true;
+}
+
+bool looksLikeSize(const std::string& text) {
+    int32_t w = 0, h = 0;
+    return parseSize(text, w, h);
+}
+
+const char* programName(Program program) { return program == Program::Window ? "vizura" : "vizura-batch"; }
+
+}  // namespace
+
+CommandLine parseCommandLine(int argc, const char* const* argv, Program program) {
+    CommandLine c;
+    auto fail = [&](const std::string& problem) {
+        if (c.error.empty()) c.error = problem;
+    };
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (optionsEnded || word == "-" || word.empty() || word[0] != '-') {
+            c.operands.push_back(word);
+            continue;
+        }
+        if (word == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        const size_t eq = word.find('=');
+        const std::string name = word.substr(0, eq);
+        const bool hasValue = eq != std::string::npos;
+        const std::string value = hasValue ? word.substr(eq + 1) : std::string();
+        if ((name == "--help" || name == "-h") && !hasValue) {
+            c.help = true;
+        } else if (name == "--version" && !hasValue) {
+            c.version = true;
+        } else if (name == "--data") {
+            if (hasValue) {
+                c.dataDir = value;
+            } else if (i + 1 < argc) {
+                c.dataDir = argv[++i];
+            }
+            if (c.dataDir.empty()) fail("--data needs a folder");
+        } else if (name == "--window" && program == Program::Window) {
+            c.windowed = true;
+            std::string size = value;
+            if (!hasValue && i + 1 < argc && looksLikeSize(argv[i + 1])) size = argv[++i];
+            if (hasValue || !size.empty()) {
+                if (!parseSize(size, c.windowWidth, c.windowHeight))
+                    fail("--window takes a size as WIDTHxHEIGHT, e.g. 1280x800");
+                else if (c.windowWidth < kMinWidth || c.windowHeight < kMinHeight ||
+                         c.windowWidth > kMaxSide || c.windowHeight > kMaxSide)
+                    fail("--window size out of range (320x200 to 8192x8192)");
+            }
+        } else {
+            fail("unknown option '" + word + "'");
+        }
+    }
+    if (program == Program::Window && !c.operands.empty())
+        fail("unexpected argument '" + c.operands.front() + "'");
+    if (program == Program::Batch && c.operands.size() > 1)
+        fail("one script only, got '" + c.operands[1] + "'");
+    return c;
+}
+
+std::string usageText(Program program) {
+    if (program == Program::Window)
+        return "usage: vizura [--window [WxH]] [--data DIR]\n"
+               "The planetarium, full-screen at the desktop's size.\n"
+               "\n"
+               "  --window [WxH]  a window of W x H pixels instead of full screen\n"
+               "                  (default 1280x800, at most the desktop's size)\n"
+               "  --data DIR      the data folder (catalogues, pictures, settings)\n"
+               "  --help          this text\n"
+               "  --version       the version\n"
+               "\n"
+               "The data folder is the one given with --data, else $VIZURA_DATA, else\n"
+               "dataSk/ in the working directory, beside the program or in\n"
+               "../share/vizura/dataSk from the program's folder. When that folder is\n"
+               "an installed one or cannot be written, the settings (udaje.dat), the\n"
+               "horizon profile and the panorama mask are kept in\n"
+               "$XDG_DATA_HOME/vizura/ (default ~/.local/share/vizura/).\n"
+               "Keys: H in the program; see also vizura(6).\n";
+    return "usage: vizura-batch [--data DIR] SCRIPT   (- reads standard input)\n"
+           "The planetarium without a window, run by a script of commands\n"
+           "(size, data, today, key, mouse, wheel, line, pass, print, shot, time).\n"
+           "\n"
+           "  --data DIR   the data folder (the script's data command still overrides it)\n"
+           "  --help       this text\n"
+           "  --version    the version\n"
+           "\n"
+           "The data folder and the user's files are found as for vizura; see vizura(6).\n";
+}
+
+std::string versionText(Program program) {
+    return std::string(programName(program)) + " " + VIZURA_VERSION + "\n";
+}

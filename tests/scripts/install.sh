@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# Installed like a desktop application: `cmake --install` into a temporary
+# DESTDIR puts the programs, data, menu entry, icon and man page in their
+# places; the installed vizura-batch finds its data from anywhere, keeps the
+# user's files in $XDG_DATA_HOME/vizura/ and leaves the installed folder
+# untouched; a data folder it cannot write sends them there too; the .deb
+# holds the same paths; the window program's command line and its start
+# without a display.
+set -u
+batch="$1"; window="$2"; src="$3"
+build=$(cd "$(dirname "$batch")" && pwd)
+work=$(mktemp -d)
+trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+# The window program's system libraries keep allocations to the end.
+window_asan="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
+
+DESTDIR="$work/root" cmake --install "$build" --prefix /usr >"$work/install.log" 2>&1 ||
+  { cat "$work/install.log"; fail "cmake --install"; }
+root="$work/root"
+expected="usr/bin/vizura usr/bin/vizura-batch usr/share/vizura/dataSk/kat1.dat
+usr/share/vizura/dataSk/udaje.dat usr/share/vizura/dataSk/obzor.bmp
+usr/share/applications/vizura.desktop usr/share/icons/hicolor/48x48/apps/vizura.png
+usr/share/icons/hicolor/256x256/apps/vizura.png usr/share/man/man6/vizura.6
+usr/share/man/man6/vizura-batch.6"
+for f in $expected; do [ -e "$root/$f" ] || fail "not installed: $f"; done
+# What a working copy's first start makes is not installed.
+[ ! -e "$root/usr/share/vizura/dataSk/obzorc.bmp" ] || fail "the panorama mask was installed"
+grep -q '^Categories=Education;Science;Astronomy;' "$root/usr/share/applications/vizura.desktop" ||
+  fail "desktop entry categories"
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$root/usr/share/applications/vizura.desktop" || fail "desktop entry"
+fi
+
+# The installed data folder read-only; run from a folder without data.
+data="$root/usr/share/vizura/dataSk"
+chmod -R a-w "$root/usr/share/vizura"
+checksum() { (cd "$1" && find . -type f -print0 | sort -z | xargs -0 sha256sum); }
+before=$(checksum "$data")
+mkdir -p "$work/elsewhere" "$work/home"
+run() {
+  (cd "$work/elsewhere" && env -u VIZURA_DATA HOME="$work/home" XDG_DATA_HOME="$work/xdg" \
+     "$root/usr/bin/vizura-batch" -)
+}
+out=$(run <<'SCRIPT'
+size 1280 1024
+today 2026-06-15
+pass
+print dataDir userDir horizonShiftRight
+key CtrlF1
+pass
+key Left
+pass
+key Enter
+pass
+print horizonShiftRight
+SCRIPT
+) || fail "first run"
+want="dataDir=$data/
+userDir=$work/xdg/vizura/
+horizonShiftRight=0
+horizonShiftRight=-1"
+[ "$out" = "$want" ] || { echo "$out"; fail "first run output"; }
+# The save started from the installed settings, with the one change.
+sed 's/^"obzor",0,0/"obzor",0,-1/' "$data/udaje.dat" >"$work/want.dat"
+cmp "$work/want.dat" "$work/xdg/vizura/udaje.dat" || fail "saved settings"
+for f in obzorc.bmp obzorl.dat; do [ -s "$work/xdg/vizura/$f" ] || fail "no $f in the user folder"; done
+[ "$(checksum "$data")" = "$before" ] || fail "the installed data folder changed"
+out=$(printf 'size 1280 1024\npass\nprint horizonShiftRight\n' | run) || fail "second run"
+[ "$out" = "horizonShiftRight=-1" ] || { echo "$out"; fail "second run did not read the saved settings"; }
+
+# A data folder that cannot be written (not an installed one): the user's
+# files go to the XDG folder as well. Root writes anywhere, so as root the
+# run drops to the user nobody.
+ro="$work/ro"
+mkdir -p "$ro/home"
+cp -r "$data" "$ro/dataSk"
+chmod -R a-w "$ro/dataSk"
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+  if command -v setpriv >/dev/null && id nobody >/dev/null 2>&1; then
+    as_user=(setpriv --reuid=nobody --regid="$(id -g nobody)" --clear-groups)
+    chmod 755 "$work" "$root" "$root/usr" "$root/usr/bin"
+    chmod 777 "$ro/home"
+  else
+    echo "skipped the read-only folder: running as root without setpriv"
+    as_user=(skip)
+  fi
+fi
+if [ "${as_user[0]:-}" != skip ]; then
+  rosum=$(checksum "$ro/dataSk")
+  out=$(cd "$ro/home" && printf 'size 1280 1024\npass\nkey CtrlF1\npass\nkey Right\npass\nkey Enter\npass\nprint userDir\n' |
+        env -u VIZURA_DATA -u XDG_DATA_HOME HOME="$ro/home" "${as_user[@]}" "$root/usr/bin/vizura-batch" --data "$ro/dataSk" -) ||
+    fail "read-only run"
+  [ "$out" = "userDir=$ro/home/.local/share/vizura/" ] || { echo "$out"; fail "read-only user folder"; }
+  grep -q '^"obzor",0,1' "$ro/home/.local/share/vizura/udaje.dat" || fail "read-only save"
+  [ "$(checksum "$ro/dataSk")" = "$rosum" ] || fail "the read-only folder changed"
+fi
+
+# The window program's command line, and no display: a message, status 1.
+"$root/usr/bin/vizura" --help >"$work/help.txt" || fail "--help"
+grep -q -- "--window" "$work/help.txt" || fail "--help text"
+"$root/usr/bin/vizura" --version | grep -q '^vizura [0-9]' || fail "--version"
+"$root/usr/bin/vizura" --bogus 2>"$work/err.txt"; code=$?
+[ "$code" -eq 2 ] || fail "--bogus gave $code"
+[ "$(wc -l <"$work/err.txt")" -eq 1 ] || { cat "$work/err.txt"; fail "--bogus message"; }
+(cd "$work/elsewhere" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ASAN_OPTIONS="$window_asan" \
+   HOME="$work/home" timeout 20 "$root/usr/bin/vizura") >"$work/out.txt" 2>&1; code=$?
+[ "$code" -eq 1 ] || { cat "$work/out.txt"; fail "without a display: status $code"; }
+grep -q '^vizura: cannot open a window: ' "$work/out.txt" || { cat "$work/out.txt"; fail "no-display message"; }
+# No data anywhere: the places looked in, status 1.
+(cd "$work/elsewhere" && env -u VIZURA_DATA "$root/usr/bin/vizura-batch" --data "$work/none" - </dev/null) 2>"$work/err.txt"; code=$?
+[ "$code" -eq 1 ] && grep -q "looked in: $work/none" "$work/err.txt" || { cat "$work/err.txt"; fail "missing data folder"; }
+
+# The Debian package: the same paths and the libraries it needs.
+if command -v dpkg-deb >/dev/null; then
+  (cd "$work" && cpack --config "$build/CPackConfig.cmake" -B "$work/pkg" >"$work/cpack.log" 2>&1) ||
+    { cat "$work/cpack.log"; fail "cpack"; }
+  deb=$(ls "$work"/pkg/*.deb 2>/dev/null | head -1)
+  [ -n "$deb" ] || fail "no .deb made"
+  listing=$(dpkg-deb -c "$deb")
+  for f in $expected; do echo "$listing" | grep -q " \./$f\$" || fail "not in the package: $f"; done
+  depends=$(dpkg-deb -f "$deb" Depends)
+  echo "$depends" | grep -q libsdl2 && echo "$depends" | grep -q libpng || fail "package dependencies: $depends"
+else
+  echo "skipped the package: no dpkg-deb"
+fi
+echo ok
