@@ -93,8 +93,7 @@ PassResult handleInput(AppState& s) {
     // The sky under the pointer.
     unprojectFromScreen(s, s.pointerX, s.pointerY);
     if (std::fabs(s.cursorRa) < 0.00029f) s.cursorRa = 0;
-    equatorialToHorizontal(s.cursorRa, s.cursorDec, s.site.latitude, s.time.localSiderealTime,
-                           s.cursorAzimuth, s.cursorAltitude);
+    equatorialToHorizontal(s, s.cursorRa, s.cursorDec, s.cursorAzimuth, s.cursorAltitude);
     s.cursorAzimuthDeg = float((PI_10 + s.cursorAzimuth) * 180.0 / PI_10);
     if (s.cursorAzimuthDeg >= 360) s.cursorAzimuthDeg -= 360;
     if (std::fabs(s.cursorAzimuthDeg) < 0.2f) s.cursorAzimuthDeg = 0;

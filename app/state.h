@@ -116,6 +116,10 @@ struct SkyClock {
     int32_t calcHour = 0, calcMinute = 0, calcSecond = 0;
 };
 
+// A 3x3 rotation matrix, by rows.
+using Matrix3 = std::array<std::array<double, 3>, 3>;
+constexpr Matrix3 IDENTITY_MATRIX{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+
 // Time scales derived by computeTime.
 struct TimeScales {
     float civilHours = 0;
@@ -128,6 +132,8 @@ struct TimeScales {
     float localSiderealTime = 0;
     int32_t weekday = 1;
     int32_t dayOfYear = 1;
+    // J2000.0 equatorial vectors to the mean equator and equinox of date.
+    Matrix3 precessionToDate = IDENTITY_MATRIX;
 };
 
 struct ViewState {

@@ -45,6 +45,26 @@ void horizontalToEquatorial(float azimuth, float altitude, float latitude, float
                             float& dec);
 void eclipticToEquatorial(float lon, float lat, float obliquity, float& ra, float& dec);
 
+// The horizontal frame of the site at one instant: the rotation that takes a
+// J2000.0 equatorial unit vector to the mean equator of date (through
+// `precessionToDate`) and on to (south, west, zenith) at the sidereal time lst
+// and the latitude. Built once per frame; the two routines below then cost a
+// few products and one or two arctangents, and keep full single precision
+// everywhere, the zenith, the poles and the meridian included.
+struct HorizonFrame {
+    std::array<std::array<float, 3>, 3> m{};  // rows: south, west, zenith
+};
+HorizonFrame makeHorizonFrame(const Matrix3& precessionToDate, float latitude, float lst);
+HorizonFrame horizonFrame(const AppState& s);  // s.time and s.site of the current instant
+// J2000.0 (ra, dec) -> azimuth from the south, westward, in [0, 2pi), and
+// altitude; at the zenith or nadir the azimuth is 0.
+void toHorizontal(const HorizonFrame& f, float ra, float dec, float& azimuth, float& altitude);
+// Azimuth and altitude -> J2000.0 (ra in [0, 2pi), dec); ra 0 at a pole.
+void fromHorizontal(const HorizonFrame& f, float azimuth, float altitude, float& ra, float& dec);
+// The same for the site and instant of s.
+void equatorialToHorizontal(const AppState& s, float ra, float dec, float& azimuth, float& altitude);
+void horizontalToEquatorial(const AppState& s, float azimuth, float altitude, float& ra, float& dec);
+
 // Rigorous precession (IAU 1976 angles) of a position of the equinox of date,
 // `centuries` Julian centuries from J2000.0, to J2000.0. In place; the right
 // ascension comes back in [0, 2pi).

@@ -119,9 +119,9 @@ double wrapPi(double x) { return x - TWO_PI_10 * std::floor((x + PI_10) / TWO_PI
 }  // namespace
 
 void computeSunAltitude(AppState& s) {
-    s.sunAltitudeDeg = equatorialToHorizontal(1, s.bodyRa[0], s.bodyDec[0],
-                                              s.time.localSiderealTime, s.site.latitude) *
-                       RAD_TO_DEG_F;
+    float azimuth = 0, altitude = 0;
+    equatorialToHorizontal(s, s.bodyRa[0], s.bodyDec[0], azimuth, altitude);
+    s.sunAltitudeDeg = altitude * RAD_TO_DEG_F;
     // The tables panel needs the Sun's longitude (for the Moon's age) even in
     // frames that do not draw the Sun, so it is kept up to date here as well.
     s.sunLongitude = equatorialToEcliptic(0, s.bodyRa[0], s.bodyDec[0], s.time.obliquityOfDate);

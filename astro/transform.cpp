@@ -184,3 +184,67 @@ void eclipticToEquatorial(float lon, float lat, float obliquity, float& ra, floa
 void precessToJ2000(const AppState& s, float& ra, float& dec) {
     precessToJ2000(ra, dec, s.time.centuriesTT);
 }
+
+HorizonFrame makeHorizonFrame(const Matrix3& precessionToDate, float latitude, float lst) {
+    // Equator of date to the hour-angle frame (x toward the meridian, y
+    // westward): H = lst - ra turns the vector by -lst and mirrors y. Then
+    // the hour-angle frame to (south, west, zenith) by the latitude.
+    const double sl = std::sin(double(lst)), cl = std::cos(double(lst));
+    const double sp = std::sin(double(latitude)), cp = std::cos(double(latitude));
+    const double hourFrame[3][3] = {{cl, sl, 0}, {sl, -cl, 0}, {0, 0, 1}};
+    const double horizon[3][3] = {{sp, 0, -cp}, {0, 1, 0}, {cp, 0, sp}};
+    double dateToHorizon[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            double sum = 0;
+            for (int k = 0; k < 3; ++k) sum += horizon[i][k] * hourFrame[k][j];
+            dateToHorizon[i][j] = sum;
+        }
+    HorizonFrame f;
+    for (size_t i = 0; i < 3; ++i)
+        for (size_t j = 0; j < 3; ++j) {
+            double sum = 0;
+            for (size_t k = 0; k < 3; ++k) sum += dateToHorizon[i][k] * precessionToDate[k][j];
+            f.m[i][j] = float(sum);
+        }
+    return f;
+}
+
+HorizonFrame horizonFrame(const AppState& s) {
+    return makeHorizonFrame(s.time.precessionToDate, s.site.latitude, s.time.localSiderealTime);
+}
+
+void toHorizontal(const HorizonFrame& f, float ra, float dec, float& azimuth, float& altitude) {
+    const float cd = std::cos(dec);
+    const float v0 = std::cos(ra) * cd, v1 = std::sin(ra) * cd, v2 = std::sin(dec);
+    const float x = f.m[0][0] * v0 + f.m[0][1] * v1 + f.m[0][2] * v2;
+    const float y = f.m[1][0] * v0 + f.m[1][1] * v1 + f.m[1][2] * v2;
+    const float z = f.m[2][0] * v0 + f.m[2][1] * v1 + f.m[2][2] * v2;
+    altitude = std::atan2(z, std::sqrt(x * x + y * y));
+    float a = (x == 0.0f && y == 0.0f) ? 0.0f : std::atan2(y, x);
+    if (a < 0.0f) a += TWO_PI_F;
+    if (a >= TWO_PI_F) a = 0.0f;
+    azimuth = a + 0.0f;
+}
+
+void fromHorizontal(const HorizonFrame& f, float azimuth, float altitude, float& ra, float& dec) {
+    const float ch = std::cos(altitude);
+    const float h0 = std::cos(azimuth) * ch, h1 = std::sin(azimuth) * ch, h2 = std::sin(altitude);
+    // The inverse of a rotation is its transpose.
+    const float x = f.m[0][0] * h0 + f.m[1][0] * h1 + f.m[2][0] * h2;
+    const float y = f.m[0][1] * h0 + f.m[1][1] * h1 + f.m[2][1] * h2;
+    const float z = f.m[0][2] * h0 + f.m[1][2] * h1 + f.m[2][2] * h2;
+    dec = std::atan2(z, std::sqrt(x * x + y * y));
+    float a = (x == 0.0f && y == 0.0f) ? 0.0f : std::atan2(y, x);
+    if (a < 0.0f) a += TWO_PI_F;
+    if (a >= TWO_PI_F) a = 0.0f;
+    ra = a + 0.0f;
+}
+
+void equatorialToHorizontal(const AppState& s, float ra, float dec, float& azimuth, float& altitude) {
+    toHorizontal(horizonFrame(s), ra, dec, azimuth, altitude);
+}
+
+void horizontalToEquatorial(const AppState& s, float azimuth, float altitude, float& ra, float& dec) {
+    fromHorizontal(horizonFrame(s), azimuth, altitude, ra, dec);
+}

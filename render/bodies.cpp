@@ -18,6 +18,13 @@ constexpr Colour SATELLITE = 0xFFFF00;
 constexpr Colour RING = 0xFFFF00;
 constexpr Colour HEAD_RIM = 0x010101;
 
+// Radii of the planet symbols at low zoom; the Venus picture is 18 pixels
+// across.
+constexpr int32_t MERCURY_SYMBOL_RADIUS = 3;
+constexpr int32_t VENUS_SYMBOL_RADIUS = 9;
+constexpr int32_t DISC_SYMBOL_RADIUS = 5;  // Mars, Jupiter, Saturn
+constexpr int32_t ICE_SYMBOL_RADIUS = 4;   // Uranus, Neptune
+
 // A circle outline flood-filled from its centre with its own colour.
 void filledDisc(Raster& r, ScreenPoint c, int32_t radius, Colour colour) {
     if (radius < 0) return;
@@ -148,51 +155,71 @@ void drawSaturnSystem(AppState& s, ScreenPoint p) {
     }
 }
 
+// Radius in pixels of Mercury's or Venus's phase disc.
+int32_t phaseDiscRadius(const AppState& s, int32_t body) {
+    return apparentRadius(s, body == 1 ? 0.0035 : 0.0087, s.bodyEarthDistance[size_t(body)]);
+}
+
 void drawPlanet(AppState& s, int32_t k) {
     Raster& r = s.raster;
     const ScreenPoint p = projectStar(s, s.bodyRa[size_t(k)], s.bodyDec[size_t(k)]);
     const int32_t L = s.view.zoomLevel;
     const float d = s.bodyEarthDistance[size_t(k)];
+    // A planet takes its true size once the zoom is high enough and that
+    // size is no smaller than its symbol, so that zooming in never shrinks
+    // it.
     switch (k) {
         case Body::Mercury:
-            if (L > 30)
+            if (L > 30 && phaseDiscRadius(s, 1) >= MERCURY_SYMBOL_RADIUS)
                 drawPlanetPhaseDisc(s, 1, p);
             else
-                ringedDisc(r, p, 3, 0xC8C800, 0xFFFF8C);
+                ringedDisc(r, p, MERCURY_SYMBOL_RADIUS, 0xC8C800, 0xFFFF8C);
             break;
         case Body::Venus:
-            if (L > 20)
+            if (L > 20 && phaseDiscRadius(s, 2) >= VENUS_SYMBOL_RADIUS)
                 drawPlanetPhaseDisc(s, 2, p);
             else
                 putImage(r, s.venusImage, {p.x - 8, p.y + 8}, PutMode::Transparent);
             break;
-        case Body::Mars:
-            ringedDisc(r, p, L > 30 ? apparentRadius(s, 0.0049, d) : 5, 0xC80000, 0xFF6464);
+        case Body::Mars: {
+            const int32_t trueRadius = apparentRadius(s, 0.0049, d);
+            ringedDisc(r, p, L > 30 && trueRadius >= DISC_SYMBOL_RADIUS ? trueRadius : DISC_SYMBOL_RADIUS,
+                       0xC80000, 0xFF6464);
             break;
-        case Body::Jupiter:
-            if (L > 15) {
-                const int32_t rJ = apparentRadius(s, 0.1, d);
+        }
+        case Body::Jupiter: {
+            const int32_t rJ = apparentRadius(s, 0.1, d);
+            if (L > 15 && rJ >= DISC_SYMBOL_RADIUS) {
                 drawJupiterSystem(r, p, rJ, galileanSatellites(s, rJ));
             } else {
-                ringedDisc(r, p, 5, 0xC89600, 0xFFFF64);
+                ringedDisc(r, p, DISC_SYMBOL_RADIUS, 0xC89600, 0xFFFF64);
                 drawLine(r, {p.x - 5, p.y + 1}, {p.x + 4, p.y + 1}, 0xC89600);
                 drawLine(r, {p.x - 5, p.y - 1}, {p.x + 4, p.y - 1}, 0xC89600);
             }
             break;
+        }
         case Body::Saturn:
-            if (L > 15) {
+            // The true rings reach 2.3 globe radii: from a globe of radius 5
+            // on they are wider than the symbol's 20-pixel line.
+            if (L > 15 && apparentRadius(s, 0.086, d) >= DISC_SYMBOL_RADIUS) {
                 drawSaturnSystem(s, p);
             } else {
-                ringedDisc(r, p, 5, 0xC99600, 0xFFFF50);
+                ringedDisc(r, p, DISC_SYMBOL_RADIUS, 0xC99600, 0xFFFF50);
                 drawLine(r, {p.x - 10, p.y}, {p.x + 9, p.y}, 0xC99600);
             }
             break;
-        case Body::Uranus:
-            ringedDisc(r, p, L > 40 ? apparentRadius(s, 0.0365, d) : 4, 0x0064C8, 0x64C8FF);
+        case Body::Uranus: {
+            const int32_t trueRadius = apparentRadius(s, 0.0365, d);
+            ringedDisc(r, p, L > 40 && trueRadius >= ICE_SYMBOL_RADIUS ? trueRadius : ICE_SYMBOL_RADIUS, 0x0064C8,
+                       0x64C8FF);
             break;
-        case Body::Neptune:
-            ringedDisc(r, p, L > 50 ? apparentRadius(s, 0.035, d) : 4, 0x00C864, 0x64FFC8);
+        }
+        case Body::Neptune: {
+            const int32_t trueRadius = apparentRadius(s, 0.035, d);
+            ringedDisc(r, p, L > 50 && trueRadius >= ICE_SYMBOL_RADIUS ? trueRadius : ICE_SYMBOL_RADIUS, 0x00C864,
+                       0x64FFC8);
             break;
+        }
         default:
             break;
     }

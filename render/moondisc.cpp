@@ -256,6 +256,30 @@ float moonElongation(const AppState& s) {
     return float(E);
 }
 
+// Up to this radius the lit part is too thin for the seed points of a flood
+// fill to land inside it, and is filled pixel by pixel instead.
+constexpr int32_t SMALL_DISC_RADIUS = 6;
+
+// Paints with the lit colour every dark pixel of a small phase disc that
+// lies on the lit side of the terminator: in the disc's own frame (the lit
+// limb toward +u for a body east of the Sun), the points with
+// side * u >= cos E * sqrt(R^2 - v^2).
+void fillLitPixels(Raster& r, ScreenPoint centre, int32_t radius, float E, float chi) {
+    const double side = E >= 0 ? 1.0 : -1.0, cosE = std::cos(double(E));
+    const double cosChi = std::cos(double(chi)), sinChi = std::sin(double(chi));
+    const double R = radius + 0.5;
+    for (int32_t dy = -radius; dy <= radius; ++dy)
+        for (int32_t dx = -radius; dx <= radius; ++dx) {
+            const ScreenPoint q{centre.x + dx, centre.y + dy};
+            const Colour c = getPixel(r, q);
+            if (c != DARK_FILL && c != DARK_RIM) continue;
+            const double u = dx * cosChi + dy * sinChi, v = -dx * sinChi + dy * cosChi;
+            const double w2 = R * R - v * v;
+            if (w2 < 0 || u * u + v * v > R * R) continue;
+            if (side * u >= cosE * std::sqrt(w2)) setPixel(r, q, LIT);
+        }
+}
+
 }  // namespace
 
 void phaseDisc(Raster& r, ScreenPoint centre, int32_t radius, float E, float chi) {
@@ -290,7 +314,10 @@ void phaseDisc(Raster& r, ScreenPoint centre, int32_t radius, float E, float chi
         first = false;
     }
 
-    if (radius <= 6) return;
+    if (radius <= SMALL_DISC_RADIUS) {
+        fillLitPixels(r, centre, radius, E, chi);
+        return;
+    }
     float t = -0.8f;
     for (int i = 0; i < 5; ++i, t += 0.4f) {
         if (i == 2 && radius < 50) continue;
@@ -339,6 +366,22 @@ void drawMoonDisc(AppState& s) {
         float ra = 0, dec = 0;
         toTopocentric(s, float(as - PI_10), float(-ds), s.moonParallax, ra, dec);
         s.shadowCentre = projectStar(s, ra, dec);
+        // Where the Moon is a symbol of fixed size, the shadow is enlarged
+        // with it about the Moon's centre, so that it stands to the drawn
+        // Moon as it does in the sky and a total eclipse looks total.
+        // The whole-sky disc has scale / (pi/2) pixels per radian.
+        const float perRadian = kind == ViewKind::WholeSky ? s.view.viewScale / float(PI / 2) : s.view.viewScale;
+        const float trueRadius = p * perRadian / 211;
+        if (!tables && (kind == ViewKind::Strip || kind == ViewKind::ZenithDisc || kind == ViewKind::WholeSky) && trueRadius > 0) {
+            const float k = float(s.moonDiscRadius) / trueRadius;
+            s.umbraRadius = (0.0024f + p - 0.267f) * perRadian / 56.5f * k;
+            s.penumbraRadius = (0.0024f + p + 0.267f) * perRadian / 56.5f * k;
+            const SkyProjector projector = makeProjector(s);
+            const ExactPoint moon = projectExact(projector, s.moonRa, s.moonDec);
+            const ExactPoint shadow = projectExact(projector, ra, dec);
+            s.shadowCentre = {roundToPixel(float(centre.x) + k * (shadow.x - moon.x)),
+                              roundToPixel(float(centre.y) + k * (shadow.y - moon.y))};
+        }
     }
 
     if (s.flags.moonPictureMode > MoonPicture::Map) s.flags.moonPictureMode = MoonPicture::Outline;

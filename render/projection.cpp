@@ -13,17 +13,12 @@ namespace {
 // Every layer shares this horizon line in the horizon strip.
 constexpr float STRIP_HORIZON_Y = float(STRIP_HORIZON_DROP);
 
-// arccos and arcsin as the two-argument arctangent, with the argument
+// arccos as the two-argument arctangent, with the argument
 // clamped so that rounding just past +-1 (or a 0/0) cannot give NaN.
 float safeAcos(float x) {
     if (!(x > -1.0f)) x = (x != x) ? 1.0f : -1.0f;
     if (x > 1.0f) x = 1.0f;
     return std::atan2(std::sqrt(1.0f - x * x), x);
-}
-float safeAsin(float x) {
-    if (!(x > -1.0f)) x = (x != x) ? 0.0f : -1.0f;
-    if (x > 1.0f) x = 1.0f;
-    return std::atan2(x, std::sqrt(1.0f - x * x));
 }
 
 float wrapRa(float ra) {
@@ -44,7 +39,7 @@ int32_t roundToPixel(float v) {
 
 SkyProjector makeProjector(int32_t kind, float centreRa, float centreDec, float latitude,
                            float lst, int32_t scale, float rotation, int32_t originX,
-                           int32_t originY) {
+                           int32_t originY, const Matrix3& precessionToDate) {
     SkyProjector p;
     p.kind = kind;
     p.centreRa = centreRa;
@@ -73,6 +68,8 @@ SkyProjector makeProjector(int32_t kind, float centreRa, float centreDec, float 
     p.cosRotation = std::cos(rotation);
     p.sinAxis = std::sin(centreRa);
     p.cosAxis = std::cos(centreRa);
+    if (kind == ViewKind::Strip || kind == ViewKind::ZenithDisc || kind == ViewKind::WholeSky)
+        p.frame = makeHorizonFrame(precessionToDate, latitude, lst);
     return p;
 }
 
@@ -80,14 +77,13 @@ SkyProjector makeProjector(const AppState& s) {
     const ViewState& v = s.view;
     return makeProjector(v.viewKind, v.centreRa, v.centreDec, s.site.latitude,
                          s.time.localSiderealTime, roundToPixel(v.viewScale), v.viewRotation,
-                         v.originX, v.originY);
+                         v.originX, v.originY, s.time.precessionToDate);
 }
 
 namespace {
 
 // The common horizontal step: altitude, and the azimuth as its cosine and
-// sine (the sine negative for objects east of the meridian), so that the
-// disc views need no angle at all.
+// sine, so that the disc views need no angle at all.
 struct Horizontal {
     float altitude;
     float cosAzimuth;
@@ -95,22 +91,51 @@ struct Horizontal {
 };
 
 Horizontal horizontalOf(const SkyProjector& p, float ra, float dec) {
-    const float hourAngle = p.lst - ra;
-    const float sinDec = std::sin(dec), cosDec = std::cos(dec);
-    const float sinH = std::sin(hourAngle), cosH = std::cos(hourAngle);
-    float s = p.sinPhi * sinDec + p.cosPhi * cosDec * cosH;
-    if (!(s > -1.0f)) s = (s != s) ? 0.0f : -1.0f;
-    if (s > 1.0f) s = 1.0f;
-    const float cosh = std::sqrt(1.0f - s * s);
-    float c = (p.sinPhi * cosDec * cosH - p.cosPhi * sinDec) / cosh;
-    if (!(c > -1.0f)) c = (c != c) ? 1.0f : -1.0f;
-    if (c > 1.0f) c = 1.0f;
-    float q = std::sqrt(1.0f - c * c);
-    // East of the meridian the azimuth is negated; an azimuth of exactly pi
-    // (whose single-precision sine is negative) stays as it is.
-    const bool sinNonNegative = !(q == 0.0f && c < 0.0f);
-    if (cosDec * sinH < 0 && (sinNonNegative || cosh == 0.0f)) q = -q;
-    return {std::atan2(s, cosh), c, q};
+    const auto& m = p.frame.m;
+    const float cd = std::cos(dec);
+    const float v0 = std::cos(ra) * cd, v1 = std::sin(ra) * cd, v2 = std::sin(dec);
+    const float x = m[0][0] * v0 + m[0][1] * v1 + m[0][2] * v2;  // south
+    const float y = m[1][0] * v0 + m[1][1] * v1 + m[1][2] * v2;  // west
+    const float z = m[2][0] * v0 + m[2][1] * v1 + m[2][2] * v2;  // zenith
+    const float ch = std::sqrt(x * x + y * y);
+    // At the zenith or nadir every azimuth is right; the south is taken.
+    if (!(ch > 0.0f)) return {z >= 0 ? HALF_PI_F : -HALF_PI_F, 1.0f, 0.0f};
+    return {std::atan2(z, ch), x / ch, y / ch};
+}
+
+// Kind 3 before rounding. rho - rho0 and rho0 (1 - cos theta) are formed
+// without subtracting the apex distance rho0 (millions of pixels near the
+// equator) from itself, which would leave single precision with no digits.
+void conicExact(const SkyProjector& p, float ra, float dec, float& x, float& y) {
+    float d = p.centreRa - ra;
+    if (d > PI_F) d -= TWO_PI_F;
+    if (d < -PI_F) d += TWO_PI_F;
+    const float theta = p.sinCentre * d;
+    const float k = p.scale * (p.centreDec - dec);  // rho - rho0
+    const float rho = p.rho0 + k;
+    const float halfSin = std::sin(0.5f * theta);
+    x = rho * std::sin(theta) + float(p.originX);
+    y = 2.0f * p.rho0 * halfSin * halfSin - k * std::cos(theta);
+}
+
+// Kind 4 on the tangent plane, before rotation and origin; false outside
+// the field.
+bool gnomonicPlane(const SkyProjector& p, float ra, float dec, float& x, float& y) {
+    float sinDec = std::sin(dec), cosDec = std::cos(dec);
+    float dra = ra - p.centreRa;
+    float sinDra = std::sin(dra), cosDra = std::cos(dra);
+    float cosC = sinDec * p.sinCentre + cosDec * p.cosCentre * cosDra;
+    float c = safeAcos(cosC);
+    if (p.scale * c > 1000.0f) return false;
+    float q = cosDec * sinDra;
+    float pp = cosDec * cosDra;
+    float den = p.sinCentre * sinDec + p.cosCentre * pp;
+    // A point on or behind the tangent plane's horizon has no image (only
+    // reachable with the small scales of the lowest zoom).
+    if (!(den > 1.0e-6f)) return false;
+    x = p.scale * (-q) / den;
+    y = p.scale * (p.cosCentre * sinDec - p.sinCentre * pp) / den;
+    return true;
 }
 
 }  // namespace
@@ -118,14 +143,17 @@ Horizontal horizontalOf(const SkyProjector& p, float ra, float dec) {
 void horizontalPosition(const SkyProjector& p, float ra, float dec, float& azimuth,
                         float& altitude) {
     const Horizontal hz = horizontalOf(p, ra, dec);
-    float a = std::atan2(std::fabs(hz.sinAzimuth), hz.cosAzimuth);
-    if (hz.sinAzimuth < 0) a = -a;
+    float a = std::atan2(hz.sinAzimuth, hz.cosAzimuth);
+    // Due north within rounding is taken as exactly pi, which the strip puts
+    // at the left end of its seam whatever the sign of the last bit.
+    if (hz.cosAzimuth < 0 && std::fabs(hz.sinAzimuth) < 2e-7f) a = PI_F;
     if (a < 0) a += TWO_PI_F;
-    azimuth = a;
+    if (a >= TWO_PI_F) a = 0;
+    azimuth = a + 0.0f;
     altitude = hz.altitude;
 }
 
-ScreenPoint project(const SkyProjector& p, float ra, float dec) {
+ExactPoint projectExact(const SkyProjector& p, float ra, float dec) {
     switch (p.kind) {
         case ViewKind::Strip: {
             float a, h;
@@ -133,8 +161,7 @@ ScreenPoint project(const SkyProjector& p, float ra, float dec) {
             float ap = a - p.centreRa;
             if (ap < -PI_F) ap += TWO_PI_F;
             if (ap >= PI_F) ap -= TWO_PI_F;
-            return {roundToPixel(p.scale * ap + float(p.originX)),
-                    roundToPixel(p.scale * h - STRIP_HORIZON_Y)};
+            return {p.scale * ap + float(p.originX), p.scale * h - STRIP_HORIZON_Y, false};
         }
         case ViewKind::ZenithDisc: {
             // t = A - centreRa - pi/2: cos t = sin(A - centreRa), sin t = -cos(A - centreRa).
@@ -142,38 +169,22 @@ ScreenPoint project(const SkyProjector& p, float ra, float dec) {
             const float r = p.scale * (HALF_PI_F - hz.altitude);
             const float cosT = hz.sinAzimuth * p.cosAxis - hz.cosAzimuth * p.sinAxis;
             const float sinT = -(hz.cosAzimuth * p.cosAxis + hz.sinAzimuth * p.sinAxis);
-            return {roundToPixel(r * cosT + float(p.originX)), roundToPixel(r * sinT)};
+            return {r * cosT + float(p.originX), r * sinT, false};
         }
         case ViewKind::Conic: {
-            float d = p.centreRa - ra;
-            if (d > PI_F) d -= TWO_PI_F;
-            if (d < -PI_F) d += TWO_PI_F;
-            float theta = p.sinCentre * d;
-            float rho = p.rho0 + p.scale * (p.centreDec - dec);
-            return {roundToPixel(rho * std::sin(theta) + float(p.originX)),
-                    roundToPixel(p.rho0 - rho * std::cos(theta))};
+            ExactPoint e;
+            conicExact(p, ra, dec, e.x, e.y);
+            return e;
         }
         case ViewKind::CloseUp: {
-            float sinDec = std::sin(dec), cosDec = std::cos(dec);
-            float dra = ra - p.centreRa;
-            float sinDra = std::sin(dra), cosDra = std::cos(dra);
-            float cosC = sinDec * p.sinCentre + cosDec * p.cosCentre * cosDra;
-            float c = safeAcos(cosC);
-            if (p.scale * c > 1000.0f) return HIDDEN_POINT;
-            float q = cosDec * sinDra;
-            float pp = cosDec * cosDra;
-            float den = p.sinCentre * sinDec + p.cosCentre * pp;
-            // A point on or behind the tangent plane's horizon has no image
-            // (only reachable with the small scales of the lowest zoom).
-            if (!(den > 1.0e-6f)) return HIDDEN_POINT;
-            int32_t x = roundToPixel(p.scale * (-q) / den);
-            int32_t y = roundToPixel(p.scale * (p.cosCentre * sinDec - p.sinCentre * pp) / den);
+            float x = 0, y = 0;
+            if (!gnomonicPlane(p, ra, dec, x, y)) return {float(HIDDEN_POINT.x), float(HIDDEN_POINT.y), true};
             if (p.rotation != 0.0f) {
-                float xf = float(x), yf = float(y);
-                x = roundToPixel(p.cosRotation * xf - p.sinRotation * yf);
-                y = roundToPixel(p.sinRotation * xf + p.cosRotation * yf);
+                const float xr = p.cosRotation * x - p.sinRotation * y;
+                y = p.sinRotation * x + p.cosRotation * y;
+                x = xr;
             }
-            return {x + p.originX, y};
+            return {x + float(p.originX), y, false};
         }
         case ViewKind::WholeSky: {
             // t = A - pi/2 + rotation: cos t = sin(A + rotation), sin t = -cos(A + rotation).
@@ -181,12 +192,30 @@ ScreenPoint project(const SkyProjector& p, float ra, float dec) {
             const float r = p.scale * (HALF_PI_F - hz.altitude) / HALF_PI_F;
             const float cosT = hz.sinAzimuth * p.cosRotation + hz.cosAzimuth * p.sinRotation;
             const float sinT = -(hz.cosAzimuth * p.cosRotation - hz.sinAzimuth * p.sinRotation);
-            return {roundToPixel(r * cosT + float(p.originX)),
-                    roundToPixel(r * sinT + float(p.originY))};
+            return {r * cosT + float(p.originX), r * sinT + float(p.originY), false};
         }
         default:
-            return {0, 0};
+            return {0, 0, false};
     }
+}
+
+ScreenPoint project(const SkyProjector& p, float ra, float dec) {
+    if (p.kind == ViewKind::CloseUp) {
+        // The close-up rounds to whole pixels before it turns the chart.
+        float xf = 0, yf = 0;
+        if (!gnomonicPlane(p, ra, dec, xf, yf)) return HIDDEN_POINT;
+        int32_t x = roundToPixel(xf);
+        int32_t y = roundToPixel(yf);
+        if (p.rotation != 0.0f) {
+            xf = float(x);
+            yf = float(y);
+            x = roundToPixel(p.cosRotation * xf - p.sinRotation * yf);
+            y = roundToPixel(p.sinRotation * xf + p.cosRotation * yf);
+        }
+        return {x + p.originX, y};
+    }
+    const ExactPoint e = projectExact(p, ra, dec);
+    return {roundToPixel(e.x), roundToPixel(e.y)};
 }
 
 ScreenPoint projectToScreen(int32_t kind, float ra, float dec, float centreRa, float centreDec,
@@ -201,76 +230,82 @@ ScreenPoint projectStar(const AppState& s, float ra, float dec) {
     return project(makeProjector(s), ra, dec);
 }
 
-void unprojectFromScreen(AppState& s, int32_t pointerX, int32_t pointerY) {
+void unprojectPoint(AppState& s, float pointerX, float pointerY, float& ra, float& dec) {
     ViewState& v = s.view;
-    const float lat = s.site.latitude;
-    const float lst = s.time.localSiderealTime;
-    const float scale = v.viewScale;
-    const float u = float(pointerX - v.originX);
-    const float my = float(pointerY);
-    float ra = 0, dec = 0;
+    // The scale the projection draws with, so that the pointer reads the sky
+    // where it is drawn, also a thousand pixels from the centre.
+    const float scale = float(roundToPixel(v.viewScale));
+    const float u = pointerX - float(v.originX);
+    const float my = pointerY;
+    ra = 0;
+    dec = 0;
     switch (v.viewKind) {
         case ViewKind::Strip: {
-            float a = u / scale + v.centreRa;
-            float h = (my + STRIP_HORIZON_Y) / scale;
-            horizontalToEquatorial(a, h, lat, lst, ra, dec);
+            const float a = u / scale + v.centreRa;
+            const float h = (my + STRIP_HORIZON_Y) / scale;
+            horizontalToEquatorial(s, a, h, ra, dec);
             break;
         }
         case ViewKind::ZenithDisc: {
-            float r = std::sqrt(u * u + my * my);
-            if (r == 0) r = 0.001f;
-            float t = safeAcos(u / r);
-            if (my < 0) t = TWO_PI_F - t;
-            float h = HALF_PI_F - r / scale;
-            float a = t + v.centreRa + HALF_PI_F;
-            horizontalToEquatorial(a, h, lat, lst, ra, dec);
+            const float r = std::sqrt(u * u + my * my);
+            const float t = std::atan2(my, u);
+            const float h = HALF_PI_F - r / scale;
+            const float a = t + v.centreRa + HALF_PI_F;
+            horizontalToEquatorial(s, a, h, ra, dec);
             break;
         }
         case ViewKind::Conic: {
             if (std::fabs(v.centreDec) < 0.0001f) v.centreDec = 0.0001f;
-            const float cd = v.centreDec;
-            const float rho0 = scale / std::tan(cd);
-            float q = my - rho0;
-            float theta = std::atan(-u / q);
-            if (theta != theta) theta = 0;  // pointer on the cone's apex
-            if (q > 0) theta += PI_F;
-            if (cd < 0) theta -= PI_F;
-            float sinTheta = std::sin(theta);
-            float rho = (sinTheta != 0) ? u / sinTheta : -q / std::cos(theta);
-            ra = wrapRa(v.centreRa - theta / std::sin(cd));
-            dec = cd - (rho - rho0) / scale;
+            // In double precision: near the equator the apex lies millions of
+            // pixels away, and the pointer's offset from it must keep its
+            // last fraction of a pixel.
+            const double cd = v.centreDec;
+            const double rho0 = double(scale) / std::tan(cd);
+            const double sign = cd < 0 ? -1.0 : 1.0;
+            const double x = u, yApex = rho0 - double(my);  // rho sin(theta), rho cos(theta)
+            const double rho = sign * std::hypot(x, yApex);
+            const double theta = std::atan2(sign * x, sign * yApex);
+            double r = double(v.centreRa) - theta / std::sin(cd);
+            r -= 2.0 * double(PI_F) * std::floor(r / (2.0 * double(PI_F)));
+            ra = wrapRa(float(r));
+            dec = float(cd - (rho - rho0) / double(scale));
             break;
         }
         case ViewKind::CloseUp: {
-            float cr = std::cos(-v.viewRotation), sr = std::sin(-v.viewRotation);
-            float up = u * cr - my * sr;
-            float vp = u * sr + my * cr;
-            float x = up / scale, y = vp / scale;
-            float rho = std::sqrt(x * x + 1.0f + y * y);
-            float sc = std::sin(v.centreDec), cc = std::cos(v.centreDec);
-            dec = safeAsin((sc + cc * y) / rho);
-            float offset = std::atan2(-x / rho, (cc - sc * y) / rho);
-            ra = wrapRa(v.centreRa + offset);
+            const float cr = std::cos(-v.viewRotation), sr = std::sin(-v.viewRotation);
+            const float up = u * cr - my * sr;
+            const float vp = u * sr + my * cr;
+            const float x = up / scale, y = vp / scale;
+            const float sc = std::sin(v.centreDec), cc = std::cos(v.centreDec);
+            // The direction (x, 1, y) on the tangent plane, in the frame of
+            // the centre's meridian: its declination by the two-argument
+            // arctangent keeps its precision near the poles.
+            const float towardPole = cc - sc * y;
+            dec = std::atan2(sc + cc * y, std::sqrt(x * x + towardPole * towardPole));
+            ra = wrapRa(v.centreRa + std::atan2(-x, towardPole));
             break;
         }
         case ViewKind::WholeSky: {
-            float w = my - float(v.originY);
-            float r = std::sqrt(u * u + w * w);
-            if (r == 0) r = 0.0001f;
-            float t = safeAcos(u / r);
-            if (w < 0) t = -t;
-            float h = HALF_PI_F - (PI_F * r / 2.0f) / scale;
-            float a = HALF_PI_F + t - v.viewRotation;
-            horizontalToEquatorial(a, h, lat, lst, ra, dec);
+            const float w = my - float(v.originY);
+            const float r = std::sqrt(u * u + w * w);
+            const float t = std::atan2(w, u);
+            const float h = HALF_PI_F - (PI_F * r / 2.0f) / scale;
+            const float a = HALF_PI_F + t - v.viewRotation;
+            horizontalToEquatorial(s, a, h, ra, dec);
             break;
         }
         default:
             break;
     }
+}
+
+void unprojectFromScreen(AppState& s, int32_t pointerX, int32_t pointerY) {
+    float ra = 0, dec = 0;
+    unprojectPoint(s, float(pointerX), float(pointerY), ra, dec);
     if (std::fabs(ra) < 0.00029f) ra = 0;
     s.cursorRa = ra;
     s.cursorDec = dec;
-    equatorialToHorizontal(ra, dec, lat, lst, s.cursorAzimuth, s.cursorAltitude);
+    equatorialToHorizontal(s, ra, dec, s.cursorAzimuth, s.cursorAltitude);
 }
 
 void prepareView(AppState& s) {
@@ -323,7 +358,7 @@ void prepareView(AppState& s) {
     // 2. Horizon-up close-ups keep their horizontal direction while the sky
     // turns, and are rotated so that the zenith stays up.
     if (v.orientationMode == Orientation::HorizonUp && v.zoomLevel >= 1) {
-        horizontalToEquatorial(v.viewAzimuth, v.viewAltitude, lat, lst, v.centreRa, v.centreDec);
+        horizontalToEquatorial(s, v.viewAzimuth, v.viewAltitude, v.centreRa, v.centreDec);
         v.cullCentreRa = v.centreRa;
         v.cullCentreDec = v.centreDec;
         float cosQ = (std::sin(lat) - std::sin(v.centreDec) * std::sin(v.viewAltitude)) /
@@ -422,8 +457,7 @@ void mapClick(AppState& s) {
     v.centreRa = v.cullCentreRa = v.clickRa;
     v.centreDec = v.cullCentreDec = v.clickDec;
     float azimuth = 0, altitude = 0;
-    equatorialToHorizontal(v.clickRa, v.clickDec, lat, s.time.localSiderealTime, azimuth,
-                           altitude);
+    equatorialToHorizontal(s, v.clickRa, v.clickDec, azimuth, altitude);
     v.viewAzimuth = azimuth;
     v.viewAltitude = altitude;
     if (v.orientationMode == Orientation::HorizonUp && v.zoomLevel == 0) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/state.h"
+#include "astro/astro.h"
 
 // Projection and view geometry
 ScreenPoint projectToScreen(int32_t kind, float ra, float dec, float centreRa, float centreDec,
@@ -19,18 +20,34 @@ struct SkyProjector {
     float sinPhi = 0, cosPhi = 1, sinCentre = 0, cosCentre = 1, rho0 = 0;
     float sinRotation = 0, cosRotation = 1;
     float sinAxis = 0, cosAxis = 1;  // of centreRa, the zenith disc's downward azimuth
+    HorizonFrame frame;              // kinds 1, 2 and 5
 };
+// projectToScreen and this form take positions referred to the equator of the
+// sidereal time lst; makeProjector(s) and everything drawn on the map take
+// J2000.0 positions and precess them to the frame's instant.
 SkyProjector makeProjector(int32_t kind, float centreRa, float centreDec, float latitude,
                            float lst, int32_t scale, float rotation, int32_t originX,
-                           int32_t originY);
+                           int32_t originY, const Matrix3& precessionToDate = IDENTITY_MATRIX);
 SkyProjector makeProjector(const AppState& s);  // the current view, scale rounded
 ScreenPoint project(const SkyProjector& p, float ra, float dec);
+// The projection before it is rounded to whole pixels (ScreenPoint units);
+// hidden for a point outside the close-up's field.
+struct ExactPoint {
+    float x = 0, y = 0;
+    bool hidden = false;
+};
+ExactPoint projectExact(const SkyProjector& p, float ra, float dec);
 // Azimuth (from the south, westward, [0, 2pi)) and altitude as the
 // projection computes them.
 void horizontalPosition(const SkyProjector& p, float ra, float dec, float& azimuth,
                         float& altitude);
 int32_t roundToPixel(float v);  // nearest, ties to even; far or undefined values clamped
 void unprojectFromScreen(AppState& s, int32_t pointerX, int32_t pointerY);  // -> cursorRa/Dec, cursorAzimuth/Altitude
+// The sky position (J2000.0) under a screen position given in fractions of a
+// pixel (centred, y up), for the current view, with the scale the projection
+// uses. The conic chart's parallel is kept off the equator as in
+// unprojectFromScreen.
+void unprojectPoint(AppState& s, float pointerX, float pointerY, float& ra, float& dec);
 void prepareView(AppState& s);
 void placeWholeSkyDisc(AppState& s);  // originX/originY of the whole-sky disc
 void selectViewKind(AppState& s);     // kind from zoomLevel and orientationMode

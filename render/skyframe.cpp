@@ -179,10 +179,10 @@ void drawGrid(AppState& s) {
     }
 }
 
-ScreenPoint projectHorizontal(const AppState& s, const SkyProjector& p, float azimuth,
+ScreenPoint projectHorizontal(const HorizonFrame& f, const SkyProjector& p, float azimuth,
                               float altitude) {
     float ra = 0, dec = 0;
-    horizontalToEquatorial(azimuth, altitude, s.site.latitude, s.time.localSiderealTime, ra, dec);
+    fromHorizontal(f, azimuth, altitude, ra, dec);
     return project(p, ra, dec);
 }
 
@@ -190,24 +190,25 @@ void drawHorizonLayer(AppState& s) {
     Raster& r = s.raster;
     const ViewState& v = s.view;
     const SkyProjector p = makeProjector(s);
+    const HorizonFrame f = horizonFrame(s);
 
     const float tick = v.viewScale / 100000.0f;
     for (int32_t deg = 0; deg <= 360; deg += 90) {
         const float az = float(deg) * DEG_TO_RAD_F;
-        const ScreenPoint a = projectHorizontal(s, p, az, tick);
-        const ScreenPoint b = projectHorizontal(s, p, az, -tick);
+        const ScreenPoint a = projectHorizontal(f, p, az, tick);
+        const ScreenPoint b = projectHorizontal(f, p, az, -tick);
         if (pixelDistanceSquared(a, b) < 2000.0 * 2000.0) drawLine(r, a, b, TICK_COLOUR);
     }
 
     const float step = 6.0f * DEG_TO_RAD_F;
     SkyPolyline horizon{500, HORIZON_COLOUR, HORIZON_COLOUR, 0xFFFF};
     for (float az = 0; az <= TWO_PI_F + 0.01f; az += step)
-        addPolylinePoint(r, horizon, projectHorizontal(s, p, az, 0.0f));
+        addPolylinePoint(r, horizon, projectHorizontal(f, p, az, 0.0f));
     if (v.viewKind == ViewKind::Strip) return;
 
     SkyPolyline refracted{500, HORIZON_COLOUR, HORIZON_DARK, 0x1111};
     for (float az = 0; az <= TWO_PI_F + 0.01f; az += step)
-        addPolylinePoint(r, refracted, projectHorizontal(s, p, az, -0.57f * DEG_TO_RAD_F));
+        addPolylinePoint(r, refracted, projectHorizontal(f, p, az, -0.57f * DEG_TO_RAD_F));
 
     if (s.flags.colourSetting != ColourSetting::Natural) return;
     // The skyline traced from the panorama photograph: 4000 columns make
@@ -219,8 +220,7 @@ void drawHorizonLayer(AppState& s) {
     // converted at all.
     const bool closeUp = v.viewKind == ViewKind::CloseUp;
     float centreAz = 0, centreAlt = 0;
-    equatorialToHorizontal(v.centreRa, v.centreDec, s.site.latitude, s.time.localSiderealTime,
-                           centreAz, centreAlt);
+    toHorizontal(f, v.centreRa, v.centreDec, centreAz, centreAlt);
     const float sinCentreAlt = std::sin(centreAlt), cosCentreAlt = std::cos(centreAlt);
     const float fieldLimit = std::cos(std::fmin(1000.0f / p.scale + 0.002f, PI_F));
     ScreenPoint previous{};
@@ -235,7 +235,7 @@ void drawHorizonLayer(AppState& s) {
             previous = HIDDEN_POINT;
             continue;
         }
-        const ScreenPoint q = projectHorizontal(s, p, az, alt);
+        const ScreenPoint q = projectHorizontal(f, p, az, alt);
         if (i > 0 && pixelDistanceSquared(previous, q) < 1000.0 * 1000.0)
             drawLine(r, previous, q, SKYLINE_COLOUR);
         previous = q;

@@ -4,6 +4,7 @@
 // globe, the inner planets' second pass and the comet tails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "astro/astro.h"
@@ -130,14 +131,16 @@ TEST(VenusSymbol, FourPointedStarOnTransparentCorners) {
 
 // Jupiter is the small symbol up to zoom level 15 and the disc with the
 // satellites from 16 on.
-TEST(Jupiter, SymbolUpToZoom15SatellitesFrom16) {
-    for (const int32_t zoom : {15, 16}) {
+// From zoom 16 on Jupiter may be drawn at its true size, and is once that
+// size reaches the symbol's radius 5: at 4.23 AU from zoom 21.
+TEST(Jupiter, SymbolUntilItsTrueDiscIsAsLarge) {
+    for (const int32_t zoom : {20, 21}) {
         SCOPED_TRACE(zoom);
         auto s = chart(4, float(100 * zoom * zoom + 620), zoom, 1.943169f, 0.388377f);
         s->time.daysTT = 9506.292536;
         placeBody(*s, 4, 1.943169f, 0.388377f, 4.2321f);
         drawBodies(*s);
-        if (zoom == 15) {
+        if (zoom == 20) {
             EXPECT_EQ(pixelAt(*s, 2, 1), 0xC89600u);  // belt
             EXPECT_EQ(pixelAt(*s, 2, 3), 0xFFFF64u);  // the disc between the belts
             EXPECT_EQ(countColour(s->raster, YELLOW), 0);
@@ -145,6 +148,38 @@ TEST(Jupiter, SymbolUpToZoom15SatellitesFrom16) {
             EXPECT_EQ(pixelAt(*s, 0, 0), SUN_RIM);  // the globe's colour
             EXPECT_EQ(countColour(s->raster, 0xC89600), 0);
             EXPECT_GE(countColour(s->raster, YELLOW), 3 * 4);  // at least three 2 x 2 squares
+        }
+    }
+}
+
+// Zooming in never makes a planet smaller: for zoom levels 1 to 60 the drawn
+// area and the farthest drawn pixel from the planet's centre never decrease
+// (the true-size forms take over only once they are at least as large as the
+// symbols).
+TEST(Planets, NeverShrinkAsTheZoomIncreases) {
+    const float distances[8] = {0, 1.2f, 1.5f, 2.0f, 5.0f, 10.0f, 19.0f, 30.0f};
+    for (int32_t k = 1; k <= 7; ++k) {
+        SCOPED_TRACE(k);
+        int32_t lastArea = 0;
+        double lastReach = 0;
+        for (int32_t zoom = 1; zoom <= 60; ++zoom) {
+            auto s = chart(4, float(100 * zoom * zoom + 620), zoom, 1.0f, 0.2f);
+            s->time.daysTT = 9506.3;
+            placeBody(*s, k, 1.0f, 0.2f, distances[k]);
+            drawBodies(*s);
+            int32_t area = 0;
+            double reach = 0;
+            for (int32_t y = -199; y < 200; ++y)
+                for (int32_t x = -199; x < 200; ++x)
+                    // Jupiter's satellites, not its size, leave the screen at high zoom.
+                    if (pixelAt(*s, x, y) != 0 && !(k == 4 && pixelAt(*s, x, y) == YELLOW)) {
+                        ++area;
+                        reach = std::max(reach, std::hypot(double(x), double(y)));
+                    }
+            EXPECT_GE(area, lastArea) << "zoom " << zoom;
+            EXPECT_GE(reach, lastReach) << "zoom " << zoom;
+            lastArea = area;
+            lastReach = reach;
         }
     }
 }

@@ -66,8 +66,9 @@ TEST(PhaseDisc, LitPartAndFillByPhaseAndRadius) {
         {"first quarter", float(PI_10 / 2), 40, LIT, DARK_FILL},
         {"last quarter", -float(PI_10 / 2), 40, DARK_FILL, LIT},
         {"full", 3.1f, 40, LIT, LIT},
-        {"radius 7 is filled", float(PI_10 / 2), 7, LIT, DARK_FILL},
-        {"radius 6 is not", float(PI_10 / 2), 6, DARK_FILL, DARK_FILL},
+        {"radius 7", float(PI_10 / 2), 7, LIT, DARK_FILL},
+        {"radius 6", float(PI_10 / 2), 6, LIT, DARK_FILL},
+        {"radius 2", float(PI_10 / 2), 2, LIT, DARK_FILL},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -89,7 +90,7 @@ TEST(PhaseDisc, LitPartAndFillByPhaseAndRadius) {
 // Over phases, orientations and sizes the lit area follows (1 - cos E)/2 of
 // the disc and never spills out of it.
 TEST(PhaseDisc, LitAreaFollowsPhaseAndStaysOnTheDisc) {
-    for (const int32_t radius : {12, 49, 50, 131}) {
+    for (const int32_t radius : {2, 4, 6, 12, 49, 50, 131}) {
         for (float E = -3.0f; E <= 3.0f; E += 0.37f) {
             if (std::fabs(E) < 0.3f) continue;
             for (const float chi : {0.0f, 0.7f, -2.2f}) {
@@ -104,6 +105,19 @@ TEST(PhaseDisc, LitAreaFollowsPhaseAndStaysOnTheDisc) {
             }
         }
     }
+}
+
+// A full Moon is lit all over at every radius, the smallest ones included.
+TEST(PhaseDisc, FullMoonIsLitAtEveryRadius) {
+    for (int32_t radius = 1; radius <= 12; ++radius)
+        for (const float chi : {0.0f, 1.1f}) {
+            SCOPED_TRACE(testing::Message() << "R " << radius << " chi " << chi);
+            auto s = makeState(100, 100);
+            phaseDisc(s->raster, {0, 0}, radius, 3.1f, chi);
+            EXPECT_EQ(countColour(s->raster, DARK_FILL), 0);
+            const int32_t disc = countWithin(*s, {0, 0}, radius, LIT) + countWithin(*s, {0, 0}, radius, DARK_RIM);
+            EXPECT_GE(countWithin(*s, {0, 0}, radius, LIT), 0.9 * disc);
+        }
 }
 
 // The tables picture: radius 30 at its fixed place, lit on the right while the
@@ -230,6 +244,48 @@ TEST(MoonDisc, EarthShadowNearTheAntisolarPoint) {
             const Colour edge = pixelAt(*s, s->moonDiscCentre.x, s->moonDiscCentre.y - 24);
             EXPECT_GT(int32_t(edge >> 16), red);
         }
+    }
+}
+
+// In the views that draw the Moon as a symbol of fixed size (radius 10 in
+// the horizon strip and the zenith disc, 8 in the whole-sky disc), the
+// Earth's shadow is enlarged with it about the Moon's centre: the umbra
+// keeps its size and its distance in Moon radii, so the Moon of a total
+// eclipse lies wholly inside it.
+TEST(MoonDisc, EarthShadowScaledWithTheMoonSymbol) {
+    struct Case {
+        int32_t kind;
+        float scale;
+        int32_t moonRadius;
+    };
+    for (const Case c : {Case{2, 636.6f, 10}, Case{5, 486, 8}, Case{1, 636.6f, 10}}) {
+        SCOPED_TRACE(c.kind);
+        const float sunRa = 1.0f, sunDec = -0.1f;
+        const float offsetDeg = 0.3f;  // the Moon 0.3 deg from the shadow's axis: total
+        auto s = moonChart(0, 0, sunRa, sunDec, 1000);
+        s->view.viewKind = c.kind;
+        s->view.viewScale = c.scale;
+        s->view.centreRa = 0;  // the strip looks south
+        s->view.originY = c.kind == 5 ? -20 : 0;
+        // The antisolar point on the meridian at altitude 30 deg; the Moon
+        // 0.3 deg north of it (along the meridian, where every one of these
+        // views keeps its nominal scale), both seen from the site.
+        s->time.localSiderealTime = sunRa + float(PI_10);
+        s->site.latitude = -sunDec + 60 * DEG;
+        toTopocentric(*s, sunRa + float(PI_10), -sunDec + offsetDeg * DEG, s->moonParallax, s->moonRa, s->moonDec);
+        s->moonDiscCentre = projectStar(*s, s->moonRa, s->moonDec);
+        drawMoonDisc(*s);
+        ASSERT_EQ(s->eclipseNear, 1);
+        ASSERT_EQ(s->moonDiscRadius, c.moonRadius);
+        // In the sky: Moon radius p/211 and umbra (0.0024 + p - 0.267)/56.5
+        // radians with p = 0.95 deg, about 3.7 Moon radii.
+        const double umbraInMoonRadii = (0.0024 + 0.95 - 0.267) / 56.5 / (0.95 / 211);
+        EXPECT_NEAR(s->umbraRadius / c.moonRadius, umbraInMoonRadii, 0.01);
+        const double apart = std::hypot(s->shadowCentre.x - s->moonDiscCentre.x,
+                                        s->shadowCentre.y - s->moonDiscCentre.y);
+        // 0.3 deg is 1.16 Moon radii (0.95 deg / 211 rad each).
+        EXPECT_NEAR(apart / c.moonRadius, offsetDeg * DEG / (0.95 / 211), 0.15);
+        EXPECT_LE(apart + c.moonRadius, s->umbraRadius);
     }
 }
 

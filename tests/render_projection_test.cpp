@@ -123,6 +123,67 @@ TEST(Projection, InverseReturnsTheProjectedPoint) {
     }
 }
 
+// The pointer reads the sky where it is drawn: over the whole 1920 x 1080
+// screen, every sky point p shown there comes back from
+// unprojectPoint(projectExact(p)) within 0.01 degrees (the projection taken
+// before it is rounded to whole pixels, whose half-pixel steps are 0.05
+// degrees at the lowest scales). The views are centred on every declination
+// from pole to pole, the conic chart's parallel also a hundredth of a degree
+// off the equator (where its apex lies millions of pixels away); the horizon
+// views stand at the same latitudes.
+TEST(Projection, RoundTripOverTheWholeScreen) {
+    struct View {
+        const char* name;
+        int32_t kind, level;
+        float scale, rotation;
+        int32_t originX, originY;
+    };
+    const View views[] = {
+        {"strip", 1, 0, 636.6f, 0, 0, 0},          {"strip, tables", 1, 0, 636.6f, 0, 160, 0},
+        {"zenith disc", 2, 0, 636.6f, 0, 0, 0},    {"conic", 3, 1, 600, 0, 0, 0},
+        {"conic, tables", 3, 1, 600, 0, 160, 0},   {"close-up 1", 4, 1, 720, 0, 0, 0},
+        {"close-up 1 turned", 4, 1, 720, 0.8f, 0, 0}, {"close-up 5", 4, 5, 3120, -2.5f, 160, 0},
+        {"close-up 30", 4, 30, 90620, 0.3f, 0, 0}, {"whole sky", 5, 0, 486, 0, 0, -34},
+        {"whole sky turned", 5, 0, 464.4f, PI / 2, 160, -43},
+    };
+    const float declinations[] = {-90, -60, -30, -0.01f, 0, 0.01f, 30, 60, 90};
+    const double limit = 0.01 * DEG;
+    for (const View& view : views)
+        for (const float decDeg : declinations) {
+            auto s = skytest::makeState(1920, 1080, false);
+            s->site.latitude = decDeg * DEG;
+            s->time.localSiderealTime = 4.1f;
+            ViewState& v = s->view;
+            v.viewKind = view.kind;
+            v.zoomLevel = view.level;
+            v.viewScale = view.scale;
+            v.viewRotation = view.rotation;
+            v.originX = view.originX;
+            v.originY = view.originY;
+            v.centreRa = 2.3f;
+            v.centreDec = decDeg * DEG;
+            const SkyProjector p = makeProjector(*s);
+            double worst = 0;
+            int32_t checked = 0;
+            for (int32_t y = -540; y <= 540; y += 30)
+                for (int32_t x = -960; x <= 960; x += 30) {
+                    float ra = 0, dec = 0;
+                    unprojectPoint(*s, float(x), float(y), ra, dec);
+                    const ExactPoint e = projectExact(p, ra, dec);
+                    if (e.hidden || std::fabs(e.x) > 960 || std::fabs(e.y) > 540) continue;
+                    float ra2 = 0, dec2 = 0;
+                    unprojectPoint(*s, e.x, e.y, ra2, dec2);
+                    const double error = skytest::angularDistance(ra, dec, ra2, dec2);
+                    if (error > worst) worst = error;
+                    ++checked;
+                    ASSERT_LT(error, limit) << view.name << " at declination " << decDeg << ", pointer " << x << ","
+                                            << y << ": " << ra << " " << dec << " came back as " << ra2 << " "
+                                            << dec2;
+                }
+            EXPECT_GT(checked, 100) << view.name << " " << decDeg;
+        }
+}
+
 TEST(Projection, ConicInverseFixesAnEquatorialParallel) {
     auto s = skytest::makeState(1920, 1080, false);
     s->view.viewKind = 3;

@@ -250,9 +250,9 @@ void drawTablesPanel(AppState& s) {
     // is taken here as well: the body layer refreshes it only when it draws
     // the Sun, and the age must not depend on that layer being shown.
     s.sunLongitude = equatorialToEcliptic(0, s.bodyRa[0], s.bodyDec[0], s.time.obliquityOfDate);
-    const float moonAltitudeDeg =
-        equatorialToHorizontal(1, s.moonRa, s.moonDec, s.time.localSiderealTime, s.site.latitude) *
-        RAD_TO_DEG_F;
+    float moonAzimuth = 0, moonAltitude = 0;
+    equatorialToHorizontal(s, s.moonRa, s.moonDec, moonAzimuth, moonAltitude);
+    const float moonAltitudeDeg = moonAltitude * RAD_TO_DEG_F;
     computeMoonAge(s);
 
     // Rising and setting.
