@@ -222,8 +222,8 @@ void toHorizontal(const HorizonFrame& f, float ra, float dec, float& azimuth, fl
     const float z = f.m[2][0] * v0 + f.m[2][1] * v1 + f.m[2][2] * v2;
     altitude = std::atan2(z, std::sqrt(x * x + y * y));
     float a = (x == 0.0f && y == 0.0f) ? 0.0f : std::atan2(y, x);
-    if (a < 0.0f) a += TWO_PI_F;
-    if (a >= TWO_PI_F) a = 0.0f;
+    if (a < 0.0f) a += TWO_PI_8_F;
+    if (a >= TWO_PI_8_F) a = 0.0f;
     azimuth = a + 0.0f;
 }
 
@@ -236,8 +236,8 @@ void fromHorizontal(const HorizonFrame& f, float azimuth, float altitude, float&
     const float z = f.m[0][2] * h0 + f.m[1][2] * h1 + f.m[2][2] * h2;
     dec = std::atan2(z, std::sqrt(x * x + y * y));
     float a = (x == 0.0f && y == 0.0f) ? 0.0f : std::atan2(y, x);
-    if (a < 0.0f) a += TWO_PI_F;
-    if (a >= TWO_PI_F) a = 0.0f;
+    if (a < 0.0f) a += TWO_PI_8_F;
+    if (a >= TWO_PI_8_F) a = 0.0f;
     ra = a + 0.0f;
 }
 

@@ -370,7 +370,7 @@ void drawMoonDisc(AppState& s) {
         // with it about the Moon's centre, so that it stands to the drawn
         // Moon as it does in the sky and a total eclipse looks total.
         // The whole-sky disc has scale / (pi/2) pixels per radian.
-        const float perRadian = kind == ViewKind::WholeSky ? s.view.viewScale / float(PI / 2) : s.view.viewScale;
+        const float perRadian = kind == ViewKind::WholeSky ? s.view.viewScale / float(PI_10 / 2) : s.view.viewScale;
         const float trueRadius = p * perRadian / 211;
         if (!tables && (kind == ViewKind::Strip || kind == ViewKind::ZenithDisc || kind == ViewKind::WholeSky) && trueRadius > 0) {
             const float k = float(s.moonDiscRadius) / trueRadius;

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
 #include "astro/constants.h"
 #include "render/render.h"
+#include "store/store.h"
 
 namespace {
 

@@ -1,21 +1,18 @@
-// The sky frame: sky colour and background of each view kind, the altitude
-// guide, the coordinate grid and ecliptic, the horizon layer, the finishing
-// of the whole-sky disc, and the fixed order in which the catalogue and body
-// layers are drawn over them.
+// The sky frame's own layers: sky colour and background of each view kind,
+// the altitude guide, the coordinate grid and ecliptic, the horizon layer,
+// the typed object's marker, the finishing of the whole-sky disc and the
+// ground of the horizon strip. The order in which they and the catalogue and
+// body layers are drawn is app/skyframe.cpp's.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "astro/astro.h"
-#include "catalog/catalog.h"
 #include "render/layout.h"
 #include "render/render.h"
-#include "textui/textui.h"
 
 namespace {
 
-// Layers that are too dense or pointless in deep close-ups stop here.
-constexpr int32_t DETAIL_ZOOM_LIMIT = 6;
 
 constexpr Colour GUIDE_COLOUR = 0x505050;
 constexpr Colour GRID_COLOUR = 0x646464;
@@ -100,9 +97,8 @@ bool wholeSkyDiscInsideScreen(const AppState& s) {
                             roundToPixel(s.view.viewScale), column, row);
 }
 
-namespace {
-
-void drawBackground(AppState& s, int32_t base) {
+void drawSkyBackground(AppState& s) {
+    const int32_t base = skyBase(s);
     Raster& r = s.raster;
     const int32_t w = s.screenWidth, h = s.screenHeight;
     const ViewState& v = s.view;
@@ -179,12 +175,16 @@ void drawGrid(AppState& s) {
     }
 }
 
+namespace {
+
 ScreenPoint projectHorizontal(const HorizonFrame& f, const SkyProjector& p, float azimuth,
                               float altitude) {
     float ra = 0, dec = 0;
     fromHorizontal(f, azimuth, altitude, ra, dec);
     return project(p, ra, dec);
 }
+
+}  // namespace
 
 void drawHorizonLayer(AppState& s) {
     Raster& r = s.raster;
@@ -251,6 +251,8 @@ void drawTypedObjectMarker(AppState& s) {
 
 // The letters of the four directions around the disc, for the four
 // quarter turns of the disc; any other rotation shows none.
+namespace {
+
 const char* directionLetters(float rotation) {
     float rot = std::fmod(rotation, TWO_PI_F);
     if (rot < 0) rot += TWO_PI_F;
@@ -260,6 +262,8 @@ const char* directionLetters(float rotation) {
     if (near(rot, 3 * PI_F / 2)) return "EWSN";
     return nullptr;
 }
+
+}  // namespace
 
 void finishWholeSkyDisc(AppState& s) {
     Raster& r = s.raster;
@@ -304,7 +308,6 @@ void drawGround(AppState& s) {
     }
 }
 
-}  // namespace
 
 double pixelDistanceSquared(ScreenPoint a, ScreenPoint b) {
     const double dx = double(a.x) - double(b.x), dy = double(a.y) - double(b.y);
@@ -330,39 +333,4 @@ void computeSkyColour(AppState& s) {
     s.skyColour = rgb(clampChannel(b - 228), clampChannel(b - 76), clampChannel(b));
     if (f.colourScheme == ColourSetting::White) s.skyColour = 0xFFFFFF;
     if (f.colourScheme == ColourSetting::Black) s.skyColour = 0x000000;
-}
-
-void drawSkyFrame(AppState& s) {
-    Raster& r = s.raster;
-    const DisplayFlags& f = s.flags;
-    const ViewState& v = s.view;
-    const int32_t kind = v.viewKind;
-    const int32_t level = v.zoomLevel;
-    const bool detail = level < DETAIL_ZOOM_LIMIT;
-
-    if (s.clearEachFrame) {  // 1
-        selectDrawPage(r, 2);
-        selectShownPage(r, 1);
-        clearPage(r, 0);
-    }
-    computeSkyColour(s);
-    drawBackground(s, skyBase(s));                                  // 2
-    if (f.showMilkyWay && detail) drawMilkyWay(s);                   // 3
-    drawAltitudeGuide(s);                                            // 4
-    if (f.showGrid && detail) drawGrid(s);                           // 5
-    if (f.showBoundaries && detail) drawBoundaries(s);               // 6
-    if (f.showFigures && f.showStars && detail) drawFigures(s);      // 7
-    if (f.showObjects) drawObjects(s);                               // 8
-    if (f.showStars) drawStars(s);                                   // 9
-    if (s.objectInputShown) drawTypedObjectMarker(s);                // 10
-    if (f.nameMode > NameMode::None && detail) drawConstellationNames(s);         // 11
-    if (f.showRadiants) computeRadiants(s);                          // 12
-    drawBodies(s);  // 13: it also sets the Sun's screen values when bodies are hidden
-    if (kind >= ViewKind::Strip && kind <= ViewKind::CloseUp && level >= 1 && level < 100 && f.showHorizon)
-        drawHorizonLayer(s);                                         // 14
-    if (kind == ViewKind::WholeSky) {                                                 // 15
-        finishWholeSkyDisc(s);
-        if (f.showComets) drawCometList(s);
-    }
-    if (kind == ViewKind::Strip) drawGround(s);                                    // 16
 }

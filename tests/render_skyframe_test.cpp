@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "app/app.h"
 #include "astro/constants.h"
 #include "render/render.h"
 #include "sky_test_helpers.h"

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/app.h"
 #include "astro/astro.h"
+#include "store/store.h"
 #include "textui/textui.h"
 
 namespace {
