@@ -10,8 +10,9 @@ void openStarCatalogues(AppState& s);  // kat1.dat, kat2.dat, open all run
 void closeStarCatalogues(AppState& s);
 void drawStars(AppState& s);
 // Whether zone (i, j) (i 0..35 along right ascension; j 0..8 north and 9..17
-// south of the equator, each counted away from it) has its centre strictly
-// within cullRadius of the cull centre.
+// south of the equator, each counted away from it) may have any part within
+// cullRadius of the cull centre: its centre lies closer than cullRadius plus
+// the zone's half-diagonal.
 bool starZoneSelected(const ViewState& v, int32_t i, int32_t j);
 
 // Constellations

@@ -2,6 +2,7 @@
 // north, kat2.dat south) of 5-byte records, each zone's stars stored from the
 // brightest down. Every frame reads the zones near the view, each only as far
 // as the stars are brighter than the current limit.
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -118,8 +119,36 @@ void closeStarCatalogues(AppState& s) {
     s.southCatalogue = nullptr;
 }
 
+namespace {
+
+// Angular distance (radians) from the centre of a zone of band j to its
+// farthest corner, a hair more for records placed just past the zone's edge.
+float zoneHalfDiagonal(int32_t j) {
+    static const std::array<float, 18> table = [] {
+        std::array<float, 18> t{};
+        for (int32_t b = 0; b < 18; ++b) {
+            const float centre = (b <= 8 ? float(b) + 0.5f : -(float(b - 9) + 0.5f)) * 10.0f * DEG_TO_RAD_F;
+            float least = 1.0f;
+            for (const float edge : {centre - 5.0f * DEG_TO_RAD_F, centre + 5.0f * DEG_TO_RAD_F}) {
+                const float c = std::sin(centre) * std::sin(edge) +
+                                std::cos(centre) * std::cos(edge) * std::cos(5.0f * DEG_TO_RAD_F);
+                if (c < least) least = c;
+            }
+            t[size_t(b)] = std::acos(std::fmax(-1.0f, std::fmin(1.0f, least))) + 0.01f * DEG_TO_RAD_F;
+        }
+        return t;
+    }();
+    return table[size_t(j)];
+}
+
+}  // namespace
+
 bool starZoneSelected(const ViewState& v, int32_t i, int32_t j) {
-    const float k = std::cos(float(v.cullRadius) * DEG_TO_RAD_F);
+    // Any part of the zone may lie in the cap: its centre lies closer than
+    // the cap's radius plus the zone's half-diagonal.
+    const float reach = float(v.cullRadius) * DEG_TO_RAD_F + zoneHalfDiagonal(j);
+    if (reach >= PI_F) return true;
+    const float k = std::cos(reach);
     const float raZ = (float(i) + 0.5f) * 10.0f * DEG_TO_RAD_F;
     float decZDeg = (float(j) + 0.5f) * 10.0f;
     if (j > 8) decZDeg = 90.0f - decZDeg;

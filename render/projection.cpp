@@ -416,6 +416,46 @@ void prepareView(AppState& s) {
 
     // 6.
     if (v.viewKind == ViewKind::WholeSky) placeWholeSkyDisc(s);
+
+    // The star cap reaches every edge of the screen. (The whole-sky disc
+    // keeps its cap of 100 degrees about the zenith: it shows no more than
+    // the hemisphere, and covers the rest.)
+    if (v.viewKind >= ViewKind::Strip && v.viewKind <= ViewKind::CloseUp) {
+        if (v.viewKind == ViewKind::Strip)
+            horizontalToEquatorial(s, v.viewAzimuth, v.viewAltitude, v.cullCentreRa, v.cullCentreDec);
+        v.cullRadius = screenCapRadius(s);
+    }
+}
+
+int32_t screenCapRadius(AppState& s) {
+    const ViewState& v = s.view;
+    const float sinC = std::sin(v.cullCentreDec), cosC = std::cos(v.cullCentreDec);
+    float leastCos = 1.0f;
+    auto reach = [&](float x, float y) {
+        float ra = 0, dec = 0;
+        unprojectPoint(s, x, y, ra, dec);
+        const float c = sinC * std::sin(dec) + cosC * std::cos(dec) * std::cos(ra - v.cullCentreRa);
+        if (c < leastCos) leastCos = c;
+    };
+    // The border, and a coarse grid inside it, which also catches a conic
+    // chart's seam or a pole within the screen.
+    const float halfW = float(s.screenWidth) / 2.0f, halfH = float(s.screenHeight) / 2.0f;
+    constexpr int32_t STEPS = 24;
+    for (int32_t i = 0; i <= STEPS; ++i) {
+        const float fx = -halfW + 2.0f * halfW * float(i) / STEPS;
+        const float fy = -halfH + 2.0f * halfH * float(i) / STEPS;
+        reach(fx, -halfH);
+        reach(fx, halfH);
+        reach(-halfW, fy);
+        reach(halfW, fy);
+        if (i % 4 == 0)
+            for (int32_t j = 4; j < STEPS; j += 4) reach(fx, -halfH + 2.0f * halfH * float(j) / STEPS);
+    }
+    float capDeg = safeAcos(leastCos) / DEG_TO_RAD_F;
+    // A close-up shows nothing beyond its 1000-pixel field.
+    if (v.viewKind == ViewKind::CloseUp) capDeg = std::min(capDeg, 1000.0f / float(roundToPixel(v.viewScale)) / DEG_TO_RAD_F);
+    // The margin covers the screen between the sampled points and rounding.
+    return int32_t(std::ceil(capDeg + 2.0f));
 }
 
 void placeWholeSkyDisc(AppState& s) {

@@ -49,6 +49,10 @@ void unprojectFromScreen(AppState& s, int32_t pointerX, int32_t pointerY);  // -
 // unprojectFromScreen.
 void unprojectPoint(AppState& s, float pointerX, float pointerY, float& ra, float& dec);
 void prepareView(AppState& s);
+// Whole degrees from the cull centre (cullCentreRa/Dec, already set) to the
+// farthest point of the screen in the current view, with a margin: the cap
+// that holds every star on the screen.
+int32_t screenCapRadius(AppState& s);
 void placeWholeSkyDisc(AppState& s);  // originX/originY of the whole-sky disc
 void selectViewKind(AppState& s);     // kind from zoomLevel and orientationMode
 void wheelZoom(AppState& s, int32_t step);  // zoomCounter += step, zoomLevel, kind

@@ -91,26 +91,42 @@ StarView closeUp(int32_t colourSetting = 2) {
 
 }  // namespace
 
-TEST(StarZones, SelectionByZoneCentreAtACorner) {
-    struct Case {
-        float ra, dec;
-        std::set<std::pair<int, int>> zones;
-    };
-    const Case cases[] = {
-        {10, 10, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}},
-        {0, 0, {{35, 0}, {0, 0}, {35, 9}, {0, 9}}},  // across 0h and the equator
-        {50, -20, {{4, 10}, {5, 10}, {4, 11}, {5, 11}}},
-    };
-    for (const Case& c : cases) {
+// A zone is read when any part of it can lie in the cap: with a cap of 10
+// degrees about a zone corner, on the equator and across 0h, every zone with
+// a point inside the cap is read (also the eight around the four that meet
+// at the corner, reached past their edges), and none wholly 8 degrees beyond
+// it.
+TEST(StarZones, EveryZoneReachingIntoTheCapIsRead) {
+    const float corners[][2] = {{10, 10}, {0, 0}, {50, -20}, {120, 85}};
+    for (const auto& corner : corners) {
         ViewState v;
-        v.cullCentreRa = c.ra * DEG;
-        v.cullCentreDec = c.dec * DEG;
+        v.cullCentreRa = corner[0] * DEG;
+        v.cullCentreDec = corner[1] * DEG;
         v.cullRadius = 10;
-        std::set<std::pair<int, int>> got;
+        int32_t reaching = 0, selected = 0;
         for (int j = 0; j < 18; ++j)
-            for (int i = 0; i < 36; ++i)
-                if (starZoneSelected(v, i, j)) got.insert({i, j});
-        EXPECT_EQ(got, c.zones) << c.ra << "," << c.dec;
+            for (int i = 0; i < 36; ++i) {
+                // The zone's points on a 21 x 21 grid, their least distance.
+                const double dec0 = j <= 8 ? 10.0 * j : -10.0 * (j - 8);
+                double least = 180;
+                for (int a = 0; a <= 20; ++a)
+                    for (int b = 0; b <= 20; ++b) {
+                        const double ra = (10.0 * i + 0.5 * a) * DEG, dec = (dec0 + 0.5 * b) * DEG;
+                        least = std::min(least, skytest::angularDistance(ra, dec, v.cullCentreRa,
+                                                                         v.cullCentreDec) / DEG);
+                    }
+                const bool read = starZoneSelected(v, i, j);
+                if (least < 10) {
+                    ++reaching;
+                    EXPECT_TRUE(read) << i << "," << j << " about " << corner[0] << "," << corner[1];
+                }
+                if (least > 18) {
+                    EXPECT_FALSE(read) << i << "," << j << " about " << corner[0] << "," << corner[1];
+                }
+                selected += read;
+            }
+        EXPECT_GE(reaching, 4);
+        EXPECT_LE(selected, 3 * reaching);
     }
 }
 
@@ -237,4 +253,55 @@ TEST(StarReading, MissingOrDamagedFilesDrawNothing) {
     s.view.magLimit = 10.1f;
     drawStars(s);
     for (Colour c : s.raster.pages[2]) ASSERT_EQ(c, 0u);
+}
+
+// Stars reach every edge of the screen, as the constellation lines do: with
+// the real catalogues, each 120-pixel band along the four edges of a
+// 1920 x 1080 screen holds stars in the horizon strip, the zenith disc, the
+// conic chart and a close-up (Bratislava, sidereal time of 2026-12-24 20:00).
+// The caps of old, 70 and 48 degrees, left the outer bands of all four empty.
+TEST(StarZones, StarsReachEveryEdgeOfTheScreen) {
+    struct View {
+        const char* name;
+        int32_t kind, level, orientation;
+        float centreRa, centreDec, azimuth, altitude;
+    };
+    const View views[] = {
+        {"strip", 1, 0, 1, 0, 0, 0, 20 * DEG},
+        {"zenith disc", 2, 0, 1, 0, 0, 0, 80 * DEG},
+        {"conic", 3, 1, -1, 1.0f, 0.3f, 0, 0},
+        {"close-up 1", 4, 1, 1, 0, 0, 4.0f, 40 * DEG},
+    };
+    for (const View& view : views) {
+        SCOPED_TRACE(view.name);
+        auto s = skytest::makeState(1920, 1080);
+        s->dataDir = std::string(VIZURA_SOURCE_DIR) + "/dataSk/";
+        readStarIndex(*s);
+        openStarCatalogues(*s);
+        s->site.latitude = 48.15f * DEG;
+        s->time.localSiderealTime = 0.72f;
+        ViewState& v = s->view;
+        v.viewKind = view.kind;
+        v.zoomLevel = view.level;
+        v.orientationMode = view.orientation;
+        v.lockTarget = view.orientation == 1 ? 1 : 2;
+        v.centreRa = view.centreRa;
+        v.centreDec = view.kind == 2 ? s->site.latitude : view.centreDec;
+        v.viewAzimuth = view.azimuth;
+        v.viewAltitude = view.altitude;
+        prepareView(*s);
+        clearPage(s->raster, 0);
+        drawStars(*s);
+        closeStarCatalogues(*s);
+        auto starsIn = [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+            int32_t n = 0;
+            for (int32_t y = y0; y <= y1; ++y)
+                for (int32_t x = x0; x <= x1; ++x) n += skytest::pixelAt(*s, x, y) == 0xFFFFFF;
+            return n;
+        };
+        EXPECT_GT(starsIn(-960, -540, -841, 539), 10) << "left";
+        EXPECT_GT(starsIn(840, -540, 959, 539), 10) << "right";
+        EXPECT_GT(starsIn(-960, 420, 959, 539), 10) << "top";
+        EXPECT_GT(starsIn(-960, -540, 959, -421), 10) << "bottom";
+    }
 }

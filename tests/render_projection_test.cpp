@@ -201,12 +201,18 @@ TEST(ViewPreparation, ScaleLimitsAndOrigins) {
         float scale, magLimit;
         int32_t cullRadius, originX, originY;
     };
+    // The star cap reaches the farthest point of the 1920 x 1080 screen, with
+    // 2 degrees to spare: in the strip looking south on the horizon a top
+    // corner 86 deg along and 78 deg up; in the zenith disc moved right by
+    // the tables panel the far corners 1243 px (112 deg) from the zenith; in
+    // the conic chart on the equator its sides 92 deg away; in the close-ups
+    // the corners, atan(1101/1020) = 47 deg and 1101/63120 rad = 1 deg.
     const Case cases[] = {
-        {1, 0, false, 636.6f, 6.5f, 70, 0, 0},
-        {2, 0, true, 636.6f, 6.5f, 70, 160, 0},
-        {3, 1, false, 600, 6.5f, 70, 0, 0},
-        {4, 2, false, 1020, 7.0f, 46, 0, 0},
-        {4, 25, true, 63120, 10.1f, 10, 160, 0},  // limit capped, radius raised
+        {1, 0, false, 636.6f, 6.5f, 92, 0, 0},
+        {2, 0, true, 636.6f, 6.5f, 114, 160, 0},
+        {3, 1, false, 600, 6.5f, 94, 0, 0},
+        {4, 2, false, 1020, 7.0f, 50, 0, 0},
+        {4, 25, true, 63120, 10.1f, 3, 160, 0},  // limit capped
         {5, 0, false, 486, 6.0f, 100, 0, -34},    // 0.45 H; lowest point 20 px up
         {5, 0, true, 464.4f, 6.0f, 100, 160, -56},
     };
