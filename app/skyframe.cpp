@@ -15,20 +15,15 @@ constexpr int32_t DETAIL_ZOOM_LIMIT = 6;
 }  // namespace
 
 void drawSkyFrame(AppState& s) {
-    Raster& r = s.raster;
     const DisplayFlags& f = s.flags;
     const ViewState& v = s.view;
     const int32_t kind = v.viewKind;
     const int32_t level = v.zoomLevel;
     const bool detail = level < DETAIL_ZOOM_LIMIT;
 
-    // Without clearing, the previous picture stays under the new one (trails).
-    if (s.clearEachFrame) {
-        selectDrawPage(r, 2);
-        selectShownPage(r, 1);
-        clearPage(r, 0);
-    }
     computeSkyColour(s);
+    // Without clearing, the previous picture stays under the new one (trails).
+    if (s.clearEachFrame) clearSkyPage(s);
     drawSkyBackground(s);
     if (f.showMilkyWay && detail) drawMilkyWay(s);
     drawAltitudeGuide(s);

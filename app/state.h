@@ -218,6 +218,10 @@ struct AppState {
     // --- body table: 0 Sun, 1..7 Mercury..Neptune ---
     std::array<float, 8> bodyRa{}, bodyDec{}, bodySunDistance{}, bodyEarthDistance{};
     std::array<bool, 8> bodyComputed{};  // false when planet.dat could not give it
+    // planet.dat as last read, and its items as numbers (NaN where an item is
+    // not a number): read every frame, parsed again only when its bytes change
+    std::vector<uint8_t> planetFileBytes;
+    std::vector<double> planetNumbers;
     std::array<double, 3> earthHelio{};
     std::array<float, 2> mercuryHelioXY{}, venusHelioXY{};
     float sunAltitudeDeg = 0;

@@ -110,7 +110,7 @@ struct OrbitPosition {
     double dec = 0;
 };
 
-// Reads planet.dat afresh and fills the body table, earthHelio and the
+// Reads planet.dat (parsing it again only when its bytes change) and fills the body table, earthHelio and the
 // heliocentric x, y of Mercury and Venus. A body whose record cannot be read
 // (or yields no finite position) gets bodyComputed[k] = false and zeros.
 void computePlanets(AppState& s);
@@ -144,6 +144,8 @@ struct DataItems {
     }
 };
 DataItems readDataItems(const std::string& path);
+// The same from a file's contents already read.
+DataItems splitDataItems(std::string contents);
 // Strict number parsing: false for anything but one finite decimal number.
 bool parseDataNumber(std::string_view item, double& value);
 

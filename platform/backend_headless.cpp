@@ -64,11 +64,11 @@ void pauseMs(Platform& p, int32_t ms) {
 }
 
 void waitRetrace(Platform&) {
-    // Headless there is no retrace; with SDL the presentation itself waits
-    // for it (vsync), see presentShownPage.
+    // Headless there is no retrace; with SDL the accelerated renderer waits
+    // for it when presenting, the other paths show the page at once.
 }
 
-void presentShownPage(Platform& p, const Raster& r) {
+void presentShownPage(Platform& p, Raster& r) {
     if (p.backend == Backend::Sdl) sdlPresent(p, r);
 }
 

@@ -31,7 +31,7 @@ inline int32_t roundQuick(double v) { return int32_t(v + 1048576.5) - 1048576; }
 void fillWithinDisc(Raster& r, ScreenPoint seed, Colour fill, Colour border, ScreenPoint centre,
                     int32_t limit) {
     if (r.drawPage < 0 || r.drawPage > 2 || limit < 0) return;
-    std::vector<Colour>& page = r.pages[size_t(r.drawPage)];
+    Page& page = r.pages[size_t(r.drawPage)];
     const int64_t W = r.width, H = r.height;
     if (page.size() != size_t(W * H)) return;
     const int64_t cc = pixelColumn(r, centre.x), cr = pixelRow(r, centre.y);
@@ -121,7 +121,7 @@ void drawMoonPicture(AppState& s, int32_t mode) {
 
     Raster& r = s.raster;
     if (r.drawPage < 0 || r.drawPage > 2) return;
-    std::vector<Colour>& page = r.pages[size_t(r.drawPage)];
+    Page& page = r.pages[size_t(r.drawPage)];
     const int64_t W = r.width, H = r.height;
     if (page.size() != size_t(W * H) || R < 0) return;
     const ScreenPoint c = s.moonDiscCentre;

@@ -133,6 +133,27 @@ void drawSkyBackground(AppState& s) {
     if (v.viewKind >= ViewKind::Strip && v.viewKind <= ViewKind::CloseUp) paint({-w / 2, -h / 2}, {w / 2, h / 2}, s.skyColour);
 }
 
+// Pixel rows, from the top, that drawBackground paints whole in colours
+// other than black; clearing them first would only be painted over.
+int64_t rowsPaintedWhole(const AppState& s, int32_t base) {
+    const int32_t kind = s.view.viewKind, h = s.screenHeight;
+    if (kind < 1 || kind > 4) return 0;
+    if (kind == 1 && s.flags.colourScheme == 3) {
+        // The bands keep their blue channel, and the painted part reaches
+        // from y = -330 to the top.
+        if (clampChannel(base) == 0) return 0;
+        return std::clamp<int64_t>(pixelRow(s.raster, -330) + 1, 0, h);
+    }
+    return s.skyColour != 0 ? h : 0;
+}
+
+// Clears the drawing page to black from pixel row `first` down.
+void clearRowsFrom(Raster& r, int64_t first) {
+    Page& page = r.pages[size_t(r.drawPage)];
+    const size_t from = size_t(std::max<int64_t>(first, 0)) * size_t(r.width);
+    if (from < page.size()) std::fill(page.begin() + from, page.end(), Colour(0));
+}
+
 void drawAltitudeGuide(AppState& s) {
     const ViewState& v = s.view;
     if (v.viewKind == ViewKind::ZenithDisc) {
@@ -333,4 +354,12 @@ void computeSkyColour(AppState& s) {
     s.skyColour = rgb(clampChannel(b - 228), clampChannel(b - 76), clampChannel(b));
     if (f.colourScheme == ColourSetting::White) s.skyColour = 0xFFFFFF;
     if (f.colourScheme == ColourSetting::Black) s.skyColour = 0x000000;
+}
+
+void clearSkyPage(AppState& s) {
+    Raster& r = s.raster;
+    selectDrawPage(r, 2);
+    selectShownPage(r, 1);
+    // Rows the background paints whole at once are not cleared first.
+    clearRowsFrom(r, rowsPaintedWhole(s, skyBase(s)));
 }

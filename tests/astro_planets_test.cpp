@@ -226,6 +226,40 @@ TEST(AstroPlanets, DamagedFiles) {
     expectNoNan(s);
 }
 
+TEST(AstroPlanets, FileReadAgainWhenItChanges) {
+    // The parsed file is kept between frames; an edit, a removal or a file
+    // of the same length with other numbers must all be seen.
+    const std::string good = readText(FIXTURES + "secular/planet.dat");
+    const std::string cut = good.substr(0, good.find("0\nMars") + 30);
+    const std::string sameLength = replaceOnce(good, "0.7233298", "0.72x3298");
+    AppState s;
+    s.time.centuriesTT = 0.3;
+    s.dataDir = writeDataDir("changing", good);
+    computePlanets(s);
+    const float marsRa = s.bodyRa[4];
+    struct Step {
+        const char* what;
+        const std::string* content;  // nullptr: the file is removed
+        bool venus, mars;
+    };
+    const Step steps[] = {{"again", &good, true, true},         {"cut", &cut, true, false},
+                          {"removed", nullptr, false, false},   {"back", &good, true, true},
+                          {"same length", &sameLength, false, true}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.content)
+            writeDataDir("changing", *step.content);
+        else
+            std::remove((s.dataDir + "planet.dat").c_str());
+        computePlanets(s);
+        EXPECT_EQ(s.bodyComputed[2], step.venus);
+        EXPECT_EQ(s.bodyComputed[4], step.mars);
+        if (step.mars) {
+            EXPECT_EQ(s.bodyRa[4], marsRa);
+        }
+    }
+}
+
 TEST(AstroPlanets, KeplerSolution) {
     // Converges for every eccentricity below 1, including comets near
     // perihelion where plain iteration E = M + e sin E stalls.

@@ -175,7 +175,7 @@ TEST(MoonDisc, PictureRowStepFollowsTheRadius) {
         ASSERT_EQ(s->moonDiscRadius, c.radius);
         ASSERT_EQ(s->eclipseNear, 1);
         std::set<int32_t> seen;
-        const std::vector<Colour>& page = s->raster.pages[size_t(s->raster.drawPage)];
+        const Page& page = s->raster.pages[size_t(s->raster.drawPage)];
         for (const Colour v : page) {
             const int32_t red = int32_t(v >> 16), green = int32_t((v >> 8) & 255);
             if (red < 100 || red > 104 || (v & 255) != 0) continue;
