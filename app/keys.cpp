@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "astro/constants.h"
 #include "render/render.h"
 #include "textui/textui.h"
 
@@ -96,7 +97,7 @@ bool handleKeys(AppState& s) {
         return true;
     }
     if (isLetter(key, 's') || isLetter(key, 'n')) {
-        site.latitude += isLetter(key, 'n') ? s.degToRad : -s.degToRad;
+        site.latitude += isLetter(key, 'n') ? DEG_TO_RAD_F : -DEG_TO_RAD_F;
         leaveSiteList(s);
         return true;
     }
@@ -155,11 +156,11 @@ bool handleKeys(AppState& s) {
         s.clock.timeStep = -s.clock.timeStep;
         return true;
     }
-    if (isLetter(key, 'o') && v.viewKind == 5) {
-        v.allSkyRotation += float(s.pi / 2);
+    if (isLetter(key, 'o') && v.viewKind == ViewKind::WholeSky) {
+        v.allSkyRotation += float(PI_10 / 2);
         return true;
     }
-    if (key == kCtrlF1 && f.brightSky && v.viewKind == 1) s.horizonAdjust = true;
+    if (key == kCtrlF1 && f.brightSky && v.viewKind == ViewKind::Strip) s.horizonAdjust = true;
     if (s.horizonAdjust && horizonAdjustKeys(s, key)) return true;
     if (isLetter(key, 'i')) {
         stepMagnitude(s);

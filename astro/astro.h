@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/state.h"
+#include "astro/constants.h"
 
 // --- Calendar, Julian date, sidereal time -------------------------------------
 
@@ -22,7 +23,7 @@ void normaliseClock(AppState& s);
 void computeTime(AppState& s);
 
 // --- Coordinate transformations ------------------------------------------------
-// Single precision, with their own pi (3.1415926). Mode 0 returns the first
+// Single precision, with π to eight digits (PI_8_F). Mode 0 returns the first
 // result, mode 1 the second, any other mode 0. Azimuth is measured from the
 // south point westward. Degenerate inputs (zenith, nadir, poles, cosine
 // quotients pushed past +-1 by rounding) give finite limiting values.

@@ -13,8 +13,6 @@
 namespace {
 
 // Full precision here: angles of many turns are reduced with it.
-constexpr double PI = 3.14159265358979323846;
-constexpr double TWO_PI = 2.0 * PI;
 
 // Sequential access to planet.dat's items as numbers (NaN where an item is
 // not one). A read past the end or of an item that is not a number marks the
@@ -189,7 +187,7 @@ double solveKepler(double meanAnomaly, double e) {
 
 OrbitPosition orbitPlaneToSky(const AppState& s, double x, double y, double omega, double node,
                               double inclination) {
-    const double eps = s.obliquityJ2000;
+    const double eps = OBLIQUITY_J2000;
     const double cw = std::cos(omega), sw = std::sin(omega);
     const double cn = std::cos(node), sn = std::sin(node);
     const double ci = std::cos(inclination), si = std::sin(inclination);

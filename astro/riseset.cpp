@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr double PI = 3.141592654;
-constexpr double DEG = PI / 180.0;
 constexpr double MOON_HORIZON_DEG = -0.817;
 // The minute searches stop after two days of one-minute steps; an event not
 // found by then is reported as none.
@@ -22,7 +20,7 @@ float moonAltitude(AppState& s) {
     double x = std::cos(h) * std::cos(dec) * std::cos(phi) + std::sin(dec) * std::sin(phi);
     if (x > 1.0) x = 1.0;
     if (x < -1.0) x = -1.0;
-    return float(std::asin(x) / DEG);
+    return float(std::asin(x) / DEG_TO_RAD_10);
 }
 
 // Whether alt / previous is negative or not a number, without dividing.
@@ -67,7 +65,7 @@ void computeSunEvents(AppState& s) {
     const double dec = s.bodyDec[0];
     const double ra = s.bodyRa[0];
     const double phi = s.site.latitude;
-    const double h0 = -0.8167 * DEG;
+    const double h0 = -0.8167 * DEG_TO_RAD_10;
     const double den = std::cos(dec) * std::cos(phi);
     const double c = (std::sin(h0) - std::sin(dec) * std::sin(phi)) / (den != 0.0 ? den : 1e-30);
     if (!(std::fabs(c) <= 1.0)) {
@@ -78,8 +76,8 @@ void computeSunEvents(AppState& s) {
     }
     const double hourAngle = std::atan2(std::sqrt(1.0 - c * c), c);
     const double shift = -double(s.time.siderealBaseHours) + s.site.zoneOffset - s.site.longitudeHours;
-    double rise = (ra - hourAngle) * 12.0 / PI + shift;
-    double set = (ra + hourAngle) * 12.0 / PI + shift;
+    double rise = (ra - hourAngle) * 12.0 / PI_10 + shift;
+    double set = (ra + hourAngle) * 12.0 / PI_10 + shift;
     for (double* t : {&rise, &set}) {
         if (*t < 0.0) *t += 24.0;
         if (*t > 24.0) *t -= 24.0;

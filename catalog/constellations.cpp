@@ -158,11 +158,11 @@ void drawConstellationNames(AppState& s) {
             at.y + 7 < -h / 2 - 14)
             continue;
         int32_t cells = 0;
-        if (s.flags.nameMode == 1) {
+        if (s.flags.nameMode == NameMode::Slovak) {
             printAt(r, 1, 1, std::string(22, ' '));
             drawMarkedText(r, n.slovakName, 1, 1, w, h, 0x00, 0x96, 0x96);
             cells = int32_t(n.slovakName.size());
-        } else if (s.flags.nameMode == 2) {
+        } else if (s.flags.nameMode == NameMode::Latin) {
             printAt(r, 1, 1, n.latinName);
             cells = int32_t(n.latinName.size());
         } else {

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
+#include "astro/constants.h"
 #include "render/render.h"
+#include "store/store.h"
 
 namespace {
 
@@ -124,8 +125,8 @@ int32_t panoramaOpacity(float sunAltitudeDeg) {
 
 void pastePanorama(AppState& s) {
     if (s.panoramaImage.width == 0 || s.panoramaMask.width == 0) return;
-    const float twoPi = float(2 * s.pi);
-    float a = s.view.viewAzimuth - 70.0f * s.degToRad;
+    const float twoPi = float(2 * PI_10);
+    float a = s.view.viewAzimuth - 70.0f * DEG_TO_RAD_F;
     if (a < 0) a += twoPi;
     if (a > twoPi) a -= twoPi;
     const int32_t x0 = int32_t(std::lround(-720.0f - a * s.view.viewScale)) +

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr double PI = 3.141592654;
 using astro_test::FIXTURES;
 using astro_test::readText;
 
@@ -125,13 +124,13 @@ TEST(AstroPlanets, SecularElementsMatchIndependentSolution) {
                 EXPECT_NEAR(s.earthHelio[1], h.y, 1e-6);
                 EXPECT_NEAR(s.earthHelio[2], h.z, 1e-6);
                 // The Sun: opposite to the Earth, both distances the same.
-                EXPECT_NEAR(std::remainder(s.bodyRa[0] - std::atan2(h.y, h.x) - PI, 2 * PI), 0, 2e-6);
+                EXPECT_NEAR(std::remainder(s.bodyRa[0] - std::atan2(h.y, h.x) - PI_10, 2 * PI_10), 0, 2e-6);
                 EXPECT_NEAR(s.bodyDec[0], -std::atan2(h.z, std::hypot(h.x, h.y)), 2e-6);
                 EXPECT_EQ(s.bodySunDistance[0], s.bodyEarthDistance[0]);
             } else {
                 const Vec3 g{h.x - earth.x, h.y - earth.y, h.z - earth.z};
                 const double ra = std::atan2(g.y, g.x);
-                EXPECT_NEAR(std::remainder(s.bodyRa[k] - ra, 2 * PI), 0, 2e-6);
+                EXPECT_NEAR(std::remainder(s.bodyRa[k] - ra, 2 * PI_10), 0, 2e-6);
                 EXPECT_NEAR(s.bodyDec[k], std::atan2(g.z, std::hypot(g.x, g.y)), 2e-6);
                 EXPECT_NEAR(s.bodyEarthDistance[k], std::sqrt(g.x * g.x + g.y * g.y + g.z * g.z),
                             2e-6 * s.bodyEarthDistance[k]);
@@ -143,7 +142,7 @@ TEST(AstroPlanets, SecularElementsMatchIndependentSolution) {
                 }
             }
             EXPECT_GE(s.bodyRa[k], 0.0f);
-            EXPECT_LE(s.bodyRa[k], float(2 * PI));
+            EXPECT_LE(s.bodyRa[k], float(2 * PI_10));
         }
     }
 }
@@ -280,7 +279,7 @@ TEST(AstroPlanets, KeplerSolution) {
     AppState s;
     const OrbitPosition p = keplerPosition(s, 2.0, 0.0, 0.7, 0.4, 0.0, 0.0);
     EXPECT_NEAR(p.r, 2.0, 1e-12);
-    const double eps = s.obliquityJ2000;
+    const double eps = OBLIQUITY_J2000;
     EXPECT_NEAR(p.helio[0], 2.0 * std::cos(1.1), 1e-12);
     EXPECT_NEAR(p.helio[1], 2.0 * std::sin(1.1) * std::cos(eps), 1e-12);
     EXPECT_NEAR(p.helio[2], 2.0 * std::sin(1.1) * std::sin(eps), 1e-12);

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "astro/constants.h"
 #include "platform/platform.h"
 
 namespace {
 
-constexpr double PI = 3.141592653589793;
 constexpr double DEG = PI / 180.0;
 
 std::string dataPath(const char* name) { return std::string(VIZURA_SOURCE_DIR) + "/dataSk/" + name; }

@@ -24,7 +24,6 @@ namespace {
 constexpr Colour DARK_RIM = rgb(131, 130, 130);
 constexpr Colour DARK_FILL = rgb(151, 150, 150);
 constexpr Colour LIT = rgb(250, 240, 100);
-constexpr double PI = 3.141592654;
 
 int32_t countWithin(const AppState& s, ScreenPoint c, int32_t radius, Colour colour) {
     int32_t n = 0;
@@ -68,12 +67,12 @@ TEST(PhaseDisc, LitPartAndFillByPhaseAndRadius) {
     };
     const Case cases[] = {
         {"new", 0.1f, 40, DARK_FILL, DARK_FILL},
-        {"first quarter", float(PI / 2), 40, LIT, DARK_FILL},
-        {"last quarter", -float(PI / 2), 40, DARK_FILL, LIT},
+        {"first quarter", float(PI_10 / 2), 40, LIT, DARK_FILL},
+        {"last quarter", -float(PI_10 / 2), 40, DARK_FILL, LIT},
         {"full", 3.1f, 40, LIT, LIT},
-        {"radius 7", float(PI / 2), 7, LIT, DARK_FILL},
-        {"radius 6", float(PI / 2), 6, LIT, DARK_FILL},
-        {"radius 2", float(PI / 2), 2, LIT, DARK_FILL},
+        {"radius 7", float(PI_10 / 2), 7, LIT, DARK_FILL},
+        {"radius 6", float(PI_10 / 2), 6, LIT, DARK_FILL},
+        {"radius 2", float(PI_10 / 2), 2, LIT, DARK_FILL},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,7 +103,7 @@ TEST(PhaseDisc, LitAreaFollowsPhaseAndStaysOnTheDisc) {
                 phaseDisc(s->raster, {0, 0}, radius, E, chi);
                 const int32_t lit = countColour(s->raster, LIT);
                 EXPECT_EQ(countWithin(*s, {0, 0}, radius + 1, LIT), lit);
-                const double area = PI * radius * radius;
+                const double area = PI_10 * radius * radius;
                 const double expected = area * (1 - std::cos(E)) / 2;
                 EXPECT_NEAR(lit, expected, 0.06 * area + 6 * radius);
             }
@@ -171,7 +170,7 @@ TEST(MoonDisc, PictureRowStepFollowsTheRadius) {
     } cases[] = {{120, 4}, {160, 3}, {300, 2}, {600, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.radius);
-        auto s = moonChart(1.0f, 0.05f, 1.0f + float(PI), -0.05f);
+        auto s = moonChart(1.0f, 0.05f, 1.0f + float(PI_10), -0.05f);
         s->flags.moonPictureMode = 1;
         s->moonMapImage = rows;
         s->moonMapPath = s->dataDir + "mesiac2.bmp";
@@ -211,10 +210,10 @@ TEST(MoonDisc, EarthShadowNearTheAntisolarPoint) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const float sunRa = 1.0f, sunDec = -0.1f;
-        const float moonRa = sunRa + float(PI) + c.offsetDeg * DEG / std::cos(0.1f), moonDec = 0.1f;
+        const float moonRa = sunRa + float(PI_10) + c.offsetDeg * DEG / std::cos(0.1f), moonDec = 0.1f;
         auto s = moonChart(moonRa, moonDec, sunRa, sunDec, 800);
         // The antisolar point at the zenith, where the site's parallax vanishes.
-        s->time.localSiderealTime = sunRa + float(PI);
+        s->time.localSiderealTime = sunRa + float(PI_10);
         s->site.latitude = -sunDec;
         s->view.viewScale = 6000;  // umbra about 73 pixels, the Moon 27
         s->moonDiscCentre = projectStar(*s, moonRa, moonDec);
@@ -275,9 +274,9 @@ TEST(MoonDisc, EarthShadowScaledWithTheMoonSymbol) {
         // The antisolar point on the meridian at altitude 30 deg; the Moon
         // 0.3 deg north of it (along the meridian, where every one of these
         // views keeps its nominal scale), both seen from the site.
-        s->time.localSiderealTime = sunRa + float(PI);
+        s->time.localSiderealTime = sunRa + float(PI_10);
         s->site.latitude = -sunDec + 60 * DEG;
-        toTopocentric(*s, sunRa + float(PI), -sunDec + offsetDeg * DEG, s->moonParallax, s->moonRa, s->moonDec);
+        toTopocentric(*s, sunRa + float(PI_10), -sunDec + offsetDeg * DEG, s->moonParallax, s->moonRa, s->moonDec);
         s->moonDiscCentre = projectStar(*s, s->moonRa, s->moonDec);
         drawMoonDisc(*s);
         ASSERT_EQ(s->eclipseNear, 1);
@@ -324,8 +323,8 @@ TEST(PlanetPhaseDisc, LitSideFacesTheSun) {
         SCOPED_TRACE(c.name);
         const float eps = 23.44f * DEG;
         float ra = 0, dec = 0, sunRa = 0, sunDec = 0;
-        eclipticToEquatorial(float(PI / 2), 0, eps, ra, dec);
-        eclipticToEquatorial(float(PI / 2) + c.sunOffset, 0, eps, sunRa, sunDec);
+        eclipticToEquatorial(float(PI_10 / 2), 0, eps, ra, dec);
+        eclipticToEquatorial(float(PI_10 / 2) + c.sunOffset, 0, eps, sunRa, sunDec);
         auto s = moonChart(ra, dec, sunRa, sunDec);  // the chart centred on the planet
         s->view.zoomLevel = 40;
         s->view.viewScale = 160620;

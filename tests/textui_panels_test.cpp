@@ -109,7 +109,7 @@ TEST(SiteList, DotSelectsAndAppliesAndCloseBoxLeavesTheName) {
     EXPECT_TRUE(clickList(s, 6, 29));
     for (int32_t i = 1; i <= 5; ++i) EXPECT_EQ(s.site.siteList[size_t(i)].selected, i == 2 ? 1 : 0);
     EXPECT_EQ(s.site.siteIndex, 2);
-    EXPECT_FLOAT_EQ(s.site.latitude, float(3.141592654 / 2));
+    EXPECT_FLOAT_EQ(s.site.latitude, float(PI_10 / 2));
     EXPECT_NEAR(s.site.longitudeHours, (21 + 75 / 60.0 + 75 / 3600.0) / 15, 1e-5);
     EXPECT_EQ(s.site.zoneOffset, 2);
     EXPECT_EQ(s.site.otherZoneOffset, 3);

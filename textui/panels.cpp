@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/app.h"
 #include "astro/astro.h"
+#include "store/store.h"
 #include "textui/textui.h"
 
 namespace {
@@ -200,7 +200,7 @@ void applySelectedSite(AppState& s) {
         longitude = longitude > 180.0 ? 180.0 : (longitude < -180.0 ? -180.0 : longitude);
         latitude = latitude > 90.0 ? 90.0 : (latitude < -90.0 ? -90.0 : latitude);
         site.longitudeHours = float(longitude / 15.0);
-        site.latitude = float(latitude) * s.degToRad;
+        site.latitude = float(latitude) * DEG_TO_RAD_F;
         site.zoneOffset = e.zoneOffset;
         site.otherZoneOffset = e.zoneOffset + 1;
         site.zoneName = e.zoneName;

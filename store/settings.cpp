@@ -10,8 +10,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/app.h"
 #include "astro/astro.h"
+#include "store/store.h"
 
 namespace {
 
@@ -135,9 +135,9 @@ void readSettings(AppState& s) {
             e.selected = readInt(t);
             if (e.selected != 1) continue;
             site.longitudeHours = float(packedToDegrees(e.longitudeDms) / 15.0);
-            float latitude = float(packedToDegrees(e.latitudeDms) * 3.1415926 / 180.0);
+            float latitude = float(packedToDegrees(e.latitudeDms) * PI_8 / 180.0);
             // A latitude past a pole in the file is taken as the pole.
-            const float halfPi = 3.1415926f / 2.0f;
+            const float halfPi = PI_8_F / 2.0f;
             if (latitude > halfPi) latitude = halfPi;
             if (latitude < -halfPi) latitude = -halfPi;
             site.latitude = latitude;
