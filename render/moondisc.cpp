@@ -256,7 +256,7 @@ float moonElongation(const AppState& s) {
     return float(E);
 }
 
-// Up to this radius the lit part is too thin for the seed points of a flood
+// Up to this radius the lit part is too thin for the start points of a flood
 // fill to land inside it, and is filled pixel by pixel instead.
 constexpr int32_t SMALL_DISC_RADIUS = 6;
 
