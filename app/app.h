@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/state.h"
+#include "store/store.h"
 
 enum class PassResult { Update, Idle, Exit };
 
@@ -14,23 +15,13 @@ PassResult handleInput(AppState& s);
 void updateFrame(AppState& s);
 void drawFrame(AppState& s);
 void presentFrame(AppState& s);
-void exitProgram(AppState& s);              // closes files; the caller ends with code 0
+void exitProgram(AppState& s);
+void drawSkyFrame(AppState& s);  // the sky's layers in their fixed order              // closes files; the caller ends with code 0
 // The clock field numbered k (1 day .. 6 second).
 int32_t& clockField(AppState& s, int32_t k);
 
-// Settings and site files
-void readSettings(AppState& s);
-void writeSettings(AppState& s);
-void writeHorizonProfile(AppState& s);
-// True for a name that can safely stand in front of a suffix inside the data
-// folder: no path separators, drive marks, quotes or control characters.
-bool isPlainFileBase(const std::string& name);
-// The files the program writes (udaje.dat, the profile l.dat, the panorama
-// mask) by name: read from the user folder when it holds the file, else from
-// the data folder; written to the user folder (made on first use) when there
-// is one, else to the data folder.
-std::string userFileToRead(const AppState& s, const std::string& name);
-std::string userFileToWrite(const AppState& s, const std::string& name);
+// The status line on the bottom text row, while a failure is reported.
+void drawStatusLine(AppState& s);
 
 // Keyboard, menus and mouse
 bool handleKeys(AppState& s);

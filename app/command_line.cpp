@@ -1,6 +1,6 @@
 // Command-line options of vizura and vizura-batch. Both accept --data, --help
-// and --version; the window program also --window. Options may be written
-// "--data DIR" or "--data=DIR".
+// and --version; the window program also --window and --frames. Options may
+// be written "--data DIR" or "--data=DIR".
 #include "app/command_line.h"
 
 #include <cstdlib>
@@ -76,6 +76,15 @@ CommandLine parseCommandLine(int argc, const char* const* argv, Program program)
                          c.windowWidth > kMaxSide || c.windowHeight > kMaxSide)
                     fail("--window size out of range (320x200 to 8192x8192)");
             }
+        } else if (name == "--frames" && program == Program::Window) {
+            std::string count = value;
+            if (!hasValue && i + 1 < argc) count = argv[++i];
+            char* end = nullptr;
+            const long long n = std::strtoll(count.c_str(), &end, 10);
+            if (count.empty() || *end != '\0' || n <= 0 || n > 10000000)
+                fail("--frames needs a count of frames from 1 to 10000000");
+            else
+                c.frames = n;
         } else {
             fail("unknown option '" + word + "'");
         }
@@ -89,12 +98,14 @@ CommandLine parseCommandLine(int argc, const char* const* argv, Program program)
 
 std::string usageText(Program program) {
     if (program == Program::Window)
-        return "usage: vizura [--window [WxH]] [--data DIR]\n"
+        return "usage: vizura [--window [WxH]] [--data DIR] [--frames N]\n"
                "The planetarium, full-screen at the desktop's size.\n"
                "\n"
                "  --window [WxH]  a window of W x H pixels instead of full screen\n"
                "                  (default 1280x800, at most the desktop's size)\n"
                "  --data DIR      the data folder (catalogues, pictures, settings)\n"
+               "  --frames N      run the clock for N frames, print\n"
+               "                  frames=N median_ms=... present_median_ms=... and end\n"
                "  --help          this text\n"
                "  --version       the version\n"
                "\n"

@@ -17,6 +17,9 @@ struct CommandLine {
     bool windowed = false;
     int32_t windowWidth = 0;
     int32_t windowHeight = 0;
+    // --frames N (vizura only): run the clock for N frames, print their
+    // statistics and end; 0 = the ordinary run.
+    int64_t frames = 0;
     std::vector<std::string> operands;  // the script of vizura-batch ("-" = standard input)
     std::string error;                  // the first problem; "" when the line is good
 };

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/batch.h"
+#include "astro/constants.h"
 
 namespace {
 
@@ -35,23 +36,29 @@ struct Field {
 using Table = std::map<std::string, Field>;
 
 #define SCALAR(name, expr) \
-    t[name] = Field{0, -1, [](const AppState& s, int32_t) { return fmt(expr); }}
+    t[name] = Field{0, -1, []([[maybe_unused]] const AppState& s, int32_t) { return fmt(expr); }}
 #define ARRAY(name, first, last, expr) \
-    t[name] = Field{first, last, [](const AppState& s, int32_t i) { return fmt(expr); }}
+    t[name] = Field{first, last, []([[maybe_unused]] const AppState& s, int32_t i) { return fmt(expr); }}
 
 Table makeTable() {
     Table t;
     // screen and constants
     SCALAR("screenWidth", s.screenWidth);
     SCALAR("screenHeight", s.screenHeight);
-    SCALAR("pi", s.pi);
-    SCALAR("degToRad", s.degToRad);
-    SCALAR("radToDeg", s.radToDeg);
+    SCALAR("pi", PI_10);
+    SCALAR("degToRad", DEG_TO_RAD_F);
+    SCALAR("radToDeg", RAD_TO_DEG_F);
     SCALAR("menuBase", s.menuBase);
     SCALAR("dataDir", s.dataDir);
     SCALAR("userDir", s.userDir);
     SCALAR("programEnded", s.programEnded);
     SCALAR("framesDrawn", s.framesDrawn);
+    // failures the user sees
+    SCALAR("statusText", s.status.text);
+    SCALAR("statusSubject", s.status.subject);
+    SCALAR("failureCount", s.status.failureCount);
+    SCALAR("settingsUnreadable", s.settingsUnreadable);
+    SCALAR("saveFailed", s.saveFailed);
     // observer site
     ARRAY("siteList.name", 1, 5, s.site.siteList[i].name);
     ARRAY("siteList.longitudeDms", 1, 5, s.site.siteList[i].longitudeDms);
@@ -242,7 +249,7 @@ Table makeTable() {
     SCALAR("readoutX", s.readoutX);
     SCALAR("readoutY", s.readoutY);
     // loaded data
-    ARRAY("cumulativeDays", 0, 12, s.cumulativeDays[size_t(i)]);
+    ARRAY("cumulativeDays", 0, 12, DAYS_BEFORE_MONTH[size_t(i)]);
     ARRAY("showerGroupCounts", 0, 2, s.showerGroupCounts[size_t(i)]);
     ARRAY("showerLines", 0, 60, s.showerLines[size_t(i)]);
     SCALAR("activeRadiantCount", s.activeRadiantCount);

@@ -6,25 +6,71 @@
 #include "app/app.h"
 #include "astro/astro.h"
 #include "catalog/catalog.h"
+#include "render/layout.h"
 #include "render/render.h"
 #include "textui/textui.h"
 
 namespace {
+
+constexpr Colour STATUS_INK = rgb(255, 90, 90);
 
 int32_t parseDatePart(const std::string& date, size_t from, size_t length) {
     if (date.size() < from + length) return 0;
     return std::atoi(date.substr(from, length).c_str());
 }
 
+// The files every start expects in the data folder (udaje.dat is checked as
+// it is read; the panorama's files are named by it).
+const char* const kDataFiles[] = {
+    "ic.dat",  "suhv.dat",   "hranice.dat", "kat1.dat", "kat2.dat", "showers.tab",
+    "const.txt", "grabc.bmp", "planet.dat", "komety.dat", "mw.dat",  "obj.dat",
+    "mes.dat", "mesiac1.bmp", "mesiac2.bmp"};
+
+void reportDataFile(AppState& s, const std::string& name, const std::string& path) {
+    switch (fileAccess(path)) {
+        case FileAccess::Readable: break;
+        case FileAccess::Missing:
+            reportFailure(s.status, STATUS_MISSING_FILE, name, "missing " + path);
+            break;
+        case FileAccess::Unreadable:
+            reportFailure(s.status, STATUS_UNREADABLE_FILE, name, "cannot read " + path);
+            break;
+    }
+}
+
+// The program runs on whatever it found; the user is told what was not.
+void reportMissingData(AppState& s) {
+    if (!folderExists(s.dataDir)) {
+        reportFailure(s.status, STATUS_NO_DATA_FOLDER, s.dataDir,
+                      "no data folder at " + s.dataDir + "; the sky stays empty");
+        return;
+    }
+    for (const char* name : kDataFiles) reportDataFile(s, name, s.dataDir + name);
+    const std::string& panorama = s.site.panoramaName;
+    if (panorama.empty() || !isPlainFileBase(panorama)) return;
+    reportDataFile(s, panorama + ".bmp", s.dataDir + panorama + ".bmp");
+    // The profile is made together with the mask; a failed mask was reported.
+    if (fileAccess(userFileToRead(s, panorama + "c.bmp")) == FileAccess::Readable)
+        reportDataFile(s, panorama + "l.dat", userFileToRead(s, panorama + "l.dat"));
+}
+
+// Printed length of a marked text: a "," or "." before a letter is a mark.
+int32_t markedLength(const std::string& text) {
+    int32_t length = 0;
+    for (size_t i = 0; i < text.size(); ++i, ++length)
+        if ((text[i] == ',' || text[i] == '.') && i + 1 < text.size()) ++i;
+    return length;
+}
+
 }  // namespace
 
 int32_t& clockField(AppState& s, int32_t k) {
     switch (k) {
-        case 1: return s.clock.clockDay;
-        case 2: return s.clock.clockMonth;
-        case 3: return s.clock.clockYear;
-        case 4: return s.clock.clockHour;
-        case 5: return s.clock.clockMinute;
+        case ClockField::Day: return s.clock.clockDay;
+        case ClockField::Month: return s.clock.clockMonth;
+        case ClockField::Year: return s.clock.clockYear;
+        case ClockField::Hour: return s.clock.clockHour;
+        case ClockField::Minute: return s.clock.clockMinute;
         default: return s.clock.clockSecond;
     }
 }
@@ -34,7 +80,6 @@ void startUp(AppState& s) {
     s.screenWidth = s.platform.desktopWidth;
     s.screenHeight = s.platform.desktopHeight;
     openRaster(s.raster, s.screenWidth, s.screenHeight);
-    s.pi = 3.141592654;
     if (s.dataDir.empty()) s.dataDir = "dataSk/";
     if (s.userDir.empty()) s.userDir = userFolderFor(s.dataDir);
 
@@ -43,7 +88,6 @@ void startUp(AppState& s) {
     readFigures(s);
     readBoundaries(s);
     openStarCatalogues(s);
-    s.cumulativeDays = {0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
     fillRadiantColours(s);
     setTextColour(s.raster, 0xFFC800);
     readShowerTable(s);
@@ -51,7 +95,7 @@ void startUp(AppState& s) {
     readConstellationNames(s);
 
     // Starting values that depend on what was read.
-    s.menuBase = s.screenWidth >= 1200 ? 71 : 45;
+    s.menuBase = s.screenWidth >= MENU_WIDE_SCREEN ? MENU_BASE_WIDE : MENU_BASE_NARROW;
     s.view.centreRa = 0;
     s.view.centreDec = s.site.latitude;
     s.view.cullCentreRa = s.view.centreRa;
@@ -62,6 +106,7 @@ void startUp(AppState& s) {
     prepareVenusImage(s);
     s.firstFrame = true;
     prepareReadoutSprites(s);
+    reportMissingData(s);
 
     // The clock starts today at 20:00:00.
     const std::string today = systemDate(s.platform);  // "mm-dd-yyyy"
@@ -95,13 +140,13 @@ PassResult handleInput(AppState& s) {
     unprojectFromScreen(s, s.pointerX, s.pointerY);
     if (std::fabs(s.cursorRa) < 0.00029f) s.cursorRa = 0;
     equatorialToHorizontal(s, s.cursorRa, s.cursorDec, s.cursorAzimuth, s.cursorAltitude);
-    s.cursorAzimuthDeg = float((s.pi + s.cursorAzimuth) * 180.0 / s.pi);
+    s.cursorAzimuthDeg = float((PI_10 + s.cursorAzimuth) * 180.0 / PI_10);
     if (s.cursorAzimuthDeg >= 360) s.cursorAzimuthDeg -= 360;
     if (std::fabs(s.cursorAzimuthDeg) < 0.2f) s.cursorAzimuthDeg = 0;
 
     // Readouts on the shown page, then the close box; all skipped while a
     // submenu is open (unless help is up, where the readouts stay away).
-    const bool menuOpen = !s.helpShown && s.openMenu != 0;
+    const bool menuOpen = !s.helpShown && s.openMenu != MenuEntry::None;
     if (!menuOpen) {
         if (!s.helpShown && (s.pointerX != s.readoutX || s.pointerY != s.readoutY)) {
             drawPointerReadout(s);
@@ -113,7 +158,10 @@ PassResult handleInput(AppState& s) {
             drawManualPosition(s);
             s.shownPageChanged = true;
         }
-        if (s.mouseButtons == 1 && s.pointerX > w / 2 - 25 && s.pointerY > h / 2 - 22) {
+        // The close box: the 25 rightmost pixel columns of the 21 top rows,
+        // and nothing beyond the screen's edges.
+        if (s.mouseButtons == 1 && s.pointerX > w / 2 - 25 && s.pointerY > h / 2 - 22 &&
+            s.mouseX < w && s.mouseY >= 0) {
             exitProgram(s);
             return PassResult::Exit;
         }
@@ -131,18 +179,24 @@ PassResult handleInput(AppState& s) {
     // Idle rule: a running clock steps its selected field.
     if (s.clock.clockRunning) {
         clockField(s, s.clock.selectedField) += s.clock.timeStep;
+        s.clockStepOnly = true;
         return PassResult::Update;
     }
     return PassResult::Idle;
 }
 
 void updateFrame(AppState& s) {
-    s.menuIndex = 0;
+    // The bar entry last passed over lives until the next update that some
+    // event asked for. The running clock's own step does not count, or a
+    // submenu could never be used while the clock runs: the pointer cannot
+    // reach an item without a step in between.
+    if (!s.clockStepOnly) s.menuIndex = MenuEntry::None;
+    s.clockStepOnly = false;
     setTextColours(s.raster, s.raster.textForeground, 0x000000);
 
     ObserverSite& site = s.site;
     if (site.siteIndex == 0) {
-        const float halfPi = float(s.pi / 2);
+        const float halfPi = float(PI_10 / 2);
         if (site.latitude > halfPi) site.latitude = halfPi;
         if (site.latitude < -halfPi) site.latitude = -halfPi;
         site.zoneOffset = int32_t(std::floor(site.longitudeHours + 0.5f));
@@ -152,18 +206,18 @@ void updateFrame(AppState& s) {
     }
 
     DisplayFlags& f = s.flags;
-    if (f.nameMode > 3) f.nameMode = 0;
-    if (f.colourSetting < 1) f.colourSetting = 4;
-    f.colourScheme = f.colourSetting == 4 ? 3 : f.colourSetting;
-    f.brightSky = f.colourSetting != 4;
+    if (f.nameMode > NameMode::Abbreviation) f.nameMode = NameMode::None;
+    if (f.colourSetting < ColourSetting::White) f.colourSetting = ColourSetting::NaturalDark;
+    f.colourScheme = f.colourSetting == ColourSetting::NaturalDark ? ColourSetting::Natural : f.colourSetting;
+    f.brightSky = f.colourSetting != ColourSetting::NaturalDark;
 
-    if (s.clock.selectedField > 6) s.clock.selectedField = 1;
-    if (s.clock.selectedField < 1) s.clock.selectedField = 6;
+    if (s.clock.selectedField > ClockField::Second) s.clock.selectedField = ClockField::Day;
+    if (s.clock.selectedField < ClockField::Day) s.clock.selectedField = ClockField::Second;
 
-    if (s.view.lockTarget == 1) {
-        s.view.orientationMode = 1;
-    } else if (s.view.lockTarget >= 2) {
-        s.view.orientationMode = -1;
+    if (s.view.lockTarget == LockTarget::Horizon) {
+        s.view.orientationMode = Orientation::HorizonUp;
+    } else if (s.view.lockTarget >= LockTarget::Equator) {
+        s.view.orientationMode = Orientation::NorthUp;
         s.view.viewRotation = 0;
     }
 
@@ -190,7 +244,7 @@ void drawFrame(AppState& s) {
     ++s.framesDrawn;
     drawSkyFrame(s);
 
-    if (s.tablesPanelShown) fillBox(s.raster, {-w / 2, h / 2 - 1}, {-w / 2 + 320, -h / 2}, 0);
+    if (s.tablesPanelShown) fillBox(s.raster, {-w / 2, h / 2 - 1}, {-w / 2 + TABLES_PANEL_WIDTH, -h / 2}, 0);
     fillBox(s.raster, {-w / 2, h / 2}, {w / 2, h / 2 - 32}, 0);
 
     drawTimePanel(s);
@@ -202,8 +256,20 @@ void drawFrame(AppState& s) {
     pasteGlyphStrip(s);
     if (s.showerListShown) drawShowerList(s);
     drawSiteList(s);  // also prints the site name the frame after the list closes
-    drawMenuBar(s);
+    drawStatusLine(s);
+    drawMenuBar(s);  // leaves the text colours grey on black
     if (s.helpShown) drawHelp(s);
+}
+
+void drawStatusLine(AppState& s) {
+    if (s.status.text.empty()) return;
+    // The bottom text row, beside the tables panel when it is shown.
+    const int32_t row = s.screenHeight / 14;
+    const int32_t column = s.tablesPanelShown ? 42 : 2;
+    const std::string text = " " + s.status.text + " ";
+    setTextColours(s.raster, STATUS_INK, 0x000000);
+    drawMarkedText(s.raster, text, row, column, s.screenWidth, s.screenHeight, 255, 90, 90);
+    printAt(s.raster, row, column + markedLength(text), s.status.subject + " ");
 }
 
 void presentFrame(AppState& s) {

@@ -122,9 +122,9 @@ void drawMainHelp(AppState& s) {
     setTextColour(r, kInk);
     for (const Note& n : kMenuNotes) printAt(r, n.row, base + n.column, n.text);
 
-    if (kind == 1) printAt(r, 4, base + 40, " Kliknutie nad ciaru zobrazi oblast zenitu ");
-    if (kind == 2) printAt(r, 24, base + 20, " Kliknutie mimo kruznice vrati zobrazenie k obzoru ");
-    if (kind == 5) {
+    if (kind == ViewKind::Strip) printAt(r, 4, base + 40, " Kliknutie nad ciaru zobrazi oblast zenitu ");
+    if (kind == ViewKind::ZenithDisc) printAt(r, 24, base + 20, " Kliknutie mimo kruznice vrati zobrazenie k obzoru ");
+    if (kind == ViewKind::WholeSky) {
         printAt(r, 28, base + 10, " Kliknutie v tejto oblasti zmeni zobrazenie na horizontalne ");
         printAt(r, 43, base + 15, " Orientacia zobrazenia vizury moze byt zmenena klavesou O ");
     } else {
@@ -139,7 +139,7 @@ void drawMainHelp(AppState& s) {
         printAt(r, hl.row, hl.fromMenu ? base + hl.column : hl.column, hl.text);
     }
     setTextColour(r, 0x005000);
-    if (kind == 5)
+    if (kind == ViewKind::WholeSky)
         printAt(r, 43, base + 71, "O");
     else
         printAt(r, 30, base + 71, "+ -");
@@ -181,7 +181,7 @@ void drawHelp(AppState& s) {
         return;
     }
     drawMainHelp(s);
-    if (s.view.viewKind == 5) drawTitleBlock(s);
-    if (s.view.viewKind == 1 && s.flags.colourSetting == 3) drawPanoramaNote(s);
+    if (s.view.viewKind == ViewKind::WholeSky) drawTitleBlock(s);
+    if (s.view.viewKind == ViewKind::Strip && s.flags.colourSetting == ColourSetting::Natural) drawPanoramaNote(s);
     setTextColours(s.raster, kInk, kPaper);
 }

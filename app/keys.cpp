@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "astro/constants.h"
 #include "render/render.h"
 #include "textui/textui.h"
 
@@ -48,7 +49,7 @@ bool horizonAdjustKeys(AppState& s, const std::string& key) {
     } else if (key == kDown) {
         site.horizonShiftUp -= 1;
     } else if (key == kEsc) {
-        pauseMs(s.platform, 200);
+        pauseMs(s.platform, s.raster, 200);
         s.horizonAdjust = false;
     } else if (key == kEnter) {
         writeSettings(s);
@@ -96,7 +97,7 @@ bool handleKeys(AppState& s) {
         return true;
     }
     if (isLetter(key, 's') || isLetter(key, 'n')) {
-        site.latitude += isLetter(key, 'n') ? s.degToRad : -s.degToRad;
+        site.latitude += isLetter(key, 'n') ? DEG_TO_RAD_F : -DEG_TO_RAD_F;
         leaveSiteList(s);
         return true;
     }
@@ -106,6 +107,9 @@ bool handleKeys(AppState& s) {
     }
     if (isLetter(key, 'w') || isLetter(key, 'e')) {
         site.longitudeHours += isLetter(key, 'e') ? 0.06666666666666667f : -0.06666666666666667f;
+        // Round the globe: past 180 degrees east is west, and back.
+        if (site.longitudeHours > 12.0f) site.longitudeHours -= 24.0f;
+        if (site.longitudeHours < -12.0f) site.longitudeHours += 24.0f;
         leaveSiteList(s);
         return true;
     }
@@ -152,11 +156,11 @@ bool handleKeys(AppState& s) {
         s.clock.timeStep = -s.clock.timeStep;
         return true;
     }
-    if (isLetter(key, 'o') && v.viewKind == 5) {
-        v.allSkyRotation += float(s.pi / 2);
+    if (isLetter(key, 'o') && v.viewKind == ViewKind::WholeSky) {
+        v.allSkyRotation += float(PI_10 / 2);
         return true;
     }
-    if (key == kCtrlF1 && f.brightSky && v.viewKind == 1) s.horizonAdjust = true;
+    if (key == kCtrlF1 && f.brightSky && v.viewKind == ViewKind::Strip) s.horizonAdjust = true;
     if (s.horizonAdjust && horizonAdjustKeys(s, key)) return true;
     if (isLetter(key, 'i')) {
         stepMagnitude(s);

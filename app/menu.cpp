@@ -5,6 +5,9 @@
 #include <string>
 
 #include "app/app.h"
+#include "astro/constants.h"
+#include "catalog/catalog.h"
+#include "render/layout.h"
 #include "render/render.h"
 #include "textui/textui.h"
 
@@ -16,6 +19,11 @@ constexpr Colour kFrame = 0x642800;
 
 const char* const kMenuBarText =
     "Vizura     Zobraz     Zamkni     Pohyb      Rozne     Miesta     Tabulka   Pomoc";
+
+// Where each entry's text starts in the bar text, and its length.
+constexpr int32_t kEntryOffset[9] = {0, 0, 11, 22, 33, 44, 54, 65, 75};
+constexpr int32_t kEntryLength[9] = {0, 6, 6, 6, 5, 5, 6, 7, 5};
+constexpr int32_t kEntryCount = 8;
 
 bool clicked(const AppState& s) { return s.mouseButtons == 1; }
 
@@ -30,6 +38,36 @@ int32_t roundInt(double v) {
 std::string lastTwoDigits(int32_t v) {
     const std::string t = std::to_string(int64_t(v) + 100);
     return t.size() >= 2 ? t.substr(t.size() - 2) : t;
+}
+
+// How many bar entries stand on text row 2: all eight wherever the whole bar
+// fits on the screen; on a narrower screen the entries that would run off it
+// continue on row 3, from the bar's first column, where nothing lies beside
+// the clock.
+int32_t entriesOnBarRow(const AppState& s) {
+    const int32_t columns = s.screenWidth / 8;
+    int32_t n = 0;
+    while (n < kEntryCount && s.menuBase + kEntryOffset[n + 1] + kEntryLength[n + 1] - 1 <= columns) ++n;
+    return n;
+}
+
+// The text column of entry k's first letter and its text row.
+int32_t entryColumn(const AppState& s, int32_t k) {
+    const int32_t n = entriesOnBarRow(s);
+    return k <= n ? s.menuBase + kEntryOffset[k] : s.menuBase + kEntryOffset[k] - kEntryOffset[n + 1];
+}
+int32_t entryRow(const AppState& s, int32_t k) { return k <= entriesOnBarRow(s) ? 2 : 3; }
+
+// The entry under the pointer on the bar's rows: each entry answers in the
+// eleven columns around it (from four before its first letter). Row 2 keeps
+// the plain reckoning, which also gives numbers that name no entry. On row
+// 3, 0 when the pointer is on none of the continued entries.
+int32_t entryUnderPointer(const AppState& s) {
+    const int32_t slot = roundInt((s.pointerCol - s.menuBase + 10) / 11.0);
+    const int32_t n = entriesOnBarRow(s);
+    if (s.pointerRow == 2) return n < kEntryCount && slot > n ? 0 : slot;
+    if (s.pointerRow == 3 && n < kEntryCount && slot >= 1 && slot <= kEntryCount - n) return n + slot;
+    return 0;
 }
 
 // One item of a submenu: its row, its text (marked when it carries accent
@@ -52,7 +90,7 @@ bool displaySwitchOn(const AppState& s, int32_t row) {
         case 4: return f.showMilkyWay;
         case 5: return f.showFigures;
         case 6: return f.showBoundaries;
-        case 7: return f.nameMode > 0;
+        case 7: return f.nameMode > NameMode::None;
         case 8: return f.showGrid;
         case 9: return f.showHorizon;
         case 10: return f.showObjects;
@@ -87,14 +125,17 @@ const MenuItem kMiscItems[] = {
 int32_t lockRows(const AppState& s) { return s.objectInputShown ? 13 : 12; }
 
 // objectNames entry k (1..13) locks onto this target.
+// The list shows the comet (item 12) before the typed object (item 13).
 int32_t lockTargetOfItem(int32_t k) {
-    if (k == 12) return 13;  // the selected comet
-    if (k == 13) return 12;  // the typed object
+    if (k == 12) return LockTarget::Comet;
+    if (k == 13) return LockTarget::TypedObject;
     return k;
 }
 
+// A submenu hangs two columns left of its entry's first letter (three for
+// "Rozne").
 int32_t submenuColumn(const AppState& s, int32_t menu) {
-    return (menu - 1) * 11 + s.menuBase - (menu == 5 ? 3 : 2);
+    return entryColumn(s, menu) - (menu == MenuEntry::Misc ? 3 : 2);
 }
 
 void drawItem(AppState& s, const MenuItem& item, int32_t column, bool on) {
@@ -110,9 +151,9 @@ void drawItem(AppState& s, const MenuItem& item, int32_t column, bool on) {
 
 void drawSubmenu(AppState& s) {
     const int32_t column = submenuColumn(s, s.openMenu);
-    if (s.openMenu == 2) {
+    if (s.openMenu == MenuEntry::Display) {
         for (const MenuItem& item : kDisplayItems) drawItem(s, item, column, displaySwitchOn(s, item.row));
-    } else if (s.openMenu == 3) {
+    } else if (s.openMenu == MenuEntry::Lock) {
         for (int32_t k = 1; k <= lockRows(s); ++k) {
             const int32_t row = 3 + k;
             const bool on = lockTargetOfItem(k) == s.view.lockTarget;
@@ -121,7 +162,7 @@ void drawSubmenu(AppState& s) {
             drawMarkedText(s.raster, " " + s.objectNames[size_t(k)], row, column, s.screenWidth,
                            s.screenHeight, on ? 200 : 150, on ? 0 : 150, on ? 0 : 150);
         }
-    } else if (s.openMenu == 5) {
+    } else if (s.openMenu == MenuEntry::Misc) {
         drawItem(s, kMiscItems[0], column, s.showerListShown);
         drawItem(s, kMiscItems[1], column, false);
         drawItem(s, kMiscItems[2], column, false);
@@ -133,37 +174,37 @@ void drawSubmenu(AppState& s) {
 bool menuBarClick(AppState& s) {
     ViewState& v = s.view;
     switch (s.menuIndex) {
-        case 1:
-            s.openMenu = 0;
-            v.viewKind = 5;
-            v.lockTarget = 1;
+        case MenuEntry::Vizura:
+            s.openMenu = MenuEntry::None;
+            v.viewKind = ViewKind::WholeSky;
+            v.lockTarget = LockTarget::Horizon;
             v.zoomLevel = 0;
             v.allSkyRotation = 0;
-            pauseMs(s.platform, 100);
+            pauseMs(s.platform, s.raster, 100);
             return true;
-        case 2:
-        case 3:
-        case 5:
+        case MenuEntry::Display:
+        case MenuEntry::Lock:
+        case MenuEntry::Misc:
             s.openMenu = s.menuIndex;
             return true;
-        case 4:
-            s.openMenu = 0;
+        case MenuEntry::Clock:
+            s.openMenu = MenuEntry::None;
             s.clock.clockRunning = !s.clock.clockRunning;
-            pauseMs(s.platform, 100);
+            pauseMs(s.platform, s.raster, 100);
             return true;
-        case 6:
-            s.openMenu = 0;
+        case MenuEntry::Sites:
+            s.openMenu = MenuEntry::None;
             s.siteListShown = !s.siteListShown;
-            pauseMs(s.platform, 100);
+            pauseMs(s.platform, s.raster, 100);
             return true;
-        case 7:
-            s.openMenu = 0;
+        case MenuEntry::Tables:
+            s.openMenu = MenuEntry::None;
             s.tablesPanelShown = !s.tablesPanelShown;
-            pauseMs(s.platform, 100);
+            pauseMs(s.platform, s.raster, 100);
             return true;
-        case 8:
+        case MenuEntry::Help:
             s.helpShown = !s.helpShown;
-            pauseMs(s.platform, 100);
+            pauseMs(s.platform, s.raster, 100);
             return true;
         default:
             return false;
@@ -176,21 +217,21 @@ bool submenuClick(AppState& s) {
     const int32_t row = s.pointerRow;
     ViewState& v = s.view;
     bool acted = false;
-    if (s.menuIndex == 2 && row >= 4 && row <= 12) {
+    if (s.menuIndex == MenuEntry::Display && row >= 4 && row <= 12) {
         toggleDisplaySwitch(s, row);
         acted = true;
-    } else if (s.menuIndex == 3 && row >= 4 && row <= 3 + lockRows(s)) {
+    } else if (s.menuIndex == MenuEntry::Lock && row >= 4 && row <= 3 + lockRows(s)) {
         v.lockTarget = lockTargetOfItem(row - 3);
         v.zoomLevel = 1;
         v.zoomCounter = 1;
         if (row == 4) {
             v.viewRotation = 0;
-            v.viewKind = 4;
+            v.viewKind = ViewKind::CloseUp;
         } else {
-            v.viewKind = 3;
+            v.viewKind = ViewKind::Conic;
         }
         acted = true;
-    } else if (s.menuIndex == 5 && row >= 4 && row <= 7) {
+    } else if (s.menuIndex == MenuEntry::Misc && row >= 4 && row <= 7) {
         if (row == 4) s.showerListShown = !s.showerListShown;
         if (row == 5) s.flags.colourSetting -= 1;
         if (row == 6) s.flags.moonPictureMode += 1;
@@ -198,8 +239,8 @@ bool submenuClick(AppState& s) {
         acted = true;
     }
     if (!acted) return false;
-    s.openMenu = 0;
-    pauseMs(s.platform, 100);
+    s.openMenu = MenuEntry::None;
+    pauseMs(s.platform, s.raster, 100);
     return true;
 }
 
@@ -211,37 +252,46 @@ bool handleClicks(AppState& s) {
 
     // The step value and the direction arrow over it; not while a submenu
     // hangs over the bar.
-    const bool submenuOpen = !s.helpShown && s.openMenu != 0;
+    const bool submenuOpen = !s.helpShown && s.openMenu != MenuEntry::None;
     if (click && !submenuOpen && (column == s.menuBase + 39 || column == s.menuBase + 40)) {
         if (s.pointerRow == 2) {
-            pauseMs(s.platform, 100);
+            pauseMs(s.platform, s.raster, 100);
             stepMagnitude(s);
             return true;
         }
         if (s.pointerRow == 1) {
-            pauseMs(s.platform, 100);
+            pauseMs(s.platform, s.raster, 100);
             s.clock.timeStep = -s.clock.timeStep;
             return true;
         }
     }
 
-    if (s.pointerRow == 2) s.menuIndex = roundInt((column - s.menuBase + 10) / 11.0);
+    // Row 2 names the entry under the pointer as the pointer passes; the
+    // continued entries of row 3 only when clicked, so that the pointer going
+    // down from an entry of row 2 to its submenu keeps that entry.
+    if (s.pointerRow == 2) s.menuIndex = entryUnderPointer(s);
     if (!click) return false;
-    if (s.pointerRow == 2 && menuBarClick(s)) return true;
+    if (s.pointerRow == 3 && entryUnderPointer(s) > 0) s.menuIndex = entryUnderPointer(s);
+    if ((s.pointerRow == 2 || (s.pointerRow == 3 && entryUnderPointer(s) > 0)) && menuBarClick(s))
+        return true;
     if (submenuClick(s)) return true;
     return timeFieldClick(s);
 }
 
 bool mapClickAndWheel(AppState& s) {
     const int32_t w = s.screenWidth;
-    const int32_t panel = s.tablesPanelShown ? 320 : 0;
+    const int32_t panel = s.tablesPanelShown ? TABLES_PANEL_WIDTH : 0;
     if (s.pointerRow <= 2) return false;
-    if (clicked(s) && s.pointerX > -w / 2 + panel) {
+    // A click on an open panel or list that none of its own rules took does
+    // nothing: the sky behind it stays where it is, whether the clock runs or
+    // not. (The tables panel is kept clear by its width below.)
+    const bool onPanel = pointerOnTextPanel(s) || pointerOnShowerList(s);
+    if (clicked(s) && s.pointerX > -w / 2 + panel && !onPanel) {
         mapClick(s);
-        pauseMs(s.platform, 100);
+        pauseMs(s.platform, s.raster, 100);
         return true;
     }
-    if (s.mouseWheel != s.lastWheel && s.view.viewKind < 5) {
+    if (s.mouseWheel != s.lastWheel && s.view.viewKind < ViewKind::WholeSky) {
         wheelZoom(s, s.mouseWheel > s.lastWheel ? 1 : -1);
         s.lastWheel = s.mouseWheel;
         return true;
@@ -253,23 +303,46 @@ void drawMenuBar(AppState& s) {
     Raster& r = s.raster;
     const int32_t w = s.screenWidth, h = s.screenHeight;
     fillBox(r, {-w / 2, h / 2 - 14}, {w / 2 - 1, h / 2 - 1}, 0x000000);
-    if (s.tablesPanelShown) drawBox(r, {-w / 2, -h / 2}, {-w / 2 + 320, h / 2 - 7}, kFrame);
+    if (s.tablesPanelShown) drawBox(r, {-w / 2, -h / 2}, {-w / 2 + TABLES_PANEL_WIDTH, h / 2 - 7}, kFrame);
     drawBox(r, {w / 2, h / 2 - 7}, {-w / 2, h / 2 - 31}, kFrame);
-    fillBox(r, {-w / 2 + 321, h / 2 - 8}, {w / 2 - 1, h / 2 - 30}, 0x000000);
+    fillBox(r, {-w / 2 + TABLES_PANEL_WIDTH + 1, h / 2 - 8}, {w / 2 - 1, h / 2 - 30}, 0x000000);
     drawBox(r, {-w / 2, -h / 2}, {w / 2 - 1, h / 2 - 7}, kFrame);
 
     setTextColours(r, 0xC85014, 0x000000);
-    printAt(r, 2, s.menuBase, kMenuBarText);
-    // A circumflex over the "o" of "Rozne" and a caron over the "l" of "Tabulka".
-    const int32_t x = -w / 2 + 8 * s.menuBase;
-    drawLine(r, {x + 353, h / 2 - 17}, {x + 355, h / 2 - 15}, 0xF0641E);
-    drawLine(r, {x + 357, h / 2 - 17}, {x + 355, h / 2 - 15}, 0xF0641E);
-    drawLine(r, {x + 550, h / 2 - 17}, {x + 551, h / 2 - 14}, 0xF0641E);
+    const int32_t onBarRow = entriesOnBarRow(s);
+    const std::string bar = kMenuBarText;
+    if (onBarRow == kEntryCount) {
+        printAt(r, 2, s.menuBase, bar);
+    } else {
+        // The rest of the bar on row 3, in a tab of the frame hanging below
+        // the bar's band.
+        printAt(r, 2, s.menuBase, bar.substr(0, size_t(kEntryOffset[onBarRow] + kEntryLength[onBarRow])));
+        // Its frame lies outside the row's cells: its bottom line on the
+        // first pixel row of row 4.
+        const int32_t left = -w / 2 + 8 * (s.menuBase - 1) - 4;
+        fillBox(r, {left + 1, h / 2 - 30}, {w / 2 - 2, h / 2 - 42}, 0x000000);
+        printAt(r, 3, s.menuBase, bar.substr(size_t(kEntryOffset[onBarRow + 1])));
+        drawLine(r, {left, h / 2 - 31}, {left, h / 2 - 43}, kFrame);
+        drawLine(r, {left, h / 2 - 43}, {w / 2 - 1, h / 2 - 43}, kFrame);
+        drawLine(r, {w / 2 - 1, h / 2 - 31}, {w / 2 - 1, h / 2 - 43}, kFrame);
+    }
+    // A circumflex over the "o" of "Rozne" and a caron over the "l" of
+    // "Tabulka", wherever the two entries stand. On row 2 the caron reaches
+    // into the band above the bar; on row 3 it starts a pixel lower, so as
+    // not to touch the letters of row 2.
+    const auto markTop = [&](int32_t k) {
+        return h / 2 - 14 * (entryRow(s, k) - 1) - (entryRow(s, k) == 3 ? 1 : 0);
+    };
+    const int32_t rozneX = -w / 2 + 8 * entryColumn(s, 5), rozneY = markTop(5);
+    drawLine(r, {rozneX + 1, rozneY - 3}, {rozneX + 3, rozneY - 1}, 0xF0641E);
+    drawLine(r, {rozneX + 5, rozneY - 3}, {rozneX + 3, rozneY - 1}, 0xF0641E);
+    const int32_t tabX = -w / 2 + 8 * entryColumn(s, 7), tabY = markTop(7);
+    drawLine(r, {tabX + 30, tabY - 3}, {tabX + 31, tabY}, 0xF0641E);
 
     setTextColour(r, 0x009600);
     printTemplateAt(r, 2, s.menuBase + 38, "+###", s.clock.timeStep);
 
-    if (s.openMenu != 0) drawSubmenu(s);
+    if (s.openMenu != MenuEntry::None) drawSubmenu(s);
 
     const Colour box = 0x0096C8;
     drawBox(r, {w / 2 - 6, h / 2 - 14}, {w / 2 - 18, h / 2 - 26}, box);
@@ -284,7 +357,7 @@ void drawPointerReadout(AppState& s) {
     Raster& r = s.raster;
     const int32_t w = s.screenWidth, h = s.screenHeight;
     const int32_t col = s.menuBase + 43;
-    const double radToDeg = 180.0 / s.pi;
+    const double radToDeg = 180.0 / PI_10;
     setTextColours(r, kGrey, s.skyColour);
 
     if (s.selectedShower > 0) {
@@ -297,10 +370,11 @@ void drawPointerReadout(AppState& s) {
         if (c > 1) c = 1;
         if (c < -1) c = -1;
         const double d = std::atan2(std::sqrt(1 - c * c), c);
-        printTemplateAt(r, 4, 74, "####", roundInt(d * radToDeg));
-        printAt(r, 4, 74, "=");
-        putImage(r, s.readoutSprites[3], {-w / 2 + 572, h / 2 - 43}, PutMode::Transparent);
-        drawCircle(r, {-w / 2 + 618, h / 2 - 44}, 2, kGrey);
+        const int32_t distanceCol = s.menuBase + 3;
+        printTemplateAt(r, 4, distanceCol, "####", roundInt(d * radToDeg));
+        printAt(r, 4, distanceCol, "=");
+        putImage(r, s.readoutSprites[3], {-w / 2 + 8 * (distanceCol - 2) - 4, h / 2 - 43}, PutMode::Transparent);
+        drawCircle(r, {-w / 2 + 8 * (distanceCol + 4) - 6, h / 2 - 44}, 2, kGrey);
     }
 
     const double a = s.cursorRa * radToDeg;
@@ -340,7 +414,7 @@ void drawManualPosition(AppState& s) {
     const int32_t w = s.screenWidth, h = s.screenHeight;
     const Colour ink = 0xFFC800;
     setTextColours(r, ink, s.skyColour);
-    const double latitudeDeg = s.site.latitude * 180.0 / s.pi;
+    const double latitudeDeg = s.site.latitude * 180.0 / PI_10;
     const std::string lon = "=" + std::to_string(std::abs(roundInt(s.site.longitudeHours * 15.0)));
     const std::string lat = "=" + std::to_string(std::abs(roundInt(latitudeDeg)));
     const int32_t lonLength = int32_t(lon.size()), latLength = int32_t(lat.size());

@@ -12,11 +12,68 @@
 
 #include "platform/platform.h"
 #include "platform/raster.h"
+#include "platform/status.h"
 
 // Zone offsets, typed in or read from udaje.dat, are held within this many
 // hours: the three-column field shows them and the clock arithmetic stays
 // ordinary.
 constexpr int32_t ZONE_LIMIT = 99;
+
+// Codes held in the int32_t fields below. They stay plain numbers in the
+// record because keys and menus step them (+1, -1, wrapped at the update)
+// and `print` shows them as numbers; these names are what the code compares.
+namespace ViewKind {
+enum : int32_t { Strip = 1, ZenithDisc = 2, Conic = 3, CloseUp = 4, WholeSky = 5 };
+}
+// What the view is locked on (`lockTarget`); Mercury..Neptune are the body
+// table's rows 1..7 plus BODY_OFFSET.
+namespace LockTarget {
+enum : int32_t {
+    Horizon = 1,  // free view, horizon up
+    Equator = 2,  // north up, fixed centre
+    Sun = 3,
+    Moon = 4,
+    Mercury = 5,
+    Venus = 6,
+    Mars = 7,
+    Jupiter = 8,
+    Saturn = 9,
+    Uranus = 10,
+    Neptune = 11,
+    TypedObject = 12,
+    Comet = 13,
+    BODY_OFFSET = 4,
+};
+}
+// Rows of the body table (bodyRa, bodyDec, ...): the Sun, then the planets.
+namespace Body {
+enum : int32_t { Sun = 0, Mercury = 1, Venus = 2, Mars = 3, Jupiter = 4, Saturn = 5, Uranus = 6, Neptune = 7 };
+}
+// `orientationMode`: horizon up (altitude-azimuth) or north up (equatorial).
+namespace Orientation {
+enum : int32_t { NorthUp = -1, HorizonUp = 1 };
+}
+// Entries of the menu bar (`menuIndex` 1..8); `openMenu` holds None or one
+// of the three with a submenu (Display, Lock, Misc).
+namespace MenuEntry {
+enum : int32_t { None = 0, Vizura = 1, Display = 2, Lock = 3, Clock = 4, Misc = 5, Sites = 6, Tables = 7, Help = 8 };
+}
+// `colourSetting` 1..4 as the user steps it; `colourScheme` is 1..3.
+namespace ColourSetting {
+enum : int32_t { White = 1, Black = 2, Natural = 3, NaturalDark = 4 };
+}
+// `moonPictureMode`: outline (phase drawing), photograph, map.
+namespace MoonPicture {
+enum : int32_t { Outline = -1, Photo = 0, Map = 1 };
+}
+// `nameMode` 0..3: constellation names none, Slovak, Latin, abbreviation.
+namespace NameMode {
+enum : int32_t { None = 0, Slovak = 1, Latin = 2, Abbreviation = 3 };
+}
+// `selectedField`: the clock field the arrows change.
+namespace ClockField {
+enum : int32_t { Day = 1, Month = 2, Year = 3, Hour = 4, Minute = 5, Second = 6 };
+}
 
 // One stored observing site (udaje.dat records 1 to 5).
 struct SiteEntry {
@@ -51,7 +108,7 @@ struct ObserverSite {
 struct SkyClock {
     int32_t clockDay = 1, clockMonth = 1, clockYear = 2000;
     int32_t clockHour = 20, clockMinute = 0, clockSecond = 0;
-    int32_t selectedField = 4;  // 1 day .. 6 second
+    int32_t selectedField = ClockField::Hour;
     int32_t timeStep = 1;
     bool clockRunning = false;
     float deltaT = 0.0007754629629629629f;  // TT - UT, days (67 s)
@@ -81,11 +138,11 @@ struct TimeScales {
 };
 
 struct ViewState {
-    int32_t viewKind = 1;  // 1 strip, 2 zenith disc, 3 conic, 4 close-up, 5 whole sky
+    int32_t viewKind = ViewKind::Strip;
     int32_t zoomLevel = 0;
     int32_t zoomCounter = 0;
-    int32_t orientationMode = 1;
-    int32_t lockTarget = 1;
+    int32_t orientationMode = Orientation::HorizonUp;
+    int32_t lockTarget = LockTarget::Horizon;
     float centreRa = 0, centreDec = 0;
     float viewAzimuth = 0, viewAltitude = 0;
     float clickRa = 0, clickDec = 0;
@@ -102,7 +159,7 @@ struct DisplayFlags {
     bool showMilkyWay = false;
     bool showFigures = true;
     bool showBoundaries = false;
-    int32_t nameMode = 0;
+    int32_t nameMode = NameMode::None;
     bool showGrid = false;
     bool showHorizon = true;
     bool showObjects = false;
@@ -110,10 +167,10 @@ struct DisplayFlags {
     bool showComets = false;
     bool showStars = true;
     bool showBodies = true;
-    int32_t colourSetting = 3;
+    int32_t colourSetting = ColourSetting::Natural;
     int32_t colourScheme = 3;
     bool brightSky = true;
-    int32_t moonPictureMode = -1;
+    int32_t moonPictureMode = MoonPicture::Outline;
     int32_t cometIndex = 1;
 };
 
@@ -138,14 +195,9 @@ struct ActiveRadiant {
 };
 
 struct AppState {
-    // --- screen and constants ---
+    // --- screen ---
     int32_t screenWidth = 0;
     int32_t screenHeight = 0;
-    double pi = 3.141592654;
-    float degToRad = float(3.141592654 / 180.0);
-    float radToDeg = float(180.0 / 3.141592654);
-    float obliquityJ2000 = 0.40909281f;
-    float arcsecToRad = 4.848136812e-06f;
     int32_t menuBase = 71;
     std::string dataDir = "dataSk/";
     // Folder of the files the program writes when the data folder cannot take
@@ -157,6 +209,14 @@ struct AppState {
     bool programEnded = false;  // set by exitProgram
     int32_t framesDrawn = 0;    // frames drawn since start-up
     bool shownPageChanged = false;  // readouts drawn on the shown page this pass
+    bool clockStepOnly = false;     // this pass's update is the running clock's step alone
+
+    // --- failures the user sees ---
+    StatusLine status;
+    // udaje.dat was there at start-up but could not be read: the blanks in
+    // memory must never replace it, so every save is refused.
+    bool settingsUnreadable = false;
+    bool saveFailed = false;  // the last save of udaje.dat failed
 
     ObserverSite site;
     SkyClock clock;
@@ -167,6 +227,10 @@ struct AppState {
     // --- body table: 0 Sun, 1..7 Mercury..Neptune ---
     std::array<float, 8> bodyRa{}, bodyDec{}, bodySunDistance{}, bodyEarthDistance{};
     std::array<bool, 8> bodyComputed{};  // false when planet.dat could not give it
+    // planet.dat as last read, and its items as numbers (NaN where an item is
+    // not a number): read every frame, parsed again only when its bytes change
+    std::vector<uint8_t> planetFileBytes;
+    std::vector<double> planetNumbers;
     std::array<double, 3> earthHelio{};
     std::array<float, 2> mercuryHelioXY{}, venusHelioXY{};
     float sunAltitudeDeg = 0;
@@ -212,8 +276,8 @@ struct AppState {
     float sunRaCopy = 0, sunDecCopy = 0;
 
     // --- panels, menus and modes ---
-    int32_t openMenu = 0;
-    int32_t menuIndex = 0;
+    int32_t openMenu = MenuEntry::None;
+    int32_t menuIndex = MenuEntry::None;
     bool helpShown = false;
     bool tablesPanelShown = false;
     bool siteListShown = false;
@@ -241,12 +305,11 @@ struct AppState {
     int32_t readoutX = 0, readoutY = 0;
 
     // --- loaded data ---
-    std::array<int32_t, 13> cumulativeDays{0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
     // star zone index [i 0..35][j 0..18] and the two catalogues, open all run
     std::array<std::array<int32_t, 19>, 36> starZoneIndex{};
     std::FILE* northCatalogue = nullptr;  // kat1.dat
     std::FILE* southCatalogue = nullptr;  // kat2.dat
-    std::array<std::array<float, 4>, 565> figureSegments{};   // suhv.dat, rows 1..564
+    std::array<std::array<float, 4>, 753> figureSegments{};   // suhv.dat, rows 1..752
     std::array<std::array<float, 3>, 807> boundaryArcs{};     // hranice.dat, rows 1..806
     struct ConstellationName {
         std::string slovakName, latinName, abbreviation;

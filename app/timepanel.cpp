@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/app.h"
+#include "astro/constants.h"
 #include "textui/textui.h"
 
 namespace {
@@ -42,7 +43,7 @@ void drawFieldOfView(AppState& s) {
     if (!(s.view.viewScale > 0) || h <= 0) return;
     double vertical = h * 57.0 / s.view.viewScale;
     double horizontal = vertical * w / h;
-    double focal = 7.5 / std::tan(vertical * s.pi / 180.0 / 2.0);
+    double focal = 7.5 / std::tan(vertical * PI_10 / 180.0 / 2.0);
     if (!std::isfinite(focal)) focal = 0;
     const bool arcminutes = vertical <= 1;
     const char* tmpl = "######";
@@ -52,7 +53,7 @@ void drawFieldOfView(AppState& s) {
     } else if (horizontal < 10) {
         tmpl = "####.#";
     }
-    setTextColours(r, s.flags.colourScheme == 1 ? 0x008200 : 0x00FA00, s.skyColour);
+    setTextColours(r, s.flags.colourScheme == ColourSetting::White ? 0x008200 : 0x00FA00, s.skyColour);
     printTemplateAt(r, 4, 7, tmpl, horizontal);
     printTemplateAt(r, 4, 13, tmpl, vertical);
     printTemplateAt(r, 4, 20, "#####", focal);
@@ -86,17 +87,17 @@ void drawTimePanel(AppState& s) {
     const SkyClock& c = s.clock;
     setTextColours(r, kPanel, 0x000000);
     printAt(r, 2, 2, "                :  :");
-    for (int32_t k = 1; k <= 6; ++k) {
+    for (int32_t k = ClockField::Day; k <= ClockField::Second; ++k) {
         setTextColour(r, k == c.selectedField ? kSelected : kPanel);
         const int32_t value = clockField(s, k);
         std::string text;
-        if (k == 3)
+        if (k == ClockField::Year)
             text = (value >= 0 ? " " : "") + std::to_string(value);
         else
             text = lastTwoDigits(value);
         printAt(r, 2, kFieldColumn[k] + 2, text);
-        if (k == 2 && c.clockMonth >= 1 && c.clockMonth <= 12) {
-            const bool selected = c.selectedField == 2;
+        if (k == ClockField::Month && c.clockMonth >= 1 && c.clockMonth <= 12) {
+            const bool selected = c.selectedField == ClockField::Month;
             drawMarkedText(r, s.monthNames[size_t(c.clockMonth)], 2, 5, s.screenWidth, s.screenHeight,
                            selected ? 240 : 0, selected ? 50 : 200, selected ? 0 : 250);
         }
@@ -107,7 +108,7 @@ void drawTimePanel(AppState& s) {
         drawMarkedText(r, s.weekdayNames[size_t(s.time.weekday)], 2, 31, s.screenWidth,
                        s.screenHeight, 0, 200, 250);
 
-    if (s.view.viewKind < 5 && !s.tablesPanelShown) drawFieldOfView(s);
+    if (s.view.viewKind < ViewKind::WholeSky && !s.tablesPanelShown) drawFieldOfView(s);
 
     if (!s.tablesPanelShown) {
         int32_t day = 0, month = 0, year = 0;
@@ -162,18 +163,18 @@ bool timeFieldClick(AppState& s) {
     if (!clicked(s) || s.pointerRow != 2 || s.pointerCol >= 40) return false;
     const int32_t c = s.pointerCol;
     SkyClock& clock = s.clock;
-    if (c >= 2 && c <= 3) clock.selectedField = 1;
-    if (c >= 5 && c <= 7) clock.selectedField = 2;
-    if (c >= 9 && c <= 13) clock.selectedField = 3;
-    if (c >= 16 && c <= 17) clock.selectedField = 4;
-    if (c >= 19 && c <= 20) clock.selectedField = 5;
-    if (c >= 22 && c <= 23) clock.selectedField = 6;
+    if (c >= 2 && c <= 3) clock.selectedField = ClockField::Day;
+    if (c >= 5 && c <= 7) clock.selectedField = ClockField::Month;
+    if (c >= 9 && c <= 13) clock.selectedField = ClockField::Year;
+    if (c >= 16 && c <= 17) clock.selectedField = ClockField::Hour;
+    if (c >= 19 && c <= 20) clock.selectedField = ClockField::Minute;
+    if (c >= 22 && c <= 23) clock.selectedField = ClockField::Second;
     if (c >= 24 && c <= 28) {
         // Summer time: the two zones trade places.
         ObserverSite& site = s.site;
         std::swap(site.zoneName, site.otherZoneName);
         std::swap(site.zoneOffset, site.otherZoneOffset);
-        pauseMs(s.platform, 100);
+        pauseMs(s.platform, s.raster, 100);
     }
     return true;
 }
@@ -183,7 +184,7 @@ bool timeButtonClick(AppState& s) {
     const int32_t row = s.pointerRow, c = s.pointerCol;
     if ((row == 1 || row == 3) && c >= 1 && c <= 3) {
         clockField(s, s.clock.selectedField) += row == 1 ? 1 : -1;
-        pauseMs(s.platform, 100);
+        pauseMs(s.platform, s.raster, 100);
         return true;
     }
     if (row == 3 && c >= 4 && c <= 11) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/state.h"
+#include "astro/constants.h"
 
 // --- Calendar, Julian date, sidereal time -------------------------------------
 
@@ -22,7 +23,7 @@ void normaliseClock(AppState& s);
 void computeTime(AppState& s);
 
 // --- Coordinate transformations ------------------------------------------------
-// Single precision, with their own pi (3.1415926). Mode 0 returns the first
+// Single precision, with π to eight digits (PI_8_F). Mode 0 returns the first
 // result, mode 1 the second, any other mode 0. Azimuth is measured from the
 // south point westward. Degenerate inputs (zenith, nadir, poles, cosine
 // quotients pushed past +-1 by rounding) give finite limiting values.
@@ -68,6 +69,10 @@ void horizontalToEquatorial(const AppState& s, float azimuth, float altitude, fl
 // the epoch `centuries` Julian centuries (TT) from J2000.0: IAU 1976
 // precession angles, the same as precessToJ2000 runs backward.
 Matrix3 precessionMatrixToDate(double centuries);
+// A J2000.0 right ascension and declination (radians, in place) turned by a
+// matrix from precessionMatrixToDate to the equator of date; ra comes back in
+// [0, 2pi). Double precision throughout; exact to rounding.
+void precessToDate(const Matrix3& precessionToDate, double& ra, double& dec);
 
 // Rigorous precession (IAU 1976 angles) of a position of the equinox of date,
 // `centuries` Julian centuries from J2000.0, to J2000.0. In place; the right
@@ -80,6 +85,10 @@ void precessB1875ToJ2000(float& ra, float& dec);
 // Decodes packed sexagesimal degrees d.mmss (48.4430 = 48 deg 44' 30"); the
 // integer part is floor(p), also for negative values.
 double packedToDegrees(double packed);
+// A packed d.mmss angle held within +-limitDegrees (a whole number): a value
+// whose degrees lie beyond becomes the limit itself, which reads the same
+// packed or plain; a value that is not a number becomes 0.
+float holdPackedAngle(float packed, double limitDegrees);
 
 // --- Sun and Moon ----------------------------------------------------------------
 
@@ -114,7 +123,7 @@ struct OrbitPosition {
     double dec = 0;
 };
 
-// Reads planet.dat afresh and fills the body table, earthHelio and the
+// Reads planet.dat (parsing it again only when its bytes change) and fills the body table, earthHelio and the
 // heliocentric x, y of Mercury and Venus. A body whose record cannot be read
 // (or yields no finite position) gets bodyComputed[k] = false and zeros.
 void computePlanets(AppState& s);
@@ -130,6 +139,13 @@ OrbitPosition orbitPlaneToSky(const AppState& s, double x, double y, double omeg
                               double inclination);
 // Kepler's equation E - e sin E = M for 0 <= e < 1, by bracketed Newton steps.
 double solveKepler(double meanAnomaly, double e);
+// Phase angle of a body: the angle Sun-body-Earth of the triangle with the
+// sides r (body-Sun), delta (body-Earth) and R (Earth-Sun), all in AU.
+// Returns radians in [0, pi]; 0 when r or delta is not positive. The
+// illuminated fraction is (1 + cos i) / 2. Accuracy: that of the distances;
+// from computePlanets, within 0.3 degrees of astronomy-engine's Illumination
+// for Mercury and Venus (tests/fixtures/astro/phases.csv).
+double phaseAngle(double r, double delta, double R);
 
 // Reads komety.dat (at most ten comets) and places them. A comet that cannot
 // be read or placed gets cometComputed[i] = false.
@@ -148,6 +164,8 @@ struct DataItems {
     }
 };
 DataItems readDataItems(const std::string& path);
+// The same from a file's contents already read.
+DataItems splitDataItems(std::string contents);
 // Strict number parsing: false for anything but one finite decimal number.
 bool parseDataNumber(std::string_view item, double& value);
 

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr double PI = 3.14159265358979323846;
-constexpr double DEG = PI / 180.0;
 constexpr int MAX_COMETS = 10;
 constexpr int FIELDS = 10;
 
@@ -57,9 +55,9 @@ void computeComets(AppState& s) {
 
         double a = float(v[0]);
         const double e = float(v[1]);
-        const double incl = float(v[2]) * DEG;
-        const double node = float(v[3]) * DEG;
-        const double omega = float(v[4]) * DEG;
+        const double incl = float(v[2]) * DEG_TO_RAD;
+        const double node = float(v[3]) * DEG_TO_RAD;
+        const double omega = float(v[4]) * DEG_TO_RAD;
         const double perihelionJd = v[5];
         const float absMag = float(v[6]);
         const float slope = float(v[7]);
@@ -74,7 +72,7 @@ void computeComets(AppState& s) {
         if (elliptic) {
             if (!(a > 0.0) || !(e >= 0.0 && e < 1.0)) continue;
             const double n = 0.98560767 * std::pow(a, -1.5);  // degrees per day
-            pos = keplerPosition(s, a, e, n * DEG * t, node + omega, node, incl);
+            pos = keplerPosition(s, a, e, n * DEG_TO_RAD * t, node + omega, node, incl);
         } else {
             const double q = a;
             if (!(q > 0.0)) continue;

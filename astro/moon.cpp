@@ -6,10 +6,6 @@
 
 namespace {
 
-constexpr double PI = 3.141592654;
-constexpr double TWO_PI = 2.0 * PI;
-constexpr double DEG = PI / 180.0;
-constexpr double ARCSEC = 4.848136812e-06;
 constexpr double REVOLUTION = 1296000.0;  // arcseconds
 
 // One periodic term: coefficient in arcseconds and the multipliers of
@@ -99,7 +95,7 @@ double sumTerms(const LunarTerm (&terms)[N], const Delaunay& a, bool cosine) {
 double sunMeanAnomaly(double T) {
     return (1287099.804 + (99.0 * REVOLUTION + 1292581.224) * T - 0.577 * T * T -
             0.012 * std::pow(T, 3)) *
-           ARCSEC;
+           ARCSEC_TO_RAD_10;
 }
 
 double clampUnit(double x) {
@@ -118,14 +114,14 @@ double divideOr(double a, double b, double fallback) {
 }
 
 // Angle reduced into [-pi, pi).
-double wrapPi(double x) { return x - TWO_PI * std::floor((x + PI) / TWO_PI); }
+double wrapPi(double x) { return x - TWO_PI_10 * std::floor((x + PI_10) / TWO_PI_10); }
 
 }  // namespace
 
 void computeSunAltitude(AppState& s) {
     float azimuth = 0, altitude = 0;
     equatorialToHorizontal(s, s.bodyRa[0], s.bodyDec[0], azimuth, altitude);
-    s.sunAltitudeDeg = altitude * s.radToDeg;
+    s.sunAltitudeDeg = altitude * RAD_TO_DEG_F;
     // The tables panel needs the Sun's longitude (for the Moon's age) even in
     // frames that do not draw the Sun, so it is kept up to date here as well.
     s.sunLongitude = equatorialToEcliptic(0, s.bodyRa[0], s.bodyDec[0], s.time.obliquityOfDate);
@@ -139,16 +135,16 @@ void computeMoon(AppState& s) {
     s.moonMeanLongitudeDeg =
         (785939.157 + (1336.0 * REVOLUTION + 1108372.598) * T - 5.802 * T2 + 0.019 * T3) / 3600.0;
     Delaunay a;
-    a.l = (485866.733 + (1325.0 * REVOLUTION + 715922.633) * T + 31.310 * T2 + 0.064 * T3) * ARCSEC;
+    a.l = (485866.733 + (1325.0 * REVOLUTION + 715922.633) * T + 31.310 * T2 + 0.064 * T3) * ARCSEC_TO_RAD_10;
     a.lp = sunMeanAnomaly(T);
-    a.f = (335778.877 + (1342.0 * REVOLUTION + 295263.137) * T - 13.257 * T2 + 0.011 * T3) * ARCSEC;
+    a.f = (335778.877 + (1342.0 * REVOLUTION + 295263.137) * T - 13.257 * T2 + 0.011 * T3) * ARCSEC_TO_RAD_10;
     a.d = (1072261.307 + (1236.0 * REVOLUTION + 1105601.328) * T - 6.891 * T2 + 0.019 * T3) *
-          ARCSEC;
-    a.node = (450160.280 - (5.0 * REVOLUTION + 482890.539) * T + 7.455 * T2 + 0.008 * T3) * ARCSEC;
+          ARCSEC_TO_RAD_10;
+    a.node = (450160.280 - (5.0 * REVOLUTION + 482890.539) * T + 7.455 * T2 + 0.008 * T3) * ARCSEC_TO_RAD_10;
     s.moonNode = a.node;
     const double sunMeanLongitude = (1009677.85 + (100.0 * REVOLUTION + 2771.27) * T + 1.089 * T2) *
-                                    ARCSEC;
-    const double venusMeanLongitude = (181.97928 + 58519.21253 * T) * DEG;
+                                    ARCSEC_TO_RAD_10;
+    const double venusMeanLongitude = (181.97928 + 58519.21253 * T) * DEG_TO_RAD_10;
 
     // Longitude, with the long-period term of Venus.
     double sumLon = sumTerms(LONGITUDE_TERMS, a, false);
@@ -164,13 +160,13 @@ void computeMoon(AppState& s) {
 
     const double parallaxDeg = (3422.7 + sumTerms(PARALLAX_TERMS, a, true)) / 3600.0;
     s.moonParallaxDeg = float(parallaxDeg);
-    s.moonParallax = float(parallaxDeg) * s.degToRad;
+    s.moonParallax = float(parallaxDeg) * DEG_TO_RAD_F;
 
     // Equatorial of date, then J2000.0, then as seen from the site.
-    const float lonRad = float(s.moonLongitudeDeg) * s.degToRad;
-    const float latRad = float(s.moonLatitudeDeg) * s.degToRad;
-    s.moonGeoRa = eclipticToEquatorial(0, lonRad, latRad, s.obliquityJ2000);
-    s.moonGeoDec = eclipticToEquatorial(1, lonRad, latRad, s.obliquityJ2000);
+    const float lonRad = float(s.moonLongitudeDeg) * DEG_TO_RAD_F;
+    const float latRad = float(s.moonLatitudeDeg) * DEG_TO_RAD_F;
+    s.moonGeoRa = eclipticToEquatorial(0, lonRad, latRad, OBLIQUITY_J2000);
+    s.moonGeoDec = eclipticToEquatorial(1, lonRad, latRad, OBLIQUITY_J2000);
     float ra = s.moonGeoRa, dec = s.moonGeoDec;
     precessToJ2000(ra, dec, T);
     toTopocentric(s, ra, dec, s.moonParallax, s.moonRa, s.moonDec);
@@ -201,25 +197,25 @@ void toTopocentric(const AppState& s, float ra, float dec, float parallax, float
     const double z = r * std::sin(double(dec)) - site[2];
     // atan2 settles the quadrant and needs no division by x.
     double raTopo = std::atan2(y, x);
-    raTopo -= TWO_PI * std::floor(raTopo / TWO_PI);
+    raTopo -= TWO_PI_10 * std::floor(raTopo / TWO_PI_10);
     float out = float(raTopo);
-    if (out >= float(TWO_PI)) out = 0.0f;
+    if (out >= float(TWO_PI_10)) out = 0.0f;
     raOut = out;
     decOut = float(std::atan2(z, std::sqrt(x * x + y * y)));
 }
 
 void computeMoonLibration(AppState& s) {
     const double T = s.time.centuriesTT;
-    const double lambda = s.moonLongitudeDeg * DEG;
-    const double beta = s.moonLatitudeDeg * DEG;
+    const double lambda = s.moonLongitudeDeg * DEG_TO_RAD_10;
+    const double beta = s.moonLatitudeDeg * DEG_TO_RAD_10;
     const double node = s.moonNode;
-    const double eps = s.obliquityJ2000;
+    const double eps = OBLIQUITY_J2000;
 
     s.moonMeanLongitudeDeg -= 360.0 * std::floor(s.moonMeanLongitudeDeg / 360.0);
-    const double meanLon = s.moonMeanLongitudeDeg * DEG;
+    const double meanLon = s.moonMeanLongitudeDeg * DEG_TO_RAD_10;
     const double m = sunMeanAnomaly(T);
-    const double perigee = (300071.675 + 14648449.36 * T - 37.166 * T * T) * ARCSEC;
-    const double incl = 1.5167 * DEG;  // lunar equator to ecliptic
+    const double perigee = (300071.675 + 14648449.36 * T - 37.166 * T * T) * ARCSEC_TO_RAD_10;
+    const double incl = 1.5167 * DEG_TO_RAD_10;  // lunar equator to ecliptic
 
     // Optical librations. The true and the mean longitude can lie on either
     // side of 0 deg, so the difference is brought into [-pi, pi).
@@ -230,10 +226,10 @@ void computeMoonLibration(AppState& s) {
     const double lo = wrapPi(bo * std::sin(incl) * std::cos(w) + lambda + aa - meanLon);
 
     // Physical librations.
-    const double rho = 0.04 * DEG * std::sin(perigee - node);
-    const double sigma = 0.02 * DEG * std::cos(perigee - node);
+    const double rho = 0.04 * DEG_TO_RAD_10 * std::sin(perigee - node);
+    const double sigma = 0.02 * DEG_TO_RAD_10 * std::cos(perigee - node);
     const double tau = std::sin(lo) * rho - std::cos(lo) * sigma;
-    const double l = tau * std::tan(bo) + lo - 0.016 * DEG * std::sin(m);
+    const double l = tau * std::tan(bo) + lo - 0.016 * DEG_TO_RAD_10 * std::sin(m);
     const double b = std::sin(lo) * sigma + std::cos(lo) * rho + bo;
     s.moonGeoLibrationLon = float(l);
     s.moonGeoLibrationLat = float(b);
@@ -258,7 +254,7 @@ void computeMoonLibration(AppState& s) {
     double q = acosSafe(divideOr(std::cos(dg) * std::sin(phi) - std::cos(h) * std::sin(dg) * std::cos(phi),
                                  std::sin(z), 1.0));
     if ((std::sin(q) * std::sin(z)) * (std::sin(h) * std::cos(phi)) < 0.0) q = -q;
-    const double pz = (std::sin(z) + 0.0084 * DEG * std::sin(2.0 * z)) * s.moonParallax;
+    const double pz = (std::sin(z) + 0.0084 * DEG_TO_RAD_10 * std::sin(2.0 * z)) * s.moonParallax;
     const double dl = divideOr(std::sin(p - q) * pz, std::cos(b), 0.0);
     const double db = std::cos(p - q) * pz;
     const double dp = std::sin(b + db) * dl - std::tan(double(s.moonDec)) * std::sin(q) * pz;
@@ -274,7 +270,7 @@ double moonDistanceKm(const AppState& s) {
 
 void computeMoonAge(AppState& s) {
     const float lon = equatorialToEcliptic(0, s.moonRa, s.moonDec, s.time.obliquityOfDate);
-    float age = (lon - s.sunLongitude) * 14.765f / float(PI);
+    float age = (lon - s.sunLongitude) * 14.765f / float(PI_10);
     if (age < 0.0f) age += 29.53f;
     if (age > 29.53f) age -= 29.53f;
     s.moonAgeDays = age;

@@ -1,29 +1,31 @@
 // Planets from mean elements with periodic terms (planet.dat), the Kepler
 // solution and the orbit-to-sky step shared with the comets, and the reader
 // of the comma- or line-separated number files.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <limits>
 
 #include "astro/astro.h"
 
 namespace {
 
 // Full precision here: angles of many turns are reduced with it.
-constexpr double PI = 3.14159265358979323846;
-constexpr double TWO_PI = 2.0 * PI;
 
-// Sequential access to the items of a data file. A read past the end or of
-// an item that is not a number marks the reader as failed.
+// Sequential access to planet.dat's items as numbers (NaN where an item is
+// not one). A read past the end or of an item that is not a number marks the
+// reader as failed.
 struct ItemReader {
-    DataItems items;
+    const std::vector<double>* numbers = nullptr;
     size_t pos = 0;
     bool ended = false;      // ran out of items
     bool malformed = false;  // an item was not a number
 
+    size_t size() const { return numbers->size(); }
     bool skip() {
-        if (pos >= items.size()) {
+        if (pos >= size()) {
             ended = true;
             return false;
         }
@@ -31,12 +33,12 @@ struct ItemReader {
         return true;
     }
     double number() {
-        if (pos >= items.size()) {
+        if (pos >= size()) {
             ended = true;
             return 0.0;
         }
-        double v = 0.0;
-        if (!parseDataNumber(items[pos++], v)) {
+        const double v = (*numbers)[pos++];
+        if (std::isnan(v)) {
             malformed = true;
             return 0.0;
         }
@@ -44,6 +46,23 @@ struct ItemReader {
     }
     float single() { return float(number()); }
 };
+
+// planet.dat as numbers, parsed again only when the file's bytes differ from
+// the last reading (the file is small; comparing it costs far less than
+// parsing its thousands of numbers every frame).
+const std::vector<double>& planetFileNumbers(AppState& s) {
+    std::vector<uint8_t> bytes = readFileBytes(s.dataDir + "planet.dat");
+    if (bytes != s.planetFileBytes) {
+        const DataItems items = splitDataItems(std::string(bytes.begin(), bytes.end()));
+        s.planetNumbers.assign(items.size(), std::numeric_limits<double>::quiet_NaN());
+        for (size_t i = 0; i < items.size(); ++i) {
+            double v = 0.0;
+            if (parseDataNumber(items[i], v)) s.planetNumbers[i] = v;
+        }
+        s.planetFileBytes = std::move(bytes);
+    }
+    return s.planetNumbers;
+}
 
 bool allFinite(const OrbitPosition& p) {
     return std::isfinite(p.helio[0]) && std::isfinite(p.helio[1]) && std::isfinite(p.helio[2]) &&
@@ -66,14 +85,20 @@ float amplitudeUnit(int b) { return b >= 5 ? 1e-6f : 1e-7f; }
 }  // namespace
 
 DataItems readDataItems(const std::string& path) {
-    DataItems out;
     std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return out;
+    if (!in) return DataItems{};
     const std::streamoff length = in.tellg();
-    if (length <= 0 || length >= std::streamoff(UINT32_MAX)) return out;
-    out.text.resize(size_t(length));
+    if (length <= 0 || length >= std::streamoff(UINT32_MAX)) return DataItems{};
+    std::string text(size_t(length), '\0');
     in.seekg(0);
-    if (!in.read(out.text.data(), length)) return DataItems{};
+    if (!in.read(text.data(), length)) return DataItems{};
+    return splitDataItems(std::move(text));
+}
+
+DataItems splitDataItems(std::string contents) {
+    DataItems out;
+    if (contents.size() >= size_t(UINT32_MAX)) return out;
+    out.text = std::move(contents);
     const std::string& text = out.text;
     const size_t n = text.size();
     out.spans.reserve(n / 6);
@@ -162,7 +187,7 @@ double solveKepler(double meanAnomaly, double e) {
 
 OrbitPosition orbitPlaneToSky(const AppState& s, double x, double y, double omega, double node,
                               double inclination) {
-    const double eps = s.obliquityJ2000;
+    const double eps = OBLIQUITY_J2000;
     const double cw = std::cos(omega), sw = std::sin(omega);
     const double cn = std::cos(node), sn = std::sin(node);
     const double ci = std::cos(inclination), si = std::sin(inclination);
@@ -199,6 +224,12 @@ OrbitPosition keplerPosition(const AppState& s, double a, double e, double meanA
     return orbitPlaneToSky(s, x, y, varpi - node, node, inclination);
 }
 
+double phaseAngle(double r, double delta, double R) {
+    if (!(r > 0.0) || !(delta > 0.0)) return 0.0;
+    const double c = (r * r + delta * delta - R * R) / (2.0 * r * delta);
+    return std::acos(std::clamp(c, -1.0, 1.0));
+}
+
 void computePlanets(AppState& s) {
     const double T = s.time.centuriesTT;
     s.earthHelio = {0.0, 0.0, 0.0};
@@ -207,7 +238,7 @@ void computePlanets(AppState& s) {
     for (int b = 0; b < 8; ++b) clearBody(s, b);
 
     ItemReader in;
-    in.items = readDataItems(s.dataDir + "planet.dat");
+    in.numbers = &planetFileNumbers(s);
 
     // Mean longitudes of the eight planets, the arguments of the terms.
     double lambdaK[8];
@@ -226,7 +257,7 @@ void computePlanets(AppState& s) {
         // The number of terms decides where the next record begins; without
         // it the rest of the file cannot be read.
         if (in.ended || in.malformed || count < 0.0 || count != std::floor(count) ||
-            count > double(in.items.size())) {
+            count > double(in.size())) {
             return;
         }
         const float a0 = in.single();

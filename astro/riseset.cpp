@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr double PI = 3.141592654;
-constexpr double DEG = PI / 180.0;
 constexpr double MOON_HORIZON_DEG = -0.817;
 // The minute searches stop after two days of one-minute steps; an event not
 // found by then is reported as none.
@@ -16,9 +14,15 @@ constexpr int MAX_SEARCH_MINUTES = 48 * 60;
 float moonAltitude(AppState& s) {
     computeTime(s);
     computeMoon(s);
-    float azimuth = 0, altitude = 0;
-    equatorialToHorizontal(s, s.moonRa, s.moonDec, azimuth, altitude);
-    return float(double(altitude) / DEG);
+    // The hour angle counts from the equinox of date.
+    double ra = s.moonRa, dec = s.moonDec;
+    precessToDate(s.time.precessionToDate, ra, dec);
+    const double h = double(s.time.localSiderealTime) - ra;
+    const double phi = s.site.latitude;
+    double x = std::cos(h) * std::cos(dec) * std::cos(phi) + std::sin(dec) * std::sin(phi);
+    if (x > 1.0) x = 1.0;
+    if (x < -1.0) x = -1.0;
+    return float(std::asin(x) / DEG_TO_RAD_10);
 }
 
 // Whether alt / previous is negative or not a number, without dividing.
@@ -62,16 +66,10 @@ void searchCrossing(AppState& s, int32_t hour, int32_t minute, bool rising, floa
 void computeSunEvents(AppState& s) {
     // The hour angle counts from the equinox of date: the Sun's J2000.0
     // place is precessed to it first.
-    const Matrix3& P = s.time.precessionToDate;
-    const double a0 = s.bodyRa[0], d0 = s.bodyDec[0];
-    const double v[3] = {std::cos(a0) * std::cos(d0), std::sin(a0) * std::cos(d0), std::sin(d0)};
-    double w[3];
-    for (size_t i = 0; i < 3; ++i) w[i] = P[i][0] * v[0] + P[i][1] * v[1] + P[i][2] * v[2];
-    const double dec = std::atan2(w[2], std::hypot(w[0], w[1]));
-    double ra = std::atan2(w[1], w[0]);
-    if (ra < 0) ra += 2 * PI;
+    double ra = s.bodyRa[0], dec = s.bodyDec[0];
+    precessToDate(s.time.precessionToDate, ra, dec);
     const double phi = s.site.latitude;
-    const double h0 = -0.8167 * DEG;
+    const double h0 = -0.8167 * DEG_TO_RAD_10;
     const double den = std::cos(dec) * std::cos(phi);
     const double c = (std::sin(h0) - std::sin(dec) * std::sin(phi)) / (den != 0.0 ? den : 1e-30);
     if (!(std::fabs(c) <= 1.0)) {
@@ -82,8 +80,8 @@ void computeSunEvents(AppState& s) {
     }
     const double hourAngle = std::atan2(std::sqrt(1.0 - c * c), c);
     const double shift = -double(s.time.siderealBaseHours) + s.site.zoneOffset - s.site.longitudeHours;
-    double rise = (ra - hourAngle) * 12.0 / PI + shift;
-    double set = (ra + hourAngle) * 12.0 / PI + shift;
+    double rise = (ra - hourAngle) * 12.0 / PI_10 + shift;
+    double set = (ra + hourAngle) * 12.0 / PI_10 + shift;
     for (double* t : {&rise, &set}) {
         if (*t < 0.0) *t += 24.0;
         if (*t > 24.0) *t -= 24.0;

@@ -74,7 +74,7 @@ void computeTime(AppState& s) {
     // Day of the year from the clock fields as they stand (no leap day); a
     // month just stepped outside 1..12 is read as the month it stands for.
     const int32_t month = c.clockMonth - 12 * floorDiv(c.clockMonth - 1, 12);
-    t.dayOfYear = c.clockDay + s.cumulativeDays[size_t(month)];
+    t.dayOfYear = c.clockDay + DAYS_BEFORE_MONTH[size_t(month)];
 
     t.jdUT = jd0 + ut;
     const double T = t.daysTT / 36525.0;
@@ -84,7 +84,7 @@ void computeTime(AppState& s) {
 
     // Mean obliquity of the ecliptic of date (IAU 1976), arcseconds.
     const double eps = 84381.448 - 46.815 * T - 0.00059 * T * T + 0.001813 * T * T * T;
-    t.obliquityOfDate = float(eps / 3600.0) * s.degToRad;
+    t.obliquityOfDate = float(eps / 3600.0) * DEG_TO_RAD_F;
 
     // Calendar date back from jd0.
     const double f = std::round(jd0 + 0.5 - z);
@@ -113,5 +113,5 @@ void computeTime(AppState& s) {
                  double(s.site.longitudeHours);
     if (lst >= 24.0) lst -= 24.0;
     if (lst < 0.0) lst += 24.0;
-    t.localSiderealTime = float(s.pi * lst / 12.0);
+    t.localSiderealTime = float(PI_10 * lst / 12.0);
 }

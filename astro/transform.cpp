@@ -11,10 +11,6 @@
 
 namespace {
 
-constexpr float PI_F = 3.1415926f;
-constexpr float TWO_PI_F = 2.0f * PI_F;
-constexpr double TWO_PI_D = 2.0 * 3.141592654;
-
 float clampUnit(float x) {
     if (!(x > -1.0f)) return -1.0f;  // also catches NaN
     if (x > 1.0f) return 1.0f;
@@ -56,7 +52,7 @@ float equatorialToHorizontal(int mode, float ra, float dec, float lst, float lat
     if (std::cos(dec) * std::sin(hourAngle) < 0.0f && cosAlt * std::sin(a0) >= 0.0f) {
         azimuth = -a0;  // east of the meridian
     }
-    if (azimuth < 0.0f) azimuth += TWO_PI_F;
+    if (azimuth < 0.0f) azimuth += TWO_PI_8_F;
     return azimuth + 0.0f;  // no negative zero
 }
 
@@ -77,8 +73,8 @@ float horizontalToEquatorial(int mode, float azimuth, float altitude, float lst,
         hourAngle = -h0;
     }
     float ra = lst - hourAngle;
-    if (ra < 0.0f) ra += TWO_PI_F;
-    if (ra >= TWO_PI_F) ra -= TWO_PI_F;
+    if (ra < 0.0f) ra += TWO_PI_8_F;
+    if (ra >= TWO_PI_8_F) ra -= TWO_PI_8_F;
     return ra + 0.0f;
 }
 
@@ -96,10 +92,10 @@ float equatorialToEcliptic(int mode, float ra, float dec, float obliquity) {
     const float lon0 = asinF(s);
     float lon = lon0;
     if (std::fabs(std::cos(lon0) * cosLat - std::cos(dec) * std::cos(ra)) > 0.00001f) {
-        lon = PI_F - lon0;  // the other solution of the sine
+        lon = PI_8_F - lon0;  // the other solution of the sine
     }
-    if (lon > TWO_PI_F) lon -= TWO_PI_F;
-    if (lon < 0.0f) lon += TWO_PI_F;
+    if (lon > TWO_PI_8_F) lon -= TWO_PI_8_F;
+    if (lon < 0.0f) lon += TWO_PI_8_F;
     return lon + 0.0f;
 }
 
@@ -117,22 +113,21 @@ float eclipticToEquatorial(int mode, float lon, float lat, float obliquity) {
     float ra = ra0;
     // The sign of (cos lat cos lon) / (cos dec cos ra0), taken as a product so
     // that a vanishing denominator cannot divide by zero.
-    if ((std::cos(lat) * std::cos(lon)) * (cosDec * std::cos(ra0)) < 0.0f) ra = PI_F - ra0;
-    if (ra < 0.0f) ra += TWO_PI_F;
-    if (ra >= TWO_PI_F) ra -= TWO_PI_F;
+    if ((std::cos(lat) * std::cos(lon)) * (cosDec * std::cos(ra0)) < 0.0f) ra = PI_8_F - ra0;
+    if (ra < 0.0f) ra += TWO_PI_8_F;
+    if (ra >= TWO_PI_8_F) ra -= TWO_PI_8_F;
     return ra + 0.0f;
 }
 
 void precessToJ2000(float& ra, float& dec, double centuries) {
-    constexpr double ARCSEC = 4.848136812e-06;
     const double T = centuries;
     const double t = -T;  // from the epoch of date back to J2000.0
     const double base = 2306.2181 + 1.39656 * T - 0.000139 * T * T;
-    const double zeta = (base * t + (0.30188 - 0.000344 * T) * t * t + 0.017998 * t * t * t) * ARCSEC;
-    const double z = (base * t + (1.09468 + 0.000066 * T) * t * t + 0.018203 * t * t * t) * ARCSEC;
+    const double zeta = (base * t + (0.30188 - 0.000344 * T) * t * t + 0.017998 * t * t * t) * ARCSEC_TO_RAD_10;
+    const double z = (base * t + (1.09468 + 0.000066 * T) * t * t + 0.018203 * t * t * t) * ARCSEC_TO_RAD_10;
     const double theta = ((2004.3109 - 0.8533 * T - 0.000217 * T * T) * t -
                           (0.42665 + 0.000217 * T) * t * t - 0.041833 * t * t * t) *
-                         ARCSEC;
+                         ARCSEC_TO_RAD_10;
     const double cz = std::cos(z), sz = std::sin(z);
     const double ct = std::cos(theta), st = std::sin(theta);
     const double cq = std::cos(zeta), sq = std::sin(zeta);
@@ -143,9 +138,9 @@ void precessToJ2000(float& ra, float& dec, double centuries) {
     const double y = (sz * ct * cq + cz * sq) * v0 + (-sz * ct * sq + cz * cq) * v1 - sz * st * v2;
     const double w = st * cq * v0 - st * sq * v1 + ct * v2;
     double ra0 = std::atan2(y, x);  // 0 at a pole
-    if (ra0 < 0.0) ra0 += TWO_PI_D;
+    if (ra0 < 0.0) ra0 += TWO_PI_10;
     float raOut = float(ra0);
-    if (raOut >= float(TWO_PI_D)) raOut = 0.0f;
+    if (raOut >= float(TWO_PI_10)) raOut = 0.0f;
     ra = raOut;
     dec = float(std::atan2(w, std::sqrt(x * x + y * y)));
 }
@@ -167,6 +162,14 @@ double packedToDegrees(double packed) {
     const long mm = n / 100;
     const long ss = n % 100;
     return d + double(mm) / 60.0 + double(ss) / 3600.0;
+}
+
+float holdPackedAngle(float packed, double limitDegrees) {
+    if (!std::isfinite(packed)) return 0.0f;
+    const double degrees = packedToDegrees(packed);
+    if (degrees > limitDegrees) return float(limitDegrees);
+    if (degrees < -limitDegrees) return float(-limitDegrees);
+    return packed;
 }
 
 void equatorialToHorizontal(float ra, float dec, float latitude, float lst, float& azimuth,
@@ -227,8 +230,8 @@ void toHorizontal(const HorizonFrame& f, float ra, float dec, float& azimuth, fl
     const float z = f.m[2][0] * v0 + f.m[2][1] * v1 + f.m[2][2] * v2;
     altitude = std::atan2(z, std::sqrt(x * x + y * y));
     float a = (x == 0.0f && y == 0.0f) ? 0.0f : std::atan2(y, x);
-    if (a < 0.0f) a += TWO_PI_F;
-    if (a >= TWO_PI_F) a = 0.0f;
+    if (a < 0.0f) a += TWO_PI_8_F;
+    if (a >= TWO_PI_8_F) a = 0.0f;
     azimuth = a + 0.0f;
 }
 
@@ -241,8 +244,8 @@ void fromHorizontal(const HorizonFrame& f, float azimuth, float altitude, float&
     const float z = f.m[0][2] * h0 + f.m[1][2] * h1 + f.m[2][2] * h2;
     dec = std::atan2(z, std::sqrt(x * x + y * y));
     float a = (x == 0.0f && y == 0.0f) ? 0.0f : std::atan2(y, x);
-    if (a < 0.0f) a += TWO_PI_F;
-    if (a >= TWO_PI_F) a = 0.0f;
+    if (a < 0.0f) a += TWO_PI_8_F;
+    if (a >= TWO_PI_8_F) a = 0.0f;
     ra = a + 0.0f;
 }
 
@@ -255,15 +258,23 @@ void horizontalToEquatorial(const AppState& s, float azimuth, float altitude, fl
 }
 
 Matrix3 precessionMatrixToDate(double centuries) {
-    constexpr double ARCSEC = 4.848136812e-06;
     const double t = centuries;
-    const double zeta = (2306.2181 * t + 0.30188 * t * t + 0.017998 * t * t * t) * ARCSEC;
-    const double z = (2306.2181 * t + 1.09468 * t * t + 0.018203 * t * t * t) * ARCSEC;
-    const double theta = (2004.3109 * t - 0.42665 * t * t - 0.041833 * t * t * t) * ARCSEC;
+    const double zeta = (2306.2181 * t + 0.30188 * t * t + 0.017998 * t * t * t) * ARCSEC_TO_RAD_10;
+    const double z = (2306.2181 * t + 1.09468 * t * t + 0.018203 * t * t * t) * ARCSEC_TO_RAD_10;
+    const double theta = (2004.3109 * t - 0.42665 * t * t - 0.041833 * t * t * t) * ARCSEC_TO_RAD_10;
     const double cz = std::cos(z), sz = std::sin(z);
     const double ct = std::cos(theta), st = std::sin(theta);
     const double cq = std::cos(zeta), sq = std::sin(zeta);
     return Matrix3{{{cz * ct * cq - sz * sq, -cz * ct * sq - sz * cq, -cz * st},
                     {sz * ct * cq + cz * sq, -sz * ct * sq + cz * cq, -sz * st},
                     {st * cq, -st * sq, ct}}};
+}
+
+void precessToDate(const Matrix3& P, double& ra, double& dec) {
+    const double v[3] = {std::cos(ra) * std::cos(dec), std::sin(ra) * std::cos(dec), std::sin(dec)};
+    double w[3];
+    for (size_t i = 0; i < 3; ++i) w[i] = P[i][0] * v[0] + P[i][1] * v[1] + P[i][2] * v[2];
+    dec = std::atan2(w[2], std::hypot(w[0], w[1]));
+    ra = std::atan2(w[1], w[0]);
+    if (ra < 0) ra += TWO_PI;
 }

@@ -34,3 +34,5 @@ void readShowerTable(AppState& s);
 void computeRadiants(AppState& s);
 void drawShowerList(AppState& s);
 bool showerListClick(AppState& s);
+// True when the pointer lies on the shower list while it is shown.
+bool pointerOnShowerList(const AppState& s);

@@ -11,7 +11,10 @@
 
 namespace {
 
-constexpr int32_t FIGURE_RECORDS = 564;
+// The real figures with every star a line end take 752 segments (see
+// dataSk/SOURCES.md); fewer records would have to drop bright stars.
+constexpr int32_t FIGURE_RECORDS = 752;
+static_assert(std::tuple_size_v<decltype(AppState::figureSegments)> == FIGURE_RECORDS + 1);
 constexpr int32_t BOUNDARY_RECORDS = 806;
 // Records 1..403 run along parallels, 404..806 along meridians: the real
 // boundaries need about 300 arcs of each kind (see dataSk/SOURCES.md).
@@ -155,11 +158,11 @@ void drawConstellationNames(AppState& s) {
             at.y + 7 < -h / 2 - 14)
             continue;
         int32_t cells = 0;
-        if (s.flags.nameMode == 1) {
+        if (s.flags.nameMode == NameMode::Slovak) {
             printAt(r, 1, 1, std::string(22, ' '));
             drawMarkedText(r, n.slovakName, 1, 1, w, h, 0x00, 0x96, 0x96);
             cells = int32_t(n.slovakName.size());
-        } else if (s.flags.nameMode == 2) {
+        } else if (s.flags.nameMode == NameMode::Latin) {
             printAt(r, 1, 1, n.latinName);
             cells = int32_t(n.latinName.size());
         } else {

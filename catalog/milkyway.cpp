@@ -8,22 +8,16 @@
 #include <utility>
 #include <vector>
 
+#include "astro/constants.h"
 #include "catalog/catalog.h"
 #include "render/render.h"
 
 namespace {
 
-constexpr float PI = 3.141592654f;
-constexpr float TWO_PI = float(2.0 * 3.141592654);
-
 constexpr int32_t MILKY_WAY_SEGMENTS = 1261;
 constexpr int32_t MILKY_WAY_SEEDS = 235;
 constexpr int32_t OBJECT_SEGMENTS = 309;
 constexpr int32_t DEEP_SKY_OBJECTS = 107;
-
-// Orientation of the galaxy ellipses in mes.dat: whole degrees, position
-// angle from north through east.
-constexpr float GALAXY_ANGLE_UNIT = float(3.141592654 / 180.0);
 
 constexpr Colour OBJECT_COLOUR = 0x969696;
 
@@ -55,7 +49,7 @@ void drawGalaxy(Raster& r, ScreenPoint c, float a, float b, float theta) {
     const ScreenPoint first = at(0.0f);
     setPixel(r, first, OBJECT_COLOUR);
     ScreenPoint previous = first;
-    for (float t = 0.05f; t <= TWO_PI; t += 0.05f) {
+    for (float t = 0.05f; t <= TWO_PI_F; t += 0.05f) {
         const ScreenPoint p = at(t);
         drawLine(r, previous, p, OBJECT_COLOUR);
         previous = p;
@@ -67,7 +61,7 @@ void drawGalaxy(Raster& r, ScreenPoint c, float a, float b, float theta) {
 
 Colour milkyWayColour(const AppState& s) {
     const int32_t scheme = s.flags.colourScheme;
-    if (s.view.viewKind == 5) {
+    if (s.view.viewKind == ViewKind::WholeSky) {
         if (scheme == 1) return 0xF0F0F0;
         if (scheme == 2) return 0x141E1E;
         const int32_t k = s.sunAltitudeDeg < -12.0f ? 30 : 0;
@@ -113,7 +107,7 @@ void drawMilkyWay(AppState& s) {
     const Colour colour = milkyWayColour(s);
     // In the whole-sky disc the horizon circle in the fill colour keeps
     // every fill inside the disc.
-    if (v.viewKind == 5) drawCircle(r, {v.originX, v.originY}, roundToPixel(v.viewScale), colour);
+    if (v.viewKind == ViewKind::WholeSky) drawCircle(r, {v.originX, v.originY}, roundToPixel(v.viewScale), colour);
     const std::vector<float>& seg = s.milkyWaySegments;
     for (size_t k = 0; k + 3 < seg.size(); k += 4) {
         const ScreenPoint a = project(p, seg[k], seg[k + 1]);
@@ -128,7 +122,7 @@ void drawMilkyWay(AppState& s) {
     // outside of the disc, which the disc's finishing covers again; when the
     // disc lies inside the screen that fill is skipped.
     const int32_t radius = roundToPixel(v.viewScale);
-    const bool skipOutside = v.viewKind == 5 && wholeSkyDiscInsideScreen(s);
+    const bool skipOutside = v.viewKind == ViewKind::WholeSky && wholeSkyDiscInsideScreen(s);
     const double outside = (double(radius) + 1) * (double(radius) + 1);
     const std::vector<float>& seeds = s.milkyWaySeeds;
     for (size_t k = 0; k + 1 < seeds.size(); k += 2) {
@@ -196,7 +190,7 @@ void drawObjects(AppState& s) {
             case 'o': {
                 radius = std::fmax(radius, 4.0f);
                 const float step = 0.5f / std::sqrt(radius);
-                for (float t = 0; t <= TWO_PI; t += step)
+                for (float t = 0; t <= TWO_PI_F; t += step)
                     setPixel(r,
                              {roundToPixel(float(c.x) + radius * std::cos(t)),
                               roundToPixel(float(c.y) + radius * std::sin(t))},
@@ -210,7 +204,7 @@ void drawObjects(AppState& s) {
                     offset = 6;
                 } else {
                     const float theta =
-                        float(angle) * GALAXY_ANGLE_UNIT + PI / 2.0f + v.viewRotation;
+                        float(angle) * DEG_TO_RAD_F + PI_F / 2.0f + v.viewRotation;
                     drawGalaxy(r, c, a, b, theta);
                     offset = int32_t(std::floor((a + b) / 2.0f));
                 }
@@ -222,7 +216,7 @@ void drawObjects(AppState& s) {
             default:
                 break;
         }
-        if (v.viewKind >= 1 && v.viewKind <= 4) {
+        if (v.viewKind >= ViewKind::Strip && v.viewKind <= ViewKind::CloseUp) {
             printAt(r, 1, 1, "M" + std::to_string(number) + "   ");
             copyToImage(r, {-w / 2, h / 2 - 1}, {-w / 2 + 31, h / 2 - 14}, s.labelImage);
             putImage(r, s.labelImage, {c.x + offset + 4, c.y + 12}, PutMode::Transparent);

@@ -52,9 +52,9 @@ std::string_view columns(const std::string& line, size_t first, size_t last) {
     return std::string_view(line).substr(first - 1, last - first + 1);
 }
 
-int32_t dayOfYearFrom(const AppState& s, std::string_view month, std::string_view day) {
+int32_t dayOfYearFrom(std::string_view month, std::string_view day) {
     const int32_t m = monthFromName(month);
-    return int32_t(std::nearbyint(leadingNumber(day))) + s.cumulativeDays[size_t(m)];
+    return int32_t(std::nearbyint(leadingNumber(day))) + DAYS_BEFORE_MONTH[size_t(m)];
 }
 
 // One list item of the table: leading blanks dropped, up to the first comma
@@ -83,13 +83,13 @@ std::string nextItem(const std::string& data, size_t& pos) {
     return item;
 }
 
-ShowerRecord parseShowerLine(const AppState& s, const std::string& line) {
+ShowerRecord parseShowerLine(const std::string& line) {
     ShowerRecord r;
     r.name = std::string(columns(line, 1, 20));
     r.code = std::string(columns(line, 21, 23));
-    r.beginDay = dayOfYearFrom(s, columns(line, 25, 27), columns(line, 29, 30));
-    r.endDay = dayOfYearFrom(s, columns(line, 32, 34), columns(line, 36, 37));
-    r.maxDay = dayOfYearFrom(s, columns(line, 39, 41), columns(line, 43, 44));
+    r.beginDay = dayOfYearFrom(columns(line, 25, 27), columns(line, 29, 30));
+    r.endDay = dayOfYearFrom(columns(line, 32, 34), columns(line, 36, 37));
+    r.maxDay = dayOfYearFrom(columns(line, 39, 41), columns(line, 43, 44));
     r.maxDayOfMonth = leadingNumber(columns(line, 43, 44));
     r.maxMonth = monthFromName(columns(line, 39, 41));
     r.maxSolarLongitude = leadingNumber(columns(line, 46, 51));
@@ -123,7 +123,7 @@ int32_t showerTotal(const AppState& s) {
 
 void drawAntihelionSource(AppState& s, float sunLongitudeRad) {
     float ra0 = 0, dec0 = 0;
-    eclipticToEquatorial(sunLongitudeRad + 192.0f * s.degToRad, 0.0f, s.time.obliquityOfDate, ra0,
+    eclipticToEquatorial(sunLongitudeRad + 192.0f * DEG_TO_RAD_F, 0.0f, s.time.obliquityOfDate, ra0,
                          dec0);
     const ScreenPoint c = projectStar(s, ra0, dec0);
     if (std::abs(c.x) > s.screenWidth || std::abs(c.y) > s.screenHeight) return;
@@ -131,11 +131,11 @@ void drawAntihelionSource(AppState& s, float sunLongitudeRad) {
     const Colour colour = (day >= 253 && day <= 339) ? rgb(120, 120, 120) : rgb(255, 150, 255);
     makeLabel(s, "ANT", colour);
     putImage(s.raster, s.labelImage, {c.x - 12, c.y + 7}, PutMode::Transparent);
-    const float twoPi = float(2.0 * s.pi);
+    const float twoPi = float(2.0 * PI_10);
     bool first = true;
     for (float t = 0; t <= twoPi + 0.1f; t += 0.1f) {
-        const ScreenPoint p = projectStar(s, ra0 + 15.0f * s.degToRad * std::cos(t),
-                                          dec0 + 7.5f * s.degToRad * std::sin(t));
+        const ScreenPoint p = projectStar(s, ra0 + 15.0f * DEG_TO_RAD_F * std::cos(t),
+                                          dec0 + 7.5f * DEG_TO_RAD_F * std::sin(t));
         if (first) {
             setPixel(s.raster, p, colour);
             first = false;
@@ -181,7 +181,7 @@ void readShowerTable(AppState& s) {
         std::string line = nextItem(data, pos);
         if (line.size() > 82) line.resize(82);
         s.showerLines[size_t(i)] = line;
-        s.showerRecords[size_t(i)] = parseShowerLine(s, line);
+        s.showerRecords[size_t(i)] = parseShowerLine(line);
     }
 }
 
@@ -190,7 +190,7 @@ void computeRadiants(AppState& s) {
         equatorialToEcliptic(0, s.bodyRa[0], s.bodyDec[0], s.time.obliquityOfDate);
     if (s.view.zoomLevel <= 4) drawAntihelionSource(s, sunLongitudeRad);
 
-    const float sunLongitudeDeg = sunLongitudeRad * s.radToDeg;
+    const float sunLongitudeDeg = sunLongitudeRad * RAD_TO_DEG_F;
     const int32_t n1 = s.showerGroupCounts[0], n2 = s.showerGroupCounts[1];
     const int32_t total = showerTotal(s);
     const int32_t day = s.time.dayOfYear;
@@ -200,7 +200,7 @@ void computeRadiants(AppState& s) {
         ShowerRecord& rec = s.showerRecords[size_t(i)];
         const int32_t group = i <= n1 ? 1 : (i <= n1 + n2 ? 2 : 3);
         const float perDegree =
-            1.015f - 0.035f * float(std::cos(s.pi * double(rec.maxDay) / 182.5));
+            1.015f - 0.035f * float(std::cos(PI_10 * double(rec.maxDay) / 182.5));
         const bool acrossNewYear = rec.beginDay > rec.endDay;
         const bool active = acrossNewYear ? (day >= rec.beginDay || day <= rec.endDay)
                                           : (day >= rec.beginDay && day <= rec.endDay);
@@ -229,7 +229,7 @@ void computeRadiants(AppState& s) {
         }
         entry.ra = ra;
         entry.dec = dec;
-        const ScreenPoint p = projectStar(s, ra * s.degToRad, dec * s.degToRad);
+        const ScreenPoint p = projectStar(s, ra * DEG_TO_RAD_F, dec * DEG_TO_RAD_F);
         bool drawable = true;
         int32_t colourIndex = int32_t(std::nearbyint(rec.colourIndex));
         if (colourIndex < 0 || colourIndex > 9) colourIndex = 9;
@@ -245,8 +245,8 @@ void computeRadiants(AppState& s) {
 
         printAt(s.raster, 1, 1, "   ");
         if (drawable) {
-            makeLabel(s, rec.code, s.flags.colourScheme > 1 ? rgb(230, 230, 230) : rgb(100, 100, 100));
-            const int32_t r = s.view.viewKind == 5 ? 15 : int32_t(std::nearbyint(s.view.viewScale / 20));
+            makeLabel(s, rec.code, s.flags.colourScheme > ColourSetting::White ? rgb(230, 230, 230) : rgb(100, 100, 100));
+            const int32_t r = s.view.viewKind == ViewKind::WholeSky ? 15 : int32_t(std::nearbyint(s.view.viewScale / 20));
             if (s.view.zoomLevel < 8) {
                 const Colour c = s.radiantColours[size_t(colourIndex)];
                 drawCircle(s.raster, p, r - 4, c);
@@ -313,6 +313,10 @@ void drawShowerList(AppState& s) {
     setTextColours(s.raster, s.raster.textForeground, 0x000000);
 }
 
+bool pointerOnShowerList(const AppState& s) {
+    return s.showerListShown && s.mouseX >= 336 && s.mouseX <= 992 && s.mouseY >= 61 && s.mouseY <= 747;
+}
+
 bool showerListClick(AppState& s) {
     if (!s.showerListShown || s.mouseButtons != 1) return false;
     if (s.pointerCol <= 42 || s.pointerCol >= 125) return false;
@@ -320,7 +324,7 @@ bool showerListClick(AppState& s) {
     const int32_t row = s.pointerRow;
     if (row == 6 && s.pointerCol == 123) {
         s.showerListShown = false;
-        pauseMs(s.platform, 100);
+        pauseMs(s.platform, s.raster, 100);
         return true;
     }
     int32_t k = 0;

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr float DEG = float(3.141592654 / 180.0);
-
 constexpr int32_t RECORD_BYTES = 5;
 // Records starting beyond this 1-based byte position are never read.
 constexpr int64_t LAST_READ_POSITION = 1250000;
@@ -89,7 +87,7 @@ void readZone(Raster& r, const StarStyle& style, std::FILE* file, bool north, in
             const float raDeg = float(raOffset) / 6550.0f + float(10 * i + 5);
             const float decDeg = north ? float(decOffset) / 6550.0f + float(10 * j + 5)
                                        : -float(decOffset) / 6550.0f - 5.0f - float(10 * (j - 9));
-            drawStar(r, style, raDeg * DEG, decDeg * DEG, magnitude);
+            drawStar(r, style, raDeg * DEG_TO_RAD_F, decDeg * DEG_TO_RAD_F, magnitude);
         }
         if (records < want) return;  // the file ends here
     }
@@ -129,14 +127,14 @@ float zoneHalfDiagonal(int32_t j) {
     static const std::array<float, 18> table = [] {
         std::array<float, 18> t{};
         for (int32_t b = 0; b < 18; ++b) {
-            const float centre = (b <= 8 ? float(b) + 0.5f : -(float(b - 9) + 0.5f)) * 10.0f * DEG;
+            const float centre = (b <= 8 ? float(b) + 0.5f : -(float(b - 9) + 0.5f)) * 10.0f * DEG_TO_RAD_F;
             float least = 1.0f;
-            for (const float edge : {centre - 5.0f * DEG, centre + 5.0f * DEG}) {
+            for (const float edge : {centre - 5.0f * DEG_TO_RAD_F, centre + 5.0f * DEG_TO_RAD_F}) {
                 const float c = std::sin(centre) * std::sin(edge) +
-                                std::cos(centre) * std::cos(edge) * std::cos(5.0f * DEG);
+                                std::cos(centre) * std::cos(edge) * std::cos(5.0f * DEG_TO_RAD_F);
                 if (c < least) least = c;
             }
-            t[size_t(b)] = std::acos(std::fmax(-1.0f, std::fmin(1.0f, least))) + 0.01f * DEG;
+            t[size_t(b)] = std::acos(std::fmax(-1.0f, std::fmin(1.0f, least))) + 0.01f * DEG_TO_RAD_F;
         }
         return t;
     }();
@@ -148,13 +146,13 @@ float zoneHalfDiagonal(int32_t j) {
 bool starZoneSelected(const ViewState& v, int32_t i, int32_t j) {
     // Any part of the zone may lie in the cap: its centre lies closer than
     // the cap's radius plus the zone's half-diagonal.
-    const float reach = float(v.cullRadius) * DEG + zoneHalfDiagonal(j);
-    if (reach >= float(3.141592654)) return true;
+    const float reach = float(v.cullRadius) * DEG_TO_RAD_F + zoneHalfDiagonal(j);
+    if (reach >= PI_F) return true;
     const float k = std::cos(reach);
-    const float raZ = (float(i) + 0.5f) * 10.0f * DEG;
+    const float raZ = (float(i) + 0.5f) * 10.0f * DEG_TO_RAD_F;
     float decZDeg = (float(j) + 0.5f) * 10.0f;
     if (j > 8) decZDeg = 90.0f - decZDeg;
-    const float decZ = decZDeg * DEG;
+    const float decZ = decZDeg * DEG_TO_RAD_F;
     return std::sin(decZ) * std::sin(v.cullCentreDec) +
                std::cos(decZ) * std::cos(v.cullCentreDec) * std::cos(v.cullCentreRa - raZ) >
            k;
@@ -162,14 +160,14 @@ bool starZoneSelected(const ViewState& v, int32_t i, int32_t j) {
 
 void drawStars(AppState& s) {
     ViewState& v = s.view;
-    if (v.viewKind == 1 && v.zoomLevel < 2)
+    if (v.viewKind == ViewKind::Strip && v.zoomLevel < 2)
         horizontalToEquatorial(s, v.viewAzimuth, v.viewAltitude, v.cullCentreRa, v.cullCentreDec);
     StarStyle style;
     style.projector = makeProjector(s);
-    style.colour = s.flags.colourScheme == 1 ? 0x000000 : 0xFFFFFF;
+    style.colour = s.flags.colourScheme == ColourSetting::White ? 0x000000 : 0xFFFFFF;
     style.magLimit = v.magLimit;
-    style.brighten = s.flags.colourScheme == 1 && v.viewKind < 5;
-    style.wholeSky = v.viewKind == 5;
+    style.brighten = s.flags.colourScheme == ColourSetting::White && v.viewKind < ViewKind::WholeSky;
+    style.wholeSky = v.viewKind == ViewKind::WholeSky;
     for (int32_t j = 0; j < 18; ++j)
         for (int32_t i = 0; i < 36; ++i) {
             if (!starZoneSelected(v, i, j)) continue;

@@ -56,19 +56,20 @@ std::string systemDate(Platform& p) {
     return buf;
 }
 
-void pauseMs(Platform& p, int32_t ms) {
-    if (p.backend == Backend::Sdl)
+void pauseMs(Platform& p, Raster& shown, int32_t ms) {
+    if (p.backend == Backend::Sdl) {
+        sdlPresent(p, shown);
         sdlPause(p, ms);
-    else
+    } else
         p.pauses.push_back(ms);
 }
 
 void waitRetrace(Platform&) {
-    // Headless there is no retrace; with SDL the presentation itself waits
-    // for it (vsync), see presentShownPage.
+    // Headless there is no retrace; with SDL the accelerated renderer waits
+    // for it when presenting, the other paths show the page at once.
 }
 
-void presentShownPage(Platform& p, const Raster& r) {
+void presentShownPage(Platform& p, Raster& r) {
     if (p.backend == Backend::Sdl) sdlPresent(p, r);
 }
 

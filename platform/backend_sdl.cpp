@@ -1,10 +1,14 @@
-// The SDL2 backend: one full-screen window at the desktop size, page 1 of the
-// raster streamed into a texture and presented with vsync; keyboard and mouse
-// events turned into the keyPressed form and the mouse fields of Platform.
+// The SDL2 backend: one full-screen window at the desktop size showing the
+// raster's shown page by the fastest present path; keyboard and mouse events
+// turned into the keyPressed form and the mouse fields of Platform.
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -50,6 +54,26 @@ int32_t buttonBit(uint8_t button) {
     }
 }
 
+double msSince(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Gives the lent page its own pixels again. Called while the surface that
+// lent them is still alive: before the window is destroyed, and from the
+// event watch below when a size change invalidates the surface (SDL frees it
+// only at the next SDL_GetWindowSurface).
+void takeBackPage(Platform& p) {
+    if (p.lentRaster) lendPagePixels(*p.lentRaster, p.lentPage, nullptr, 0, 0);
+    p.lentRaster = nullptr;
+    p.lentPage = -1;
+}
+
+int SDLCALL watchWindowEvents(void* data, SDL_Event* e) {
+    if (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        takeBackPage(*static_cast<Platform*>(data));
+    return 0;
+}
+
 bool ensureTexture(Platform& p, int32_t width, int32_t height) {
     if (SDL_Texture* t = textureOf(p)) {
         int w = 0, h = 0;
@@ -65,9 +89,102 @@ bool ensureTexture(Platform& p, int32_t width, int32_t height) {
     return true;
 }
 
+// Shows a width x height page of Colour pixels through the renderer.
+bool presentWithRenderer(Platform& p, const Colour* pixels, int32_t width, int32_t height) {
+    if (!ensureTexture(p, width, height)) return false;
+    if (SDL_UpdateTexture(textureOf(p), nullptr, pixels, width * int(sizeof(Colour))) != 0) return false;
+    SDL_RenderClear(rendererOf(p));
+    SDL_RenderCopy(rendererOf(p), textureOf(p), nullptr, nullptr);
+    SDL_RenderPresent(rendererOf(p));
+    return true;
+}
+
+// Shows a page through the window surface: converted and scaled into it when
+// its format or size differs from the page's, else copied (a page not lent).
+bool presentWithSurface(Platform& p, const Colour* pixels, int32_t width, int32_t height) {
+    SDL_Surface* target = SDL_GetWindowSurface(windowOf(p));
+    if (!target) return false;
+    const bool same = target->w == width && target->h == height &&
+                      target->format->format == SDL_PIXELFORMAT_RGB888 &&
+                      target->pitch == width * int(sizeof(Colour)) && !SDL_MUSTLOCK(target);
+    if (same) {
+        if (static_cast<const void*>(pixels) != target->pixels)
+            std::memcpy(target->pixels, pixels, size_t(width) * size_t(height) * sizeof(Colour));
+    } else {
+        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<Colour*>(pixels), width, height, 32, width * int(sizeof(Colour)), SDL_PIXELFORMAT_RGB888);
+        if (!source) return false;
+        const int blitted = SDL_BlitScaled(source, nullptr, target, nullptr);
+        SDL_FreeSurface(source);
+        if (blitted != 0) return false;
+    }
+    return SDL_UpdateWindowSurface(windowOf(p)) == 0;
+}
+
+bool showPage(Platform& p, const Colour* pixels, int32_t width, int32_t height) {
+    if (p.presentPath == PresentPath::Surface) return presentWithSurface(p, pixels, width, height);
+    return presentWithRenderer(p, pixels, width, height);
+}
+
+void destroyRenderer(Platform& p) {
+    if (p.texture) SDL_DestroyTexture(textureOf(p));
+    if (p.renderer) SDL_DestroyRenderer(rendererOf(p));
+    p.texture = p.renderer = nullptr;
+}
+
+// Median time of showing a few blank desktop-sized pages on the path in
+// p.presentPath; negative when the path does not work.
+double timeBlankPresents(Platform& p, const std::vector<Colour>& blank) {
+    std::vector<double> ms;
+    for (int k = 0; k < 5; ++k) {
+        const auto t0 = std::chrono::steady_clock::now();
+        if (!showPage(p, blank.data(), p.desktopWidth, p.desktopHeight)) return -1;
+        ms.push_back(msSince(t0));
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
+bool openRenderer(Platform& p, PresentPath path) {
+    const Uint32 flags = path == PresentPath::Software ? SDL_RENDERER_SOFTWARE
+                                                        : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
+    SDL_Renderer* renderer = SDL_CreateRenderer(windowOf(p), -1, flags);
+    if (!renderer) return false;
+    // Draw the raster pixel for pixel even if the window ends up another size.
+    SDL_RenderSetLogicalSize(renderer, p.desktopWidth, p.desktopHeight);
+    p.renderer = renderer;
+    p.presentPath = path;
+    return true;
+}
+
+// The software renderer and the window surface are timed side by side (the
+// renderer first: SDL 2 cannot give a window surface back, but a renderer can
+// be destroyed); the faster stays. The accelerated renderer is the fallback.
+bool choosePresentPath(Platform& p) {
+    const char* forced = SDL_getenv("VIZURA_PRESENT");
+    const std::string want = forced ? forced : "";
+    if (want == "accelerated") return openRenderer(p, PresentPath::Accelerated);
+    if (want == "software") return openRenderer(p, PresentPath::Software);
+    const std::vector<Colour> blank(size_t(p.desktopWidth) * size_t(p.desktopHeight), 0);
+    double softwareMs = -1;
+    if (want != "surface" && openRenderer(p, PresentPath::Software)) {
+        softwareMs = timeBlankPresents(p, blank);
+        destroyRenderer(p);
+    }
+    p.presentPath = PresentPath::Surface;
+    const double surfaceMs = timeBlankPresents(p, blank);
+    if (surfaceMs >= 0 && (softwareMs < 0 || surfaceMs <= softwareMs)) return true;
+    p.presentPath = PresentPath::None;
+    if (softwareMs >= 0 && openRenderer(p, PresentPath::Software)) return true;
+    return openRenderer(p, PresentPath::Accelerated);
+}
+
 }  // namespace
 
 bool sdlOpen(Platform& p) {
+    // The window surface is the system's own framebuffer (X11 shared memory),
+    // not a texture SDL would put behind it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     p.openError.clear();
     auto fail = [&](const std::string& reason) {
         p.openError = reason;
@@ -100,17 +217,14 @@ bool sdlOpen(Platform& p) {
                                           p.windowed ? SDL_WINDOWPOS_CENTERED : SDL_WINDOWPOS_UNDEFINED,
                                           width, height, flags);
     if (!window) return fail(SDL_GetError());
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer) {
-        const std::string reason = SDL_GetError();
+    p.window = window;
+    if (!choosePresentPath(p)) {
+        const std::string reason = std::string("no way to show the window: ") + SDL_GetError();
         SDL_DestroyWindow(window);
+        p.window = nullptr;
         return fail(reason);
     }
-    // Draw the raster pixel for pixel even if the window ends up another size.
-    SDL_RenderSetLogicalSize(renderer, width, height);
-    p.window = window;
-    p.renderer = renderer;
+    SDL_AddEventWatch(watchWindowEvents, &p);
     p.quitRequested = false;
     SDL_StartTextInput();
     // The pointer readout should show where the pointer already is, not the
@@ -120,17 +234,16 @@ bool sdlOpen(Platform& p) {
     SDL_GetWindowPosition(window, &wx, &wy);
     p.mouseX = std::clamp(gx - wx, 0, width - 1);
     p.mouseY = std::clamp(gy - wy, 0, height - 1);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderPresent(renderer);
     return true;
 }
 
 void sdlClose(Platform& p) {
-    if (p.texture) SDL_DestroyTexture(textureOf(p));
-    if (p.renderer) SDL_DestroyRenderer(rendererOf(p));
+    SDL_DelEventWatch(watchWindowEvents, &p);
+    takeBackPage(p);
+    destroyRenderer(p);
     if (p.window) SDL_DestroyWindow(windowOf(p));
-    p.texture = p.renderer = p.window = nullptr;
+    p.window = nullptr;
+    p.presentPath = PresentPath::None;
     SDL_Quit();
 }
 
@@ -217,16 +330,35 @@ void sdlPause(Platform& p, int32_t ms) {
     sdlPumpEvents(p);
 }
 
-void sdlPresent(Platform& p, const Raster& r) {
-    if (!p.renderer || r.width <= 0 || r.height <= 0 || r.shownPage < 0 ||
-        r.shownPage >= int(r.pages.size()))
+void sdlPresent(Platform& p, Raster& r) {
+    if (!p.window || r.width <= 0 || r.height <= 0 || r.shownPage < 0 || r.shownPage >= int(r.pages.size()))
         return;
-    const std::vector<Colour>& page = r.pages[size_t(r.shownPage)];
-    if (page.size() != size_t(r.width) * size_t(r.height) || !ensureTexture(p, r.width, r.height)) return;
-    SDL_UpdateTexture(textureOf(p), nullptr, page.data(), r.width * int(sizeof(Colour)));
-    SDL_RenderClear(rendererOf(p));
-    SDL_RenderCopy(rendererOf(p), textureOf(p), nullptr, nullptr);
-    SDL_RenderPresent(rendererOf(p));
+    const auto t0 = std::chrono::steady_clock::now();
+    Page& page = r.pages[size_t(r.shownPage)];
+    if (page.size() != size_t(r.width) * size_t(r.height)) return;
+    if (p.presentPath == PresentPath::Surface) {
+        // The shown page borrows the surface's pixels when they have its
+        // format and size: what is drawn on it is then already on the screen,
+        // and presenting copies nothing. Another page shown takes them over.
+        if (p.lentRaster != &r || p.lentPage != r.shownPage || !page.lent()) {
+            takeBackPage(p);
+            SDL_Surface* target = SDL_GetWindowSurface(windowOf(p));
+            if (target && target->w == r.width && target->h == r.height &&
+                target->format->format == SDL_PIXELFORMAT_RGB888 &&
+                target->pitch == r.width * int(sizeof(Colour)) && !SDL_MUSTLOCK(target) &&
+                lendPagePixels(r, r.shownPage, static_cast<Colour*>(target->pixels), r.width, r.height)) {
+                p.lentRaster = &r;
+                p.lentPage = r.shownPage;
+            }
+        }
+    }
+    if (!showPage(p, page.data(), r.width, r.height)) {
+        // A failed present is reported once; the program goes on drawing.
+        static bool told = false;
+        if (!told) std::fprintf(stderr, "vizura: cannot show the page: %s\n", SDL_GetError());
+        told = true;
+    }
+    p.lastPresentMs = msSince(t0);
 }
 
 // An idle pass sleeps until the next event, or for a frame's time at most.

@@ -226,7 +226,10 @@ std::vector<uint8_t> readFileBytes(const std::string& path) {
 }
 
 bool writeFileAtomic(const std::string& path, const std::string& contents) {
-    if (path.empty() || path.back() == '/') return false;
+    if (path.empty() || path.back() == '/') {
+        errno = EINVAL;
+        return false;
+    }
     std::string temp = path + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) return false;
@@ -245,7 +248,9 @@ bool writeFileAtomic(const std::string& path, const std::string& contents) {
     ok = (::close(fd) == 0) && ok;
     if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
     if (!ok) {
+        const int cause = errno;  // kept for the caller's report
         ::unlink(temp.c_str());
+        errno = cause;
         return false;
     }
     // Make the rename itself durable; failure here does not undo the write.

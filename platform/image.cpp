@@ -193,7 +193,7 @@ bool saveBmp(const std::string& path, const Image& img) {
 bool saveShownPagePng(const Raster& r, const std::string& path) {
     if (r.shownPage < 0 || r.shownPage >= int(r.pages.size()) || r.width <= 0 || r.height <= 0)
         return false;
-    const std::vector<Colour>& page = r.pages[size_t(r.shownPage)];
+    const Page& page = r.pages[size_t(r.shownPage)];
     if (page.size() != size_t(r.width) * size_t(r.height)) return false;
     std::vector<uint8_t> rgbBytes(page.size() * 3);
     for (size_t i = 0; i < page.size(); ++i) {

@@ -12,12 +12,24 @@
 
 enum class Backend { Headless, Sdl };
 
+// How the SDL window shows a page: the window's own surface (on X11 shared
+// memory; the shown page is drawn straight into it when the formats match),
+// SDL's software renderer, or its accelerated renderer (OpenGL, emulated on
+// the processor where there is no graphics card).
+enum class PresentPath { None, Surface, Software, Accelerated };
+
 struct Platform {
     Backend backend = Backend::Headless;
     // SDL handles (opaque here so that callers need no SDL headers)
     void* window = nullptr;
     void* renderer = nullptr;
     void* texture = nullptr;
+    PresentPath presentPath = PresentPath::None;
+    // The raster page whose pixels are the window surface's (Surface path),
+    // given back before the surface goes away.
+    Raster* lentRaster = nullptr;
+    int lentPage = -1;
+    double lastPresentMs = 0;  // wall time of the last present (SDL)
     // Headless: what the script feeds in and what the program did.
     int32_t desktopWidth = 1920;
     int32_t desktopHeight = 1080;
@@ -41,10 +53,13 @@ struct Platform {
 
 // Opens the backend. SDL: queries the desktop size into desktopWidth/Height
 // and opens one full-screen window of that size (when windowed, a window of
-// windowWidth x windowHeight, whose size then becomes desktopWidth/Height).
-// False when it cannot, with the reason in openError; a display SDL could
-// only reach through its invisible off-screen drivers counts as none, unless
-// the user chose that driver in SDL_VIDEODRIVER.
+// windowWidth x windowHeight, whose size then becomes desktopWidth/Height),
+// and picks the present path that shows a page fastest (Surface or Software,
+// timed on a few blank pages; Accelerated only when neither works; the
+// environment variable VIZURA_PRESENT=surface|software|accelerated forces
+// one). False when it cannot, with the reason in openError; a display SDL
+// could only reach through its invisible off-screen drivers counts as none,
+// unless the user chose that driver in SDL_VIDEODRIVER.
 bool openPlatform(Platform& p, Backend backend);
 void closePlatform(Platform& p);
 
@@ -58,10 +73,14 @@ void readMouse(Platform& p, int32_t& x, int32_t& y, int32_t& wheel, int32_t& but
 std::string readLine(Platform& p, Raster& r);
 // Today's date as "mm-dd-yyyy".
 std::string systemDate(Platform& p);
-void pauseMs(Platform& p, int32_t ms);
+// A pause first shows the raster's shown page, so that what was drawn for the
+// pause to hold (a flashed word, a moved readout) is on the screen while it
+// lasts. Headless the pause is only recorded.
+void pauseMs(Platform& p, Raster& shown, int32_t ms);
 void waitRetrace(Platform& p);
-// Makes the raster's shown page visible in the window (no-op headless).
-void presentShownPage(Platform& p, const Raster& r);
+// Makes the raster's shown page visible in the window (no-op headless). On
+// the Surface path the shown page may come to draw into the window's pixels.
+void presentShownPage(Platform& p, Raster& r);
 // Lets an idle pass give the processor away for a moment (no-op headless).
 void idleYield(Platform& p);
 
@@ -71,7 +90,7 @@ void sdlClose(Platform& p);
 void sdlPumpEvents(Platform& p);  // moves waiting events into the Platform fields
 std::string sdlReadLine(Platform& p, Raster& r);
 void sdlPause(Platform& p, int32_t ms);
-void sdlPresent(Platform& p, const Raster& r);
+void sdlPresent(Platform& p, Raster& r);
 void sdlIdle(Platform& p);
 
 // --- data files ---------------------------------------------------------------
@@ -100,7 +119,8 @@ bool makeFolders(const std::string& path);
 // Whole file as bytes; empty when missing or unreadable.
 std::vector<uint8_t> readFileBytes(const std::string& path);
 // Writes bytes to a temporary file beside path and renames it into place, so
-// that the old file survives any failure. False on failure.
+// that the old file survives any failure. False on failure, with errno
+// telling why.
 bool writeFileAtomic(const std::string& path, const std::string& contents);
 
 // Items of a text file separated by commas or line ends; quoted texts lose

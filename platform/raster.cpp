@@ -266,6 +266,57 @@ std::vector<std::pair<int32_t, int32_t>> fillStack;
 
 // ---- pages --------------------------------------------------------------------
 
+Page& Page::operator=(const Page& other) {
+    if (this == &other) return *this;
+    if (lent_ && lentSize_ == other.size()) {
+        std::copy(other.begin(), other.end(), lent_);
+    } else {
+        owned_.assign(other.begin(), other.end());
+        lent_ = nullptr;
+        lentSize_ = 0;
+    }
+    return *this;
+}
+
+void Page::assign(size_t n, Colour c) {
+    lent_ = nullptr;
+    lentSize_ = 0;
+    owned_.assign(n, c);
+}
+
+bool Page::operator==(const Page& other) const {
+    return size() == other.size() && std::equal(begin(), end(), other.begin());
+}
+
+void Page::borrow(Colour* pixels, size_t n) {
+    const size_t keep = std::min(n, size());
+    if (keep) std::memmove(pixels, data(), keep * sizeof(Colour));
+    if (n > keep) std::fill(pixels + keep, pixels + n, Colour(0));
+    lent_ = pixels;
+    lentSize_ = n;
+    owned_.clear();
+    owned_.shrink_to_fit();
+}
+
+void Page::takeBack() {
+    if (!lent_) return;
+    owned_.assign(lent_, lent_ + lentSize_);
+    lent_ = nullptr;
+    lentSize_ = 0;
+}
+
+bool lendPagePixels(Raster& r, int page, Colour* pixels, int32_t width, int32_t height) {
+    if (page < 0 || page >= int(r.pages.size())) return false;
+    Page& p = r.pages[size_t(page)];
+    if (!pixels) {
+        p.takeBack();
+        return true;
+    }
+    if (width != r.width || height != r.height || p.size() != size_t(width) * size_t(height)) return false;
+    p.borrow(pixels, p.size());
+    return true;
+}
+
 void openRaster(Raster& r, int32_t width, int32_t height) {
     width = std::max<int32_t>(width, 0);
     height = std::max<int32_t>(height, 0);

@@ -38,10 +38,46 @@ struct Image {
 
 enum class PutMode { Opaque, Transparent, Blend };
 
+// The pixels of one page, row-major from the top-left. A page owns them,
+// except while the window lends its own pixels for the shown page (see
+// lendPagePixels): drawing then goes straight to the screen's memory and
+// showing it costs no copy. Copies of a page always own their pixels.
+class Page {
+public:
+    Page() = default;
+    Page(const Page& other) : owned_(other.begin(), other.end()) {}
+    Page& operator=(const Page& other);
+    Colour* data() { return lent_ ? lent_ : owned_.data(); }
+    const Colour* data() const { return lent_ ? lent_ : owned_.data(); }
+    size_t size() const { return lent_ ? lentSize_ : owned_.size(); }
+    bool empty() const { return size() == 0; }
+    Colour& operator[](size_t i) { return data()[i]; }
+    const Colour& operator[](size_t i) const { return data()[i]; }
+    Colour* begin() { return data(); }
+    Colour* end() { return data() + size(); }
+    const Colour* begin() const { return data(); }
+    const Colour* end() const { return data() + size(); }
+    // n pixels of colour c, in memory of the page's own.
+    void assign(size_t n, Colour c);
+    bool operator==(const Page& other) const;
+    bool lent() const { return lent_ != nullptr; }
+
+    // Uses n pixels at `pixels` (not owned; the lender keeps them alive until
+    // takeBack) with the page's present contents copied in, or takes the
+    // pixels back into memory of its own.
+    void borrow(Colour* pixels, size_t n);
+    void takeBack();
+
+private:
+    std::vector<Colour> owned_;
+    Colour* lent_ = nullptr;
+    size_t lentSize_ = 0;
+};
+
 struct Raster {
     int32_t width = 0;
     int32_t height = 0;
-    std::array<std::vector<Colour>, 3> pages;
+    std::array<Page, 3> pages;
     int drawPage = 0;   // page that drawing goes to
     int shownPage = 0;  // page the window shows
     ScreenPoint lastPoint{};  // end of the last line, for drawLineTo
@@ -65,6 +101,10 @@ void selectDrawPage(Raster& r, int page);
 void selectShownPage(Raster& r, int page);
 void clearPage(Raster& r, Colour background = 0);  // clears the drawing page
 void copyPage(Raster& r, int from, int to);
+// The window lends its pixels (width x height, rows `width` pixels apart) to
+// page `page`, which keeps what it held; nullptr gives them back. False, with
+// nothing changed, when the sizes do not match.
+bool lendPagePixels(Raster& r, int page, Colour* pixels, int32_t width, int32_t height);
 
 // --- pixel mapping ---------------------------------------------------------
 // Pixel column/row (from the top-left) of a ScreenPoint.

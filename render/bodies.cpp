@@ -10,10 +10,6 @@
 
 namespace {
 
-constexpr double PI = 3.141592654;
-constexpr double TWO_PI = 2 * PI;
-constexpr double DEG = PI / 180;
-
 constexpr Colour SUN_RIM = 0xC86400;
 constexpr Colour SUN_DISC = 0xFF8200;
 constexpr Colour SUN_CORE = 0xFFC800;
@@ -59,7 +55,7 @@ int32_t apparentRadius(const AppState& s, double solarRadii, float distance) {
 void poleOrientation(const AppState& s, int32_t k, double poleRaDeg, double poleDecDeg,
                      double& c, double& P) {
     const double a = s.bodyRa[size_t(k)], d = s.bodyDec[size_t(k)];
-    const double a0 = poleRaDeg * DEG, d0 = poleDecDeg * DEG;
+    const double a0 = poleRaDeg * DEG_TO_RAD_10, d0 = poleDecDeg * DEG_TO_RAD_10;
     const double cosC =
         std::clamp(std::sin(d) * std::sin(d0) + std::cos(d) * std::cos(d0) * std::cos(a - a0), -1.0, 1.0);
     c = std::acos(cosC);
@@ -73,8 +69,8 @@ void poleOrientation(const AppState& s, int32_t k, double poleRaDeg, double pole
 
 void drawSun(AppState& s, ScreenPoint p) {
     int32_t radius = s.sunRadiusPx;
-    if (s.view.viewKind == 1 || s.view.viewKind == 2) radius = 10;
-    if (s.view.viewKind == 5) radius = 8;
+    if (s.view.viewKind == ViewKind::Strip || s.view.viewKind == ViewKind::ZenithDisc) radius = 10;
+    if (s.view.viewKind == ViewKind::WholeSky) radius = 8;
     filledDisc(s.raster, p, radius, SUN_RIM);
     filledDisc(s.raster, p, radius - 2, SUN_DISC);
     if (s.view.viewScale > 2000) filledDisc(s.raster, p, radius - 5, SUN_CORE);
@@ -86,7 +82,7 @@ std::array<GalileanSatellite, 4> galileanSatellites(const AppState& s, double rJ
     const double t0 = s.time.daysTT + 36525;  // days from 1900 January 0.5
     // Whole turns are removed so that the angles keep their precision.
     auto angle = [](double base, double rate, double t) {
-        return std::fmod(base + std::fmod(rate * t, TWO_PI), TWO_PI);
+        return std::fmod(base + std::fmod(rate * t, TWO_PI_10), TWO_PI_10);
     };
     const double M = angle(6.256586, 0.01720197, t0);
     const double N = angle(3.932715, 0.001450112, t0);
@@ -140,15 +136,15 @@ void drawSaturnSystem(AppState& s, ScreenPoint p) {
     // half; the globe is drawn when the tracing crosses over.
     double lastU = 0, lastV = 0;
     bool first = true, globeDrawn = false;
-    const float end = float(3 * PI + 0.1);
-    for (float t = float(PI); t <= end; t += 0.1f) {
+    const float end = float(3 * PI_10 + 0.1);
+    for (float t = float(PI_10); t <= end; t += 0.1f) {
         const double pp = rS * a * std::cos(t), qq = rS * b * std::sin(t);
         const double u = cosP * pp - sinP * qq, v = sinP * pp + cosP * qq;
         if (!first) {
             drawLine(s.raster, offsetPoint(p, lastU, lastV), offsetPoint(p, u, v), RING);
             drawLine(s.raster, offsetPoint(p, 0.7 * lastU, 0.7 * lastV), offsetPoint(p, 0.7 * u, 0.7 * v),
                      RING);
-            if (!globeDrawn && double(t) > TWO_PI) {
+            if (!globeDrawn && double(t) > TWO_PI_10) {
                 filledDisc(s.raster, p, int32_t(rS), PLANET_DISC);
                 globeDrawn = true;
             }
@@ -173,25 +169,25 @@ void drawPlanet(AppState& s, int32_t k) {
     // size is no smaller than its symbol, so that zooming in never shrinks
     // it.
     switch (k) {
-        case 1:
+        case Body::Mercury:
             if (L > 30 && phaseDiscRadius(s, 1) >= MERCURY_SYMBOL_RADIUS)
                 drawPlanetPhaseDisc(s, 1, p);
             else
                 ringedDisc(r, p, MERCURY_SYMBOL_RADIUS, 0xC8C800, 0xFFFF8C);
             break;
-        case 2:
+        case Body::Venus:
             if (L > 20 && phaseDiscRadius(s, 2) >= VENUS_SYMBOL_RADIUS)
                 drawPlanetPhaseDisc(s, 2, p);
             else
                 putImage(r, s.venusImage, {p.x - 8, p.y + 8}, PutMode::Transparent);
             break;
-        case 3: {
+        case Body::Mars: {
             const int32_t trueRadius = apparentRadius(s, 0.0049, d);
             ringedDisc(r, p, L > 30 && trueRadius >= DISC_SYMBOL_RADIUS ? trueRadius : DISC_SYMBOL_RADIUS,
                        0xC80000, 0xFF6464);
             break;
         }
-        case 4: {
+        case Body::Jupiter: {
             const int32_t rJ = apparentRadius(s, 0.1, d);
             if (L > 15 && rJ >= DISC_SYMBOL_RADIUS) {
                 drawJupiterSystem(r, p, rJ, galileanSatellites(s, rJ));
@@ -202,7 +198,7 @@ void drawPlanet(AppState& s, int32_t k) {
             }
             break;
         }
-        case 5:
+        case Body::Saturn:
             // The true rings reach 2.3 globe radii: from a globe of radius 5
             // on they are wider than the symbol's 20-pixel line.
             if (L > 15 && apparentRadius(s, 0.086, d) >= DISC_SYMBOL_RADIUS) {
@@ -212,13 +208,13 @@ void drawPlanet(AppState& s, int32_t k) {
                 drawLine(r, {p.x - 10, p.y}, {p.x + 9, p.y}, 0xC99600);
             }
             break;
-        case 6: {
+        case Body::Uranus: {
             const int32_t trueRadius = apparentRadius(s, 0.0365, d);
             ringedDisc(r, p, L > 40 && trueRadius >= ICE_SYMBOL_RADIUS ? trueRadius : ICE_SYMBOL_RADIUS, 0x0064C8,
                        0x64C8FF);
             break;
         }
-        case 7: {
+        case Body::Neptune: {
             const int32_t trueRadius = apparentRadius(s, 0.035, d);
             ringedDisc(r, p, L > 50 && trueRadius >= ICE_SYMBOL_RADIUS ? trueRadius : ICE_SYMBOL_RADIUS, 0x00C864,
                        0x64FFC8);
@@ -233,16 +229,16 @@ void drawPlanet(AppState& s, int32_t k) {
 // projected to p, points: away from the Sun.
 float tailDirection(const AppState& s, float ra, float dec, ScreenPoint p) {
     const int32_t kind = s.view.viewKind;
-    if (kind == 1 || kind == 2)
+    if (kind == ViewKind::Strip || kind == ViewKind::ZenithDisc)
         return std::atan2(float(p.y - s.sunScreenY), float(p.x - s.sunScreenX));
-    return float(sunwardAngle(s, ra, dec) + PI);
+    return float(sunwardAngle(s, ra, dec) + PI_10);
 }
 
 void drawComet(AppState& s, int32_t k) {
     Raster& r = s.raster;
     const ScreenPoint p = projectStar(s, s.cometRa[size_t(k)], s.cometDec[size_t(k)]);
-    const Colour colour = s.flags.colourScheme == 1 ? 0x006400 : 0x00FF64;
-    if (s.view.viewKind == 5) {
+    const Colour colour = s.flags.colourScheme == ColourSetting::White ? 0x006400 : 0x00FF64;
+    if (s.view.viewKind == ViewKind::WholeSky) {
         drawCircle(r, p, 5, colour);
         const std::string& name = s.cometName[size_t(k)];
         const int32_t n = std::min<int32_t>(int32_t(name.size()), s.raster.textColumns);
@@ -276,9 +272,9 @@ float sunwardAngle(const AppState& s, float ra, float dec) {
     const double E = std::cos(lam) * std::sin(ra) - std::sin(lam) * std::cos(eps) * std::cos(ra);
     double theta = 0;
     if (E != 0)
-        theta = std::atan(D / E) + (E < 0 ? PI : 0);
+        theta = std::atan(D / E) + (E < 0 ? PI_10 : 0);
     else if (D != 0)
-        theta = D > 0 ? PI / 2 : -PI / 2;
+        theta = D > 0 ? PI_10 / 2 : -PI_10 / 2;
     return float(theta + s.view.viewRotation);
 }
 

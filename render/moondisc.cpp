@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr double PI = 3.141592654;
-constexpr double TWO_PI = 2 * PI;
-
 constexpr Colour DARK_RIM = rgb(131, 130, 130);
 constexpr Colour DARK_FILL = rgb(151, 150, 150);
 constexpr Colour LIT = rgb(250, 240, 100);
@@ -34,7 +31,7 @@ inline int32_t roundQuick(double v) { return int32_t(v + 1048576.5) - 1048576; }
 void fillWithinDisc(Raster& r, ScreenPoint seed, Colour fill, Colour border, ScreenPoint centre,
                     int32_t limit) {
     if (r.drawPage < 0 || r.drawPage > 2 || limit < 0) return;
-    std::vector<Colour>& page = r.pages[size_t(r.drawPage)];
+    Page& page = r.pages[size_t(r.drawPage)];
     const int64_t W = r.width, H = r.height;
     if (page.size() != size_t(W * H)) return;
     const int64_t cc = pixelColumn(r, centre.x), cr = pixelRow(r, centre.y);
@@ -118,13 +115,13 @@ void drawMoonPicture(AppState& s, int32_t mode) {
     auto finiteOrZero = [](double v) { return std::isfinite(v) ? v : 0.0; };
     const double l = finiteOrZero(s.moonLibrationLon), b = finiteOrZero(s.moonLibrationLat);
     const double sb = std::sin(b), cb = std::cos(b);
-    const double lonS = finiteOrZero(s.moonLongitudeDeg * s.degToRad - s.sunLongitude + PI + PI / 2);
-    const double latS = finiteOrZero(-(s.moonLatitudeDeg * s.degToRad + b));
+    const double lonS = finiteOrZero(s.moonLongitudeDeg * DEG_TO_RAD_F - s.sunLongitude + PI_10 + PI_10 / 2);
+    const double latS = finiteOrZero(-(s.moonLatitudeDeg * DEG_TO_RAD_F + b));
     const Image& image = moonPicture(s, mode);
 
     Raster& r = s.raster;
     if (r.drawPage < 0 || r.drawPage > 2) return;
-    std::vector<Colour>& page = r.pages[size_t(r.drawPage)];
+    Page& page = r.pages[size_t(r.drawPage)];
     const int64_t W = r.width, H = r.height;
     if (page.size() != size_t(W * H) || R < 0) return;
     const ScreenPoint c = s.moonDiscCentre;
@@ -167,7 +164,7 @@ void drawMoonPicture(AppState& s, int32_t mode) {
     const double cosLatS = std::cos(latS), sinLatS = std::sin(latS);
     for (int32_t X = 0; X < MAP_COLUMNS; ++X) {
         const int32_t third = X <= 832 ? 0 : X <= 1665 ? 1 : 2;
-        const double lon = (1875.0 - X + (2 - third) / 3.0) * PI / 1250 + l;
+        const double lon = (1875.0 - X + (2 - third) / 3.0) * PI_10 / 1250 + l;
         sinLon[size_t(X)] = std::sin(lon);
         cosLon[size_t(X)] = std::cos(lon);
         nightLon[size_t(X)] = std::cos(lon - lonS) * cosLatS;
@@ -177,7 +174,7 @@ void drawMoonPicture(AppState& s, int32_t mode) {
     const int32_t imageWidth = image.width, imageHeight = image.height;
     for (int32_t row = step; row <= MAP_ROWS; row += step) {
         const int32_t colStep = (row < 300 || row > 950) ? 2 * step : step;
-        const double lat = (row - 625) * PI / 1250;
+        const double lat = (row - 625) * PI_10 / 1250;
         const double sinLat = std::sin(lat), cosLat = std::cos(lat);
         const double nightLat = sinLatS * sinLat;
         // File row `row` counts from the first row stored, the bottom one.
@@ -248,18 +245,18 @@ float moonElongation(const AppState& s) {
     const double dm = s.moonDec, ds = s.sunDecCopy;
     double E = std::acos(
         std::clamp(std::cos(am - as) * std::cos(ds) * std::cos(dm) + std::sin(ds) * std::sin(dm), -1.0, 1.0));
-    if (am < 0) am += TWO_PI;
-    if (std::fabs(am - as) > PI) {
+    if (am < 0) am += TWO_PI_10;
+    if (std::fabs(am - as) > PI_10) {
         if (am < as)
-            am += TWO_PI;
+            am += TWO_PI_10;
         else
-            as += TWO_PI;
+            as += TWO_PI_10;
     }
     if (am < as) E = -E;
     return float(E);
 }
 
-// Up to this radius the lit part is too thin for the seed points of a flood
+// Up to this radius the lit part is too thin for the start points of a flood
 // fill to land inside it, and is filled pixel by pixel instead.
 constexpr int32_t SMALL_DISC_RADIUS = 6;
 
@@ -294,8 +291,8 @@ void phaseDisc(Raster& r, ScreenPoint centre, int32_t radius, float E, float chi
 
     // The lit limb: the half of the circle on the side away from the
     // terminator's bulge, a little more than a half so that it meets it.
-    const double o = E >= 0 ? PI : 0.0;
-    drawArc(r, centre, radius, LIT, float(PI / 2 + chi + o - 0.01), float(PI / 2 + chi + PI + o + 0.01));
+    const double o = E >= 0 ? PI_10 : 0.0;
+    drawArc(r, centre, radius, LIT, float(PI_10 / 2 + chi + o - 0.01), float(PI_10 / 2 + chi + PI_10 + o + 0.01));
 
     const double cosChi = std::cos(chi), sinChi = std::sin(chi);
     auto place = [&](double u, double v) {
@@ -306,9 +303,9 @@ void phaseDisc(Raster& r, ScreenPoint centre, int32_t radius, float E, float chi
     const double side = sinE > 0 ? 1.0 : sinE < 0 ? -1.0 : 0.0;
 
     // The terminator, an half-ellipse from pole to pole.
-    const float last = float(PI / 2 + 0.01);
+    const float last = float(PI_10 / 2 + 0.01);
     bool first = true;
-    for (float t = float(-PI / 2 - 0.01); t <= last; t += float(PI / 120)) {
+    for (float t = float(-PI_10 / 2 - 0.01); t <= last; t += float(PI_10 / 120)) {
         const ScreenPoint p = place(R * std::cos(t) * side * std::cos(E), R * std::sin(t));
         if (first)
             setPixel(r, p, LIT);
@@ -331,7 +328,7 @@ void phaseDisc(Raster& r, ScreenPoint centre, int32_t radius, float E, float chi
 
 void drawEarthShadow(AppState& s) {
     if (s.eclipseNear != 1) return;
-    const bool photo = s.flags.moonPictureMode == 0;
+    const bool photo = s.flags.moonPictureMode == MoonPicture::Photo;
     drawCircle(s.raster, s.shadowCentre, roundToPixel(s.umbraRadius), photo ? rgb(50, 50, 50) : rgb(255, 0, 0));
     drawCircle(s.raster, s.shadowCentre, roundToPixel(s.penumbraRadius),
                photo ? rgb(100, 100, 100) : rgb(0, 0, 255));
@@ -345,9 +342,9 @@ void drawMoonDisc(AppState& s) {
         s.moonDiscRadius = 30;
         centre = {-s.screenWidth / 2 + 274, s.screenHeight / 2 - 74};
         s.moonDiscCentre = centre;
-    } else if (kind == 1 || kind == 2) {
+    } else if (kind == ViewKind::Strip || kind == ViewKind::ZenithDisc) {
         s.moonDiscRadius = 10;
-    } else if (kind == 5) {
+    } else if (kind == ViewKind::WholeSky) {
         s.moonDiscRadius = 8;
     } else {
         s.moonDiscRadius = roundToPixel(s.moonParallaxDeg * s.view.viewScale / 211);
@@ -358,7 +355,7 @@ void drawMoonDisc(AppState& s) {
     const double am = s.moonRa, dm = s.moonDec, as = s.sunRaCopy, ds = s.sunDecCopy;
 
     // Near the point opposite the Sun the Earth's shadow is drawn.
-    const double opposite = std::sin(-ds) * std::sin(dm) + std::cos(-ds) * std::cos(dm) * std::cos(am - as - PI);
+    const double opposite = std::sin(-ds) * std::sin(dm) + std::cos(-ds) * std::cos(dm) * std::cos(am - as - PI_10);
     s.eclipseNear = opposite > 0.999 ? 1 : 0;
     if (s.eclipseNear) {
         const float p = s.moonParallaxDeg;
@@ -367,15 +364,15 @@ void drawMoonDisc(AppState& s) {
         // The shadow's centre seen from the site, at the Moon's distance. The
         // Moon's own position is left as it is.
         float ra = 0, dec = 0;
-        toTopocentric(s, float(as - PI), float(-ds), s.moonParallax, ra, dec);
+        toTopocentric(s, float(as - PI_10), float(-ds), s.moonParallax, ra, dec);
         s.shadowCentre = projectStar(s, ra, dec);
         // Where the Moon is a symbol of fixed size, the shadow is enlarged
         // with it about the Moon's centre, so that it stands to the drawn
         // Moon as it does in the sky and a total eclipse looks total.
         // The whole-sky disc has scale / (pi/2) pixels per radian.
-        const float perRadian = kind == 5 ? s.view.viewScale / float(PI / 2) : s.view.viewScale;
+        const float perRadian = kind == ViewKind::WholeSky ? s.view.viewScale / float(PI_10 / 2) : s.view.viewScale;
         const float trueRadius = p * perRadian / 211;
-        if (!tables && (kind == 1 || kind == 2 || kind == 5) && trueRadius > 0) {
+        if (!tables && (kind == ViewKind::Strip || kind == ViewKind::ZenithDisc || kind == ViewKind::WholeSky) && trueRadius > 0) {
             const float k = float(s.moonDiscRadius) / trueRadius;
             s.umbraRadius = (0.0024f + p - 0.267f) * perRadian / 56.5f * k;
             s.penumbraRadius = (0.0024f + p + 0.267f) * perRadian / 56.5f * k;
@@ -387,8 +384,8 @@ void drawMoonDisc(AppState& s) {
         }
     }
 
-    if (s.flags.moonPictureMode > 1) s.flags.moonPictureMode = -1;
-    if (!tables && (s.flags.moonPictureMode == 0 || s.flags.moonPictureMode == 1)) {
+    if (s.flags.moonPictureMode > MoonPicture::Map) s.flags.moonPictureMode = MoonPicture::Outline;
+    if (!tables && (s.flags.moonPictureMode == MoonPicture::Photo || s.flags.moonPictureMode == MoonPicture::Map)) {
         drawMoonPicture(s, s.flags.moonPictureMode);
         drawEarthShadow(s);
         return;
@@ -405,7 +402,7 @@ void drawMoonDisc(AppState& s) {
         if (D != 0)
             angle = std::atan(N / D);
         else if (N != 0)
-            angle = N > 0 ? PI / 2 : -PI / 2;
+            angle = N > 0 ? PI_10 / 2 : -PI_10 / 2;
         chi = float(angle + s.view.viewRotation);
     }
     phaseDisc(s.raster, centre, s.moonDiscRadius, E, chi);
@@ -417,17 +414,20 @@ void drawPlanetPhaseDisc(AppState& s, int32_t body, ScreenPoint centre) {
     const float distance = s.bodyEarthDistance[size_t(body)];
     const double size = body == 1 ? 0.0035 : 0.0087;  // radius in solar radii
     const int32_t radius = distance > 0 ? roundToPixel(float(size * s.sunRadiusPx / distance)) : 0;
+    // phaseDisc lights (1 - cos E)/2 of the disc, so |E| is pi less the
+    // phase angle of the Sun-planet-Earth triangle. The sign tells the
+    // evening side from the morning one: the planet trails the Earth in
+    // heliocentric longitude while it stands east of the Sun.
     const auto& helio = body == 1 ? s.mercuryHelioXY : s.venusHelioXY;
-    // Heliocentric angle between the planet and the Earth: 0 at inferior
-    // conjunction (dark), pi at superior conjunction (full).
     double delta = std::atan2(double(helio[1]), double(helio[0])) - std::atan2(s.earthHelio[1], s.earthHelio[0]);
-    if (delta > PI) delta -= TWO_PI;
-    if (delta < -PI) delta += TWO_PI;
-    const float E = float(-delta);
+    if (delta > PI_10) delta -= TWO_PI_10;
+    if (delta < -PI_10) delta += TWO_PI_10;
+    const double i = phaseAngle(s.bodySunDistance[size_t(body)], distance, s.bodySunDistance[0]);
+    const float E = float(delta <= 0 ? PI - i : -(PI - i));
     // The lit side faces the Sun; phaseDisc lights the side at chi for a body
     // east of the Sun and the opposite side for one west of it.
     const float sunward = sunwardAngle(s, s.bodyRa[size_t(body)], s.bodyDec[size_t(body)]);
-    const float chi = E >= 0 ? sunward : float(sunward - PI);
+    const float chi = E >= 0 ? sunward : float(sunward - PI_10);
     phaseDisc(s.raster, centre, radius, E, chi);
 }
 

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
+#include "astro/constants.h"
 #include "render/render.h"
+#include "store/store.h"
 
 namespace {
 
@@ -105,7 +106,14 @@ void makePanoramaMask(AppState& s) {
         }
     }
     s.site.horizonProfile[0] = s.site.horizonProfile[4000];
-    writeFileAtomic(userFileToWrite(s, s.site.panoramaName + "c.bmp"), mask);
+    // Without its mask the picture is not shown, and the mask is made again
+    // at the next start: the profile is written only beside a mask.
+    const std::string maskName = s.site.panoramaName + "c.bmp";
+    const std::string maskFile = userFileToWrite(s, maskName);
+    if (!writeFileAtomic(maskFile, mask)) {
+        reportWriteFailure(s, maskFile, maskName);
+        return;
+    }
     writeHorizonProfile(s);
 }
 
@@ -117,8 +125,8 @@ int32_t panoramaOpacity(float sunAltitudeDeg) {
 
 void pastePanorama(AppState& s) {
     if (s.panoramaImage.width == 0 || s.panoramaMask.width == 0) return;
-    const float twoPi = float(2 * s.pi);
-    float a = s.view.viewAzimuth - 70.0f * s.degToRad;
+    const float twoPi = float(2 * PI_10);
+    float a = s.view.viewAzimuth - 70.0f * DEG_TO_RAD_F;
     if (a < 0) a += twoPi;
     if (a > twoPi) a -= twoPi;
     const int32_t x0 = int32_t(std::lround(-720.0f - a * s.view.viewScale)) +

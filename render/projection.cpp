@@ -5,17 +5,13 @@
 #include <cmath>
 
 #include "astro/astro.h"
+#include "render/layout.h"
 #include "render/render.h"
 
 namespace {
 
-constexpr float PI = 3.141592654f;
-constexpr float TWO_PI = float(2.0 * 3.141592654);
-constexpr float HALF_PI = float(3.141592654 / 2.0);
-constexpr float DEG = float(3.141592654 / 180.0);
-
 // Every layer shares this horizon line in the horizon strip.
-constexpr float STRIP_HORIZON_Y = 330.0f;
+constexpr float STRIP_HORIZON_Y = float(STRIP_HORIZON_DROP);
 
 // arccos as the two-argument arctangent, with the argument
 // clamped so that rounding just past +-1 (or a 0/0) cannot give NaN.
@@ -26,8 +22,8 @@ float safeAcos(float x) {
 }
 
 float wrapRa(float ra) {
-    if (ra > TWO_PI) ra -= TWO_PI;
-    if (ra < 0) ra += TWO_PI;
+    if (ra > TWO_PI_F) ra -= TWO_PI_F;
+    if (ra < 0) ra += TWO_PI_F;
     return ra;
 }
 
@@ -55,7 +51,7 @@ SkyProjector makeProjector(int32_t kind, float centreRa, float centreDec, float 
     p.originY = originY;
     p.sinPhi = std::sin(latitude);
     p.cosPhi = std::cos(latitude);
-    if (kind == 3) {
+    if (kind == ViewKind::Conic) {
         // A standard parallel on the equator would put the cone's apex at
         // infinity; a tiny parallel keeps the chart finite.
         float cd = centreDec;
@@ -72,7 +68,7 @@ SkyProjector makeProjector(int32_t kind, float centreRa, float centreDec, float 
     p.cosRotation = std::cos(rotation);
     p.sinAxis = std::sin(centreRa);
     p.cosAxis = std::cos(centreRa);
-    if (kind == 1 || kind == 2 || kind == 5)
+    if (kind == ViewKind::Strip || kind == ViewKind::ZenithDisc || kind == ViewKind::WholeSky)
         p.frame = makeHorizonFrame(precessionToDate, latitude, lst);
     return p;
 }
@@ -103,7 +99,7 @@ Horizontal horizontalOf(const SkyProjector& p, float ra, float dec) {
     const float z = m[2][0] * v0 + m[2][1] * v1 + m[2][2] * v2;  // zenith
     const float ch = std::sqrt(x * x + y * y);
     // At the zenith or nadir every azimuth is right; the south is taken.
-    if (!(ch > 0.0f)) return {z >= 0 ? HALF_PI : -HALF_PI, 1.0f, 0.0f};
+    if (!(ch > 0.0f)) return {z >= 0 ? HALF_PI_F : -HALF_PI_F, 1.0f, 0.0f};
     return {std::atan2(z, ch), x / ch, y / ch};
 }
 
@@ -112,8 +108,8 @@ Horizontal horizontalOf(const SkyProjector& p, float ra, float dec) {
 // equator) from itself, which would leave single precision with no digits.
 void conicExact(const SkyProjector& p, float ra, float dec, float& x, float& y) {
     float d = p.centreRa - ra;
-    if (d > PI) d -= TWO_PI;
-    if (d < -PI) d += TWO_PI;
+    if (d > PI_F) d -= TWO_PI_F;
+    if (d < -PI_F) d += TWO_PI_F;
     const float theta = p.sinCentre * d;
     const float k = p.scale * (p.centreDec - dec);  // rho - rho0
     const float rho = p.rho0 + k;
@@ -150,37 +146,37 @@ void horizontalPosition(const SkyProjector& p, float ra, float dec, float& azimu
     float a = std::atan2(hz.sinAzimuth, hz.cosAzimuth);
     // Due north within rounding is taken as exactly pi, which the strip puts
     // at the left end of its seam whatever the sign of the last bit.
-    if (hz.cosAzimuth < 0 && std::fabs(hz.sinAzimuth) < 2e-7f) a = PI;
-    if (a < 0) a += TWO_PI;
-    if (a >= TWO_PI) a = 0;
+    if (hz.cosAzimuth < 0 && std::fabs(hz.sinAzimuth) < 2e-7f) a = PI_F;
+    if (a < 0) a += TWO_PI_F;
+    if (a >= TWO_PI_F) a = 0;
     azimuth = a + 0.0f;
     altitude = hz.altitude;
 }
 
 ExactPoint projectExact(const SkyProjector& p, float ra, float dec) {
     switch (p.kind) {
-        case 1: {
+        case ViewKind::Strip: {
             float a, h;
             horizontalPosition(p, ra, dec, a, h);
             float ap = a - p.centreRa;
-            if (ap < -PI) ap += TWO_PI;
-            if (ap >= PI) ap -= TWO_PI;
+            if (ap < -PI_F) ap += TWO_PI_F;
+            if (ap >= PI_F) ap -= TWO_PI_F;
             return {p.scale * ap + float(p.originX), p.scale * h - STRIP_HORIZON_Y, false};
         }
-        case 2: {
+        case ViewKind::ZenithDisc: {
             // t = A - centreRa - pi/2: cos t = sin(A - centreRa), sin t = -cos(A - centreRa).
             const Horizontal hz = horizontalOf(p, ra, dec);
-            const float r = p.scale * (HALF_PI - hz.altitude);
+            const float r = p.scale * (HALF_PI_F - hz.altitude);
             const float cosT = hz.sinAzimuth * p.cosAxis - hz.cosAzimuth * p.sinAxis;
             const float sinT = -(hz.cosAzimuth * p.cosAxis + hz.sinAzimuth * p.sinAxis);
             return {r * cosT + float(p.originX), r * sinT, false};
         }
-        case 3: {
+        case ViewKind::Conic: {
             ExactPoint e;
             conicExact(p, ra, dec, e.x, e.y);
             return e;
         }
-        case 4: {
+        case ViewKind::CloseUp: {
             float x = 0, y = 0;
             if (!gnomonicPlane(p, ra, dec, x, y)) return {float(HIDDEN_POINT.x), float(HIDDEN_POINT.y), true};
             if (p.rotation != 0.0f) {
@@ -190,10 +186,10 @@ ExactPoint projectExact(const SkyProjector& p, float ra, float dec) {
             }
             return {x + float(p.originX), y, false};
         }
-        case 5: {
+        case ViewKind::WholeSky: {
             // t = A - pi/2 + rotation: cos t = sin(A + rotation), sin t = -cos(A + rotation).
             const Horizontal hz = horizontalOf(p, ra, dec);
-            const float r = p.scale * (HALF_PI - hz.altitude) / HALF_PI;
+            const float r = p.scale * (HALF_PI_F - hz.altitude) / HALF_PI_F;
             const float cosT = hz.sinAzimuth * p.cosRotation + hz.cosAzimuth * p.sinRotation;
             const float sinT = -(hz.cosAzimuth * p.cosRotation - hz.sinAzimuth * p.sinRotation);
             return {r * cosT + float(p.originX), r * sinT + float(p.originY), false};
@@ -204,7 +200,7 @@ ExactPoint projectExact(const SkyProjector& p, float ra, float dec) {
 }
 
 ScreenPoint project(const SkyProjector& p, float ra, float dec) {
-    if (p.kind == 4) {
+    if (p.kind == ViewKind::CloseUp) {
         // The close-up rounds to whole pixels before it turns the chart.
         float xf = 0, yf = 0;
         if (!gnomonicPlane(p, ra, dec, xf, yf)) return HIDDEN_POINT;
@@ -244,21 +240,21 @@ void unprojectPoint(AppState& s, float pointerX, float pointerY, float& ra, floa
     ra = 0;
     dec = 0;
     switch (v.viewKind) {
-        case 1: {
+        case ViewKind::Strip: {
             const float a = u / scale + v.centreRa;
             const float h = (my + STRIP_HORIZON_Y) / scale;
             horizontalToEquatorial(s, a, h, ra, dec);
             break;
         }
-        case 2: {
+        case ViewKind::ZenithDisc: {
             const float r = std::sqrt(u * u + my * my);
             const float t = std::atan2(my, u);
-            const float h = HALF_PI - r / scale;
-            const float a = t + v.centreRa + HALF_PI;
+            const float h = HALF_PI_F - r / scale;
+            const float a = t + v.centreRa + HALF_PI_F;
             horizontalToEquatorial(s, a, h, ra, dec);
             break;
         }
-        case 3: {
+        case ViewKind::Conic: {
             if (std::fabs(v.centreDec) < 0.0001f) v.centreDec = 0.0001f;
             // In double precision: near the equator the apex lies millions of
             // pixels away, and the pointer's offset from it must keep its
@@ -270,12 +266,12 @@ void unprojectPoint(AppState& s, float pointerX, float pointerY, float& ra, floa
             const double rho = sign * std::hypot(x, yApex);
             const double theta = std::atan2(sign * x, sign * yApex);
             double r = double(v.centreRa) - theta / std::sin(cd);
-            r -= 2.0 * double(PI) * std::floor(r / (2.0 * double(PI)));
+            r -= 2.0 * double(PI_F) * std::floor(r / (2.0 * double(PI_F)));
             ra = wrapRa(float(r));
             dec = float(cd - (rho - rho0) / double(scale));
             break;
         }
-        case 4: {
+        case ViewKind::CloseUp: {
             const float cr = std::cos(-v.viewRotation), sr = std::sin(-v.viewRotation);
             const float up = u * cr - my * sr;
             const float vp = u * sr + my * cr;
@@ -289,12 +285,12 @@ void unprojectPoint(AppState& s, float pointerX, float pointerY, float& ra, floa
             ra = wrapRa(v.centreRa + std::atan2(-x, towardPole));
             break;
         }
-        case 5: {
+        case ViewKind::WholeSky: {
             const float w = my - float(v.originY);
             const float r = std::sqrt(u * u + w * w);
             const float t = std::atan2(w, u);
-            const float h = HALF_PI - (PI * r / 2.0f) / scale;
-            const float a = HALF_PI + t - v.viewRotation;
+            const float h = HALF_PI_F - (PI_F * r / 2.0f) / scale;
+            const float a = HALF_PI_F + t - v.viewRotation;
             horizontalToEquatorial(s, a, h, ra, dec);
             break;
         }
@@ -321,23 +317,29 @@ void prepareView(AppState& s) {
     bool locked = true;
     float lockRa = 0, lockDec = 0;
     switch (v.lockTarget) {
-        case 3:
+        case LockTarget::Sun:
             lockRa = s.bodyRa[0];
             lockDec = s.bodyDec[0];
             break;
-        case 4:
+        case LockTarget::Moon:
             lockRa = s.moonRa;
             lockDec = s.moonDec;
             break;
-        case 5: case 6: case 7: case 8: case 9: case 10: case 11:
-            lockRa = s.bodyRa[size_t(v.lockTarget - 4)];
-            lockDec = s.bodyDec[size_t(v.lockTarget - 4)];
+        case LockTarget::Mercury:
+        case LockTarget::Venus:
+        case LockTarget::Mars:
+        case LockTarget::Jupiter:
+        case LockTarget::Saturn:
+        case LockTarget::Uranus:
+        case LockTarget::Neptune:
+            lockRa = s.bodyRa[size_t(v.lockTarget - LockTarget::BODY_OFFSET)];
+            lockDec = s.bodyDec[size_t(v.lockTarget - LockTarget::BODY_OFFSET)];
             break;
-        case 12:
-            lockRa = s.typedObjectRa * s.degToRad;
-            lockDec = s.typedObjectDec * s.degToRad;
+        case LockTarget::TypedObject:
+            lockRa = s.typedObjectRa * DEG_TO_RAD_F;
+            lockDec = s.typedObjectDec * DEG_TO_RAD_F;
             break;
-        case 13:
+        case LockTarget::Comet:
             if (s.flags.cometIndex >= 1 && s.flags.cometIndex <= 10) {
                 lockRa = s.cometRa[size_t(s.flags.cometIndex)];
                 lockDec = s.cometDec[size_t(s.flags.cometIndex)];
@@ -355,49 +357,49 @@ void prepareView(AppState& s) {
 
     // 2. Horizon-up close-ups keep their horizontal direction while the sky
     // turns, and are rotated so that the zenith stays up.
-    if (v.orientationMode == 1 && v.zoomLevel >= 1) {
+    if (v.orientationMode == Orientation::HorizonUp && v.zoomLevel >= 1) {
         horizontalToEquatorial(s, v.viewAzimuth, v.viewAltitude, v.centreRa, v.centreDec);
         v.cullCentreRa = v.centreRa;
         v.cullCentreDec = v.centreDec;
         float cosQ = (std::sin(lat) - std::sin(v.centreDec) * std::sin(v.viewAltitude)) /
                      (std::cos(v.centreDec) * std::cos(v.viewAltitude));
         float q = safeAcos(cosQ);
-        if (v.viewAzimuth > 0 && v.viewAzimuth <= PI) q = -q;
+        if (v.viewAzimuth > 0 && v.viewAzimuth <= PI_F) q = -q;
         v.viewRotation = q;
     }
 
     // 3.
-    v.originX = s.tablesPanelShown ? 160 : 0;
+    v.originX = s.tablesPanelShown ? TABLES_PANEL_HALF : 0;
 
     // 4. Scale and limits by kind.
     switch (v.viewKind) {
-        case 1:
+        case ViewKind::Strip:
             v.cullRadius = 70;
             v.magLimit = 6.5f;
             v.viewScale = 636.6f;
             break;
-        case 2:
+        case ViewKind::ZenithDisc:
             v.cullRadius = 70;
             v.magLimit = 6.5f;
             v.viewScale = 636.6f;
             // The zenith, as a J2000.0 position.
             horizontalToEquatorial(s, 0.0f, HALF_PI, v.cullCentreRa, v.cullCentreDec);
             break;
-        case 3:
+        case ViewKind::Conic:
             v.cullRadius = 70;
             v.magLimit = 6.5f;
             v.viewScale = 600.0f;
             v.cullCentreRa = v.centreRa;
             v.cullCentreDec = v.centreDec;
             break;
-        case 4: {
+        case ViewKind::CloseUp: {
             int32_t level = v.zoomLevel;
             v.cullRadius = 50 - 2 * level;
             v.magLimit = std::min(6.5f + float(level) / 4.0f, 10.1f);
             v.viewScale = 100.0f * float(level) * float(level) + 620.0f;
             break;
         }
-        case 5:
+        case ViewKind::WholeSky:
             v.cullRadius = 100;
             v.magLimit = 6.0f;
             v.viewScale = (s.tablesPanelShown ? 0.43f : 0.45f) * float(s.screenHeight);
@@ -413,13 +415,13 @@ void prepareView(AppState& s) {
     if (v.cullRadius < 10) v.cullRadius = 10;
 
     // 6.
-    if (v.viewKind == 5) placeWholeSkyDisc(s);
+    if (v.viewKind == ViewKind::WholeSky) placeWholeSkyDisc(s);
 
     // The star cap reaches every edge of the screen. (The whole-sky disc
     // keeps its cap of 100 degrees about the zenith: it shows no more than
     // the hemisphere, and covers the rest.)
-    if (v.viewKind >= 1 && v.viewKind <= 4) {
-        if (v.viewKind == 1)
+    if (v.viewKind >= ViewKind::Strip && v.viewKind <= ViewKind::CloseUp) {
+        if (v.viewKind == ViewKind::Strip)
             horizontalToEquatorial(s, v.viewAzimuth, v.viewAltitude, v.cullCentreRa, v.cullCentreDec);
         v.cullRadius = screenCapRadius(s);
     }
@@ -449,16 +451,16 @@ int32_t screenCapRadius(AppState& s) {
         if (i % 4 == 0)
             for (int32_t j = 4; j < STEPS; j += 4) reach(fx, -halfH + 2.0f * halfH * float(j) / STEPS);
     }
-    float capDeg = safeAcos(leastCos) / DEG;
+    float capDeg = safeAcos(leastCos) / DEG_TO_RAD_F;
     // A close-up shows nothing beyond its 1000-pixel field.
-    if (v.viewKind == 4) capDeg = std::min(capDeg, 1000.0f / float(roundToPixel(v.viewScale)) / DEG);
+    if (v.viewKind == ViewKind::CloseUp) capDeg = std::min(capDeg, 1000.0f / float(roundToPixel(v.viewScale)) / DEG_TO_RAD_F);
     // The margin covers the screen between the sampled points and rounding.
     return int32_t(std::ceil(capDeg + 2.0f));
 }
 
 void placeWholeSkyDisc(AppState& s) {
     ViewState& v = s.view;
-    v.originX = s.tablesPanelShown ? 160 : 0;
+    v.originX = s.tablesPanelShown ? TABLES_PANEL_HALF : 0;
     v.originY = roundToPixel(-float(s.screenHeight) / 2.0f + v.viewScale + 20.0f);
 }
 
@@ -466,14 +468,14 @@ void selectViewKind(AppState& s) {
     ViewState& v = s.view;
     const int32_t level = v.zoomLevel;
     if (level >= 2) {
-        v.viewKind = 4;
+        v.viewKind = ViewKind::CloseUp;
         v.centreRa = v.cullCentreRa = v.clickRa;
         v.centreDec = v.cullCentreDec = v.clickDec;
     } else if (level == 1) {
-        v.viewKind = (v.orientationMode == -1) ? 3 : 4;
-    } else if (v.orientationMode == 1) {
+        v.viewKind = (v.orientationMode == Orientation::NorthUp) ? ViewKind::Conic : ViewKind::CloseUp;
+    } else if (v.orientationMode == Orientation::HorizonUp) {
         v.centreRa = v.viewAzimuth;
-        v.viewKind = (s.cursorAltitude <= 60.0f * DEG) ? 1 : 2;
+        v.viewKind = (s.cursorAltitude <= 60.0f * DEG_TO_RAD_F) ? ViewKind::Strip : ViewKind::ZenithDisc;
     }
 }
 
@@ -482,7 +484,7 @@ void wheelZoom(AppState& s, int32_t step) {
     v.zoomCounter += step;
     int32_t level = 0;
     if (v.zoomCounter > 0) level = int32_t(std::floor(std::pow(float(v.zoomCounter), 1.2f)));
-    if (level == 0 && v.orientationMode == -1) level = 1;
+    if (level == 0 && v.orientationMode == Orientation::NorthUp) level = 1;
     v.zoomLevel = level;
     selectViewKind(s);
 }
@@ -498,18 +500,18 @@ void mapClick(AppState& s) {
     equatorialToHorizontal(s, v.clickRa, v.clickDec, azimuth, altitude);
     v.viewAzimuth = azimuth;
     v.viewAltitude = altitude;
-    if (v.orientationMode == 1 && v.zoomLevel == 0) {
+    if (v.orientationMode == Orientation::HorizonUp && v.zoomLevel == 0) {
         // The thresholds are the altitudes marked by the guides of the two views.
-        float threshold = (v.viewKind == 1 ? 55.0f : 60.0f) * DEG;
+        float threshold = (v.viewKind == ViewKind::Strip ? 55.0f : 60.0f) * DEG_TO_RAD_F;
         if (altitude <= threshold) {
-            v.viewKind = 1;
-            v.centreDec = PI / 4.0f;
+            v.viewKind = ViewKind::Strip;
+            v.centreDec = PI_F / 4.0f;
         } else {
-            v.viewKind = 2;
+            v.viewKind = ViewKind::ZenithDisc;
             v.centreDec = lat;
         }
         v.centreRa = azimuth;
-    } else if (v.orientationMode == -1 && v.zoomLevel == 1) {
-        v.viewKind = 3;
+    } else if (v.orientationMode == Orientation::NorthUp && v.zoomLevel == 1) {
+        v.viewKind = ViewKind::Conic;
     }
 }

@@ -58,9 +58,16 @@ void selectViewKind(AppState& s);     // kind from zoomLevel and orientationMode
 void wheelZoom(AppState& s, int32_t step);  // zoomCounter += step, zoomLevel, kind
 void mapClick(AppState& s);           // the clicked point (cursorRa/Dec) becomes the centre
 
-// Sky frame
-void drawSkyFrame(AppState& s);
+// The sky frame's own layers (their order is drawSkyFrame's, in app/)
 void computeSkyColour(AppState& s);  // colourScheme, brightSky and skyColour of this frame
+void clearSkyPage(AppState& s);      // draw on page 2, show page 1, clear what the background does not paint
+void drawSkyBackground(AppState& s);  // the sky's colour, or the whole-sky disc
+void drawAltitudeGuide(AppState& s);  // 60 degrees in the zenith disc, 55 in the strip
+void drawGrid(AppState& s);           // meridians, parallels and the ecliptic
+void drawHorizonLayer(AppState& s);   // horizon, refracted horizon and skyline
+void drawTypedObjectMarker(AppState& s);
+void finishWholeSkyDisc(AppState& s);  // covers outside the disc, direction letters
+void drawGround(AppState& s);          // below the strip's horizon
 // Whether the whole-sky disc's circle lies inside the screen with a pixel to
 // spare; then everything outside it is covered when the disc is finished.
 bool wholeSkyDiscInsideScreen(const AppState& s);

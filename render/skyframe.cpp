@@ -1,24 +1,18 @@
-// The sky frame: sky colour and background of each view kind, the altitude
-// guide, the coordinate grid and ecliptic, the horizon layer, the finishing
-// of the whole-sky disc, and the fixed order in which the catalogue and body
-// layers are drawn over them.
+// The sky frame's own layers: sky colour and background of each view kind,
+// the altitude guide, the coordinate grid and ecliptic, the horizon layer,
+// the typed object's marker, the finishing of the whole-sky disc and the
+// ground of the horizon strip. The order in which they and the catalogue and
+// body layers are drawn is app/skyframe.cpp's.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "astro/astro.h"
-#include "catalog/catalog.h"
+#include "render/layout.h"
 #include "render/render.h"
-#include "textui/textui.h"
 
 namespace {
 
-constexpr float PI = 3.141592654f;
-constexpr float TWO_PI = float(2.0 * 3.141592654);
-constexpr float DEG = float(3.141592654 / 180.0);
-
-// Layers that are too dense or pointless in deep close-ups stop here.
-constexpr int32_t DETAIL_ZOOM_LIMIT = 6;
 
 constexpr Colour GUIDE_COLOUR = 0x505050;
 constexpr Colour GRID_COLOUR = 0x646464;
@@ -103,13 +97,12 @@ bool wholeSkyDiscInsideScreen(const AppState& s) {
                             roundToPixel(s.view.viewScale), column, row);
 }
 
-namespace {
-
-void drawBackground(AppState& s, int32_t base) {
+void drawSkyBackground(AppState& s) {
+    const int32_t base = skyBase(s);
     Raster& r = s.raster;
     const int32_t w = s.screenWidth, h = s.screenHeight;
     const ViewState& v = s.view;
-    if (v.viewKind == 5) {
+    if (v.viewKind == ViewKind::WholeSky) {
         placeWholeSkyDisc(s);
         const ScreenPoint centre{v.originX, v.originY};
         const int32_t radius = roundToPixel(v.viewScale);
@@ -125,28 +118,49 @@ void drawBackground(AppState& s, int32_t base) {
     auto paint = [&r](ScreenPoint a, ScreenPoint b, Colour c) {
         if (c != 0) fillBox(r, a, b, c);
     };
-    if (v.viewKind == 1 && s.flags.colourScheme == 3) {
+    if (v.viewKind == ViewKind::Strip && s.flags.colourScheme == ColourSetting::Natural) {
         // Brightest just above the horizon line, reaching the sky colour
         // 300 pixels higher; below the line the ground is painted later.
         int32_t red = clampChannel(base), green = clampChannel(base), blue = clampChannel(base);
-        for (int32_t y = -330; y <= -30; y += 4) {
+        for (int32_t y = -STRIP_HORIZON_DROP; y <= -STRIP_HORIZON_DROP + 300; y += 4) {
             red = clampChannel(red - 3);
             green = clampChannel(green - 1);
             paint({-w / 2, y}, {w / 2, y + 4}, rgb(red, green, blue));
         }
-        paint({-w / 2, -30}, {w / 2, h / 2}, rgb(red, green, blue));
+        paint({-w / 2, -STRIP_HORIZON_DROP + 300}, {w / 2, h / 2}, rgb(red, green, blue));
         return;
     }
-    if (v.viewKind >= 1 && v.viewKind <= 4) paint({-w / 2, -h / 2}, {w / 2, h / 2}, s.skyColour);
+    if (v.viewKind >= ViewKind::Strip && v.viewKind <= ViewKind::CloseUp) paint({-w / 2, -h / 2}, {w / 2, h / 2}, s.skyColour);
+}
+
+// Pixel rows, from the top, that drawBackground paints whole in colours
+// other than black; clearing them first would only be painted over.
+int64_t rowsPaintedWhole(const AppState& s, int32_t base) {
+    const int32_t kind = s.view.viewKind, h = s.screenHeight;
+    if (kind < 1 || kind > 4) return 0;
+    if (kind == 1 && s.flags.colourScheme == 3) {
+        // The bands keep their blue channel, and the painted part reaches
+        // from y = -330 to the top.
+        if (clampChannel(base) == 0) return 0;
+        return std::clamp<int64_t>(pixelRow(s.raster, -330) + 1, 0, h);
+    }
+    return s.skyColour != 0 ? h : 0;
+}
+
+// Clears the drawing page to black from pixel row `first` down.
+void clearRowsFrom(Raster& r, int64_t first) {
+    Page& page = r.pages[size_t(r.drawPage)];
+    const size_t from = size_t(std::max<int64_t>(first, 0)) * size_t(r.width);
+    if (from < page.size()) std::fill(page.begin() + from, page.end(), Colour(0));
 }
 
 void drawAltitudeGuide(AppState& s) {
     const ViewState& v = s.view;
-    if (v.viewKind == 2) {
-        drawCircle(s.raster, {v.originX, 0}, roundToPixel(v.viewScale * (PI / 2 - 60.0f * DEG)),
+    if (v.viewKind == ViewKind::ZenithDisc) {
+        drawCircle(s.raster, {v.originX, 0}, roundToPixel(v.viewScale * (PI_F / 2 - 60.0f * DEG_TO_RAD_F)),
                    GUIDE_COLOUR);
-    } else if (v.viewKind == 1) {
-        const int32_t y = roundToPixel(v.viewScale * (55.0f * DEG) - 330.0f);
+    } else if (v.viewKind == ViewKind::Strip) {
+        const int32_t y = roundToPixel(v.viewScale * (55.0f * DEG_TO_RAD_F) - float(STRIP_HORIZON_DROP));
         drawLine(s.raster, {-s.screenWidth, y}, {s.screenWidth, y}, GUIDE_COLOUR, 0x8888);
     }
 }
@@ -154,33 +168,35 @@ void drawAltitudeGuide(AppState& s) {
 void drawGrid(AppState& s) {
     Raster& r = s.raster;
     const SkyProjector p = makeProjector(s);
-    for (float poleDec : {90.0f * DEG, -90.0f * DEG}) {
+    for (float poleDec : {90.0f * DEG_TO_RAD_F, -90.0f * DEG_TO_RAD_F}) {
         const ScreenPoint c = project(p, 0.0f, poleDec);
         drawLine(r, {c.x - 5, c.y}, {c.x + 5, c.y}, EQUATOR_COLOUR);
         drawLine(r, {c.x, c.y - 5}, {c.x, c.y + 5}, EQUATOR_COLOUR);
     }
     // Meridians every 10 degrees; the loop variable accumulates so that the
     // last one lands on (or just short of) the full circle.
-    const float meridianStep = 10.0f * DEG;
-    for (float ra = 0; ra <= TWO_PI; ra += meridianStep) {
+    const float meridianStep = 10.0f * DEG_TO_RAD_F;
+    for (float ra = 0; ra <= TWO_PI_F; ra += meridianStep) {
         SkyPolyline line{500, GRID_COLOUR, GRID_RUN_START, 0xAAAA};
         for (int32_t k = 0; k <= 64; ++k)
-            addPolylinePoint(r, line, project(p, ra, (-80.0f + 2.5f * float(k)) * DEG));
+            addPolylinePoint(r, line, project(p, ra, (-80.0f + 2.5f * float(k)) * DEG_TO_RAD_F));
     }
     for (int32_t d = -80; d <= 80; d += 10) {
-        const float dec = float(d) * DEG;
+        const float dec = float(d) * DEG_TO_RAD_F;
         const Colour c = std::fabs(dec) < 0.1f ? EQUATOR_COLOUR : GRID_COLOUR;
         SkyPolyline line{500, c, c, 0xAAAA};
         for (int32_t k = 0; k <= 145; ++k)
-            addPolylinePoint(r, line, project(p, 2.5f * float(k) * DEG, dec));
+            addPolylinePoint(r, line, project(p, 2.5f * float(k) * DEG_TO_RAD_F, dec));
     }
     SkyPolyline ecliptic{500, ECLIPTIC_COLOUR, ECLIPTIC_COLOUR, 0xFFFF};
-    for (float lon = 0; lon <= TWO_PI + 0.1f; lon += 0.1f) {
+    for (float lon = 0; lon <= TWO_PI_F + 0.1f; lon += 0.1f) {
         float ra = 0, dec = 0;
         eclipticToEquatorial(lon, 0.0f, s.time.obliquityOfDate, ra, dec);
         addPolylinePoint(r, ecliptic, project(p, ra, dec));
     }
 }
+
+namespace {
 
 ScreenPoint projectHorizontal(const HorizonFrame& f, const SkyProjector& p, float azimuth,
                               float altitude) {
@@ -188,6 +204,8 @@ ScreenPoint projectHorizontal(const HorizonFrame& f, const SkyProjector& p, floa
     fromHorizontal(f, azimuth, altitude, ra, dec);
     return project(p, ra, dec);
 }
+
+}  // namespace
 
 void drawHorizonLayer(AppState& s) {
     Raster& r = s.raster;
@@ -197,41 +215,41 @@ void drawHorizonLayer(AppState& s) {
 
     const float tick = v.viewScale / 100000.0f;
     for (int32_t deg = 0; deg <= 360; deg += 90) {
-        const float az = float(deg) * DEG;
+        const float az = float(deg) * DEG_TO_RAD_F;
         const ScreenPoint a = projectHorizontal(f, p, az, tick);
         const ScreenPoint b = projectHorizontal(f, p, az, -tick);
         if (pixelDistanceSquared(a, b) < 2000.0 * 2000.0) drawLine(r, a, b, TICK_COLOUR);
     }
 
-    const float step = 6.0f * DEG;
+    const float step = 6.0f * DEG_TO_RAD_F;
     SkyPolyline horizon{500, HORIZON_COLOUR, HORIZON_COLOUR, 0xFFFF};
-    for (float az = 0; az <= TWO_PI + 0.01f; az += step)
+    for (float az = 0; az <= TWO_PI_F + 0.01f; az += step)
         addPolylinePoint(r, horizon, projectHorizontal(f, p, az, 0.0f));
-    if (v.viewKind == 1) return;
+    if (v.viewKind == ViewKind::Strip) return;
 
     SkyPolyline refracted{500, HORIZON_COLOUR, HORIZON_DARK, 0x1111};
-    for (float az = 0; az <= TWO_PI + 0.01f; az += step)
-        addPolylinePoint(r, refracted, projectHorizontal(f, p, az, -0.57f * DEG));
+    for (float az = 0; az <= TWO_PI_F + 0.01f; az += step)
+        addPolylinePoint(r, refracted, projectHorizontal(f, p, az, -0.57f * DEG_TO_RAD_F));
 
-    if (s.flags.colourSetting != 3) return;
+    if (s.flags.colourSetting != ColourSetting::Natural) return;
     // The skyline traced from the panorama photograph: 4000 columns make
     // the full circle of azimuth.
-    const float unit = PI / 2000.0f;
+    const float unit = PI_F / 2000.0f;
     // In a close-up most of the skyline lies outside the 1000-pixel field and
     // would project to HIDDEN_POINT; such points are recognised by their
     // angle from the view centre (with a margin for rounding) and not
     // converted at all.
-    const bool closeUp = v.viewKind == 4;
+    const bool closeUp = v.viewKind == ViewKind::CloseUp;
     float centreAz = 0, centreAlt = 0;
     toHorizontal(f, v.centreRa, v.centreDec, centreAz, centreAlt);
     const float sinCentreAlt = std::sin(centreAlt), cosCentreAlt = std::cos(centreAlt);
-    const float fieldLimit = std::cos(std::fmin(1000.0f / p.scale + 0.002f, PI));
+    const float fieldLimit = std::cos(std::fmin(1000.0f / p.scale + 0.002f, PI_F));
     ScreenPoint previous{};
     for (size_t i = 0; i < 4000; ++i) {
         const auto& point = s.site.horizonProfile[i];
         // Summed wide: the profile file may hold any integer.
         const float az = float(double(point[0]) + s.site.horizonShiftRight + 54) * unit;
-        const float alt = float(double(point[1]) + s.site.horizonShiftUp + 330) * unit;
+        const float alt = float(double(point[1]) + s.site.horizonShiftUp + STRIP_HORIZON_DROP) * unit;
         if (closeUp && std::sin(alt) * sinCentreAlt +
                                std::cos(alt) * cosCentreAlt * std::cos(az - centreAz) <
                            fieldLimit) {
@@ -247,22 +265,26 @@ void drawHorizonLayer(AppState& s) {
 
 void drawTypedObjectMarker(AppState& s) {
     const ScreenPoint c =
-        projectStar(s, s.typedObjectRa * s.degToRad, s.typedObjectDec * s.degToRad);
+        projectStar(s, s.typedObjectRa * DEG_TO_RAD_F, s.typedObjectDec * DEG_TO_RAD_F);
     drawCircle(s.raster, c, 8, 0xFF0000);
     drawCircle(s.raster, c, 6, 0xFF0000);
 }
 
 // The letters of the four directions around the disc, for the four
 // quarter turns of the disc; any other rotation shows none.
+namespace {
+
 const char* directionLetters(float rotation) {
-    float rot = std::fmod(rotation, TWO_PI);
-    if (rot < 0) rot += TWO_PI;
-    if (near(rot, 0) || near(rot, TWO_PI)) return "NSEW";
-    if (near(rot, PI / 2)) return "WENS";
-    if (near(rot, PI)) return "SNWE";
-    if (near(rot, 3 * PI / 2)) return "EWSN";
+    float rot = std::fmod(rotation, TWO_PI_F);
+    if (rot < 0) rot += TWO_PI_F;
+    if (near(rot, 0) || near(rot, TWO_PI_F)) return "NSEW";
+    if (near(rot, PI_F / 2)) return "WENS";
+    if (near(rot, PI_F)) return "SNWE";
+    if (near(rot, 3 * PI_F / 2)) return "EWSN";
     return nullptr;
 }
+
+}  // namespace
 
 void finishWholeSkyDisc(AppState& s) {
     Raster& r = s.raster;
@@ -297,17 +319,16 @@ void finishWholeSkyDisc(AppState& s) {
 void drawGround(AppState& s) {
     Raster& r = s.raster;
     const int32_t w = s.screenWidth, h = s.screenHeight;
-    if (s.flags.colourSetting == 3) {
+    if (s.flags.colourSetting == ColourSetting::Natural) {
         pastePanorama(s);
-        drawLine(r, {-w / 2, -330}, {w / 2, -330}, HORIZON_DARK);
-    } else if (s.flags.colourSetting == 4) {
+        drawLine(r, {-w / 2, -STRIP_HORIZON_DROP}, {w / 2, -STRIP_HORIZON_DROP}, HORIZON_DARK);
+    } else if (s.flags.colourSetting == ColourSetting::NaturalDark) {
         const float a = s.sunAltitudeDeg;
         const int32_t g = a > 0 ? 100 : clampChannel(int32_t(std::floor(a + 100.0f)));
-        fillBox(r, {-w / 2, -330}, {w / 2, -h / 2}, rgb(0, g, 0));
+        fillBox(r, {-w / 2, -STRIP_HORIZON_DROP}, {w / 2, -h / 2}, rgb(0, g, 0));
     }
 }
 
-}  // namespace
 
 double pixelDistanceSquared(ScreenPoint a, ScreenPoint b) {
     const double dx = double(a.x) - double(b.x), dy = double(a.y) - double(b.y);
@@ -327,45 +348,18 @@ void addPolylinePoint(Raster& r, SkyPolyline& line, ScreenPoint p) {
 
 void computeSkyColour(AppState& s) {
     DisplayFlags& f = s.flags;
-    f.colourScheme = f.colourSetting == 4 ? 3 : f.colourSetting;
-    f.brightSky = f.colourSetting != 4;
+    f.colourScheme = f.colourSetting == ColourSetting::NaturalDark ? ColourSetting::Natural : f.colourSetting;
+    f.brightSky = f.colourSetting != ColourSetting::NaturalDark;
     const int32_t b = skyBase(s);
     s.skyColour = rgb(clampChannel(b - 228), clampChannel(b - 76), clampChannel(b));
-    if (f.colourScheme == 1) s.skyColour = 0xFFFFFF;
-    if (f.colourScheme == 2) s.skyColour = 0x000000;
+    if (f.colourScheme == ColourSetting::White) s.skyColour = 0xFFFFFF;
+    if (f.colourScheme == ColourSetting::Black) s.skyColour = 0x000000;
 }
 
-void drawSkyFrame(AppState& s) {
+void clearSkyPage(AppState& s) {
     Raster& r = s.raster;
-    const DisplayFlags& f = s.flags;
-    const ViewState& v = s.view;
-    const int32_t kind = v.viewKind;
-    const int32_t level = v.zoomLevel;
-    const bool detail = level < DETAIL_ZOOM_LIMIT;
-
-    if (s.clearEachFrame) {  // 1
-        selectDrawPage(r, 2);
-        selectShownPage(r, 1);
-        clearPage(r, 0);
-    }
-    computeSkyColour(s);
-    drawBackground(s, skyBase(s));                                  // 2
-    if (f.showMilkyWay && detail) drawMilkyWay(s);                   // 3
-    drawAltitudeGuide(s);                                            // 4
-    if (f.showGrid && detail) drawGrid(s);                           // 5
-    if (f.showBoundaries && detail) drawBoundaries(s);               // 6
-    if (f.showFigures && f.showStars && detail) drawFigures(s);      // 7
-    if (f.showObjects) drawObjects(s);                               // 8
-    if (f.showStars) drawStars(s);                                   // 9
-    if (s.objectInputShown) drawTypedObjectMarker(s);                // 10
-    if (f.nameMode > 0 && detail) drawConstellationNames(s);         // 11
-    if (f.showRadiants) computeRadiants(s);                          // 12
-    drawBodies(s);  // 13: it also sets the Sun's screen values when bodies are hidden
-    if (kind >= 1 && kind <= 4 && level >= 1 && level < 100 && f.showHorizon)
-        drawHorizonLayer(s);                                         // 14
-    if (kind == 5) {                                                 // 15
-        finishWholeSkyDisc(s);
-        if (f.showComets) drawCometList(s);
-    }
-    if (kind == 1) drawGround(s);                                    // 16
+    selectDrawPage(r, 2);
+    selectShownPage(r, 1);
+    // Rows the background paints whole at once are not cleared first.
+    clearRowsFrom(r, rowsPaintedWhole(s, skyBase(s)));
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "astro/constants.h"
 #include "app_support.h"
 
 using apptest::colourIn;
@@ -13,7 +14,7 @@ using apptest::textAt;
 
 namespace {
 
-float degrees(double d) { return float(d * 3.141592654 / 180.0); }
+float degrees(double d) { return float(d * DEG_TO_RAD_10); }
 
 // The text of `length` cells whose top edge is at pixel row `py`.
 std::string textAtPixelRow(const Raster& r, int32_t py, int32_t column, int32_t length) {

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "app_support.h"
+#include "astro/constants.h"
 
 using apptest::clickAt;
 using apptest::makeState;
@@ -86,7 +87,7 @@ TEST(Keys, WholeSkyTurnKeyActsOnlyInTheWholeSkyDisc) {
     EXPECT_EQ(s->view.allSkyRotation, 0.0f);
     s->view.viewKind = 5;
     for (int i = 0; i < 4; ++i) EXPECT_EQ(pressKey(*s, "o"), PassResult::Update);
-    const float turned = std::remainder(s->view.allSkyRotation, float(2 * s->pi));
+    const float turned = std::remainder(s->view.allSkyRotation, float(2 * PI_10));
     EXPECT_NEAR(turned, 0.0f, 1e-5);
     EXPECT_GT(s->view.allSkyRotation, 6.0f);
 }
@@ -117,7 +118,7 @@ TEST(Keys, ZoomKeysChooseTheViewKind) {
         s->view.clickRa = 2.5f;
         s->view.clickDec = 0.5f;
         s->view.zoomCounter = 7;
-        s->cursorAltitude = c.altitudeDeg * s->degToRad;
+        s->cursorAltitude = c.altitudeDeg * DEG_TO_RAD_F;
         s->mouseWheel = 42;
         s->keyPressed = c.key;
         EXPECT_TRUE(handleKeys(*s));
@@ -169,7 +170,7 @@ TEST(Keys, PositionKeysLeaveTheSiteListAndLatitudeStopsAtThePole) {
     for (int i = 0; i < 100; ++i) EXPECT_EQ(keyPass(*s, "n"), PassResult::Update);
     EXPECT_EQ(s->site.siteIndex, 0);
     EXPECT_EQ(s->site.siteList[2].selected, 0);
-    EXPECT_FLOAT_EQ(s->site.latitude, float(s->pi / 2));
+    EXPECT_FLOAT_EQ(s->site.latitude, float(PI_10 / 2));
     EXPECT_EQ(s->site.zoneName, "LOC");
 
     for (int i = 0; i < 3; ++i) keyPass(*s, "w");

@@ -38,7 +38,7 @@ TEST(Settings, ReadingAndWritingAnUnchangedFileGivesTheSameBytes) {
 
     EXPECT_EQ(s->site.siteIndex, 2);
     EXPECT_EQ(s->site.siteList[2].name, "Kosice");
-    EXPECT_NEAR(s->site.latitude * 180.0 / 3.1415926, 48.0 + 44.0 / 60.0, 1e-4);
+    EXPECT_NEAR(s->site.latitude * 180.0 / PI_8, 48.0 + 44.0 / 60.0, 1e-4);
     EXPECT_NEAR(s->site.longitudeHours * 15.0, 21.0 + 15.0 / 60.0 + 32.0 / 3600.0, 1e-4);
     EXPECT_EQ(s->site.zoneOffset, 1);
     EXPECT_EQ(s->site.otherZoneOffset, 2);
@@ -136,7 +136,7 @@ TEST(Settings, AbsurdNumbersAndPathsFromTheFileAreTamed) {
     EXPECT_EQ(s->site.siteIndex, 1);
     EXPECT_TRUE(std::isfinite(s->site.longitudeHours));
     EXPECT_LE(std::fabs(s->site.longitudeHours), 1000.0f / 15.0f + 1.0f);
-    EXPECT_FLOAT_EQ(s->site.latitude, 3.1415926f / 2.0f);  // past the pole: the pole
+    EXPECT_FLOAT_EQ(s->site.latitude, PI_8_F / 2.0f);  // past the pole: the pole
     // Zone and panorama shifts that would overflow the clock and screen sums.
     EXPECT_EQ(s->site.zoneOffset, 99);
     EXPECT_EQ(s->site.otherZoneOffset, 100);

@@ -16,8 +16,7 @@
 
 namespace {
 
-constexpr double PI = 3.14159265358979;
-constexpr double DEG = PI / 180;
+constexpr double DEG = DEG_TO_RAD;
 constexpr double ARCSEC = DEG / 3600;
 
 std::vector<std::vector<std::string>> referenceRows(const std::string& kind) {

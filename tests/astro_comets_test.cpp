@@ -10,8 +10,7 @@
 
 namespace {
 
-constexpr double PI = 3.14159265358979;
-constexpr double DEG = PI / 180;
+constexpr double DEG = DEG_TO_RAD;
 
 std::string cometLine(const std::string& name, const std::string& kind, double qa, double e,
                       double jdPerihelion, double h = 5, double kappa = 10) {

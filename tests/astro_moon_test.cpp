@@ -7,8 +7,7 @@
 
 namespace {
 
-constexpr double PI = 3.141592654;
-constexpr double DEG = PI / 180.0;
+constexpr double DEG = PI_10 / 180.0;
 
 TEST(AstroMoon, SeriesAt1992April12) {
     // 1992 April 12, 0h dynamical time.
@@ -31,7 +30,7 @@ TEST(AstroMoon, LongitudeStaysInRange) {
     s.site.latitude = float(48 * DEG);
     for (int i = 0; i < 800; ++i) {
         s.time.centuriesTT = 0.26 + i * (1.0 / 24 / 36525);
-        s.time.localSiderealTime = float(std::fmod(i * 0.263, 2 * PI));
+        s.time.localSiderealTime = float(std::fmod(i * 0.263, 2 * PI_10));
         computeMoon(s);
         ASSERT_GE(s.moonLongitudeDeg, 0.0);
         ASSERT_LT(s.moonLongitudeDeg, 360.0);
@@ -39,7 +38,7 @@ TEST(AstroMoon, LongitudeStaysInRange) {
         ASSERT_GT(s.moonParallaxDeg, 0.89f);
         ASSERT_LT(s.moonParallaxDeg, 1.03f);
         ASSERT_GE(s.moonRa, 0.0f);
-        ASSERT_LT(s.moonRa, float(2 * PI));
+        ASSERT_LT(s.moonRa, float(2 * PI_10));
         ASSERT_TRUE(std::isfinite(s.moonDec));
     }
 }
@@ -58,7 +57,7 @@ TEST(AstroMoon, Topocentric) {
     // On the horizon (due west) the Moon is lower by about one parallax.
     s.site.latitude = float(48 * DEG);
     s.site.siteHeight = 568;
-    const float raW = 1.0f - float(PI / 2), decW = 0.0f;
+    const float raW = 1.0f - float(PI_10 / 2), decW = 0.0f;
     toTopocentric(s, raW, decW, p, ra, dec);
     const float h0 = equatorialToHorizontal(1, raW, decW, 1.0f, s.site.latitude);
     const float h1 = equatorialToHorizontal(1, ra, dec, 1.0f, s.site.latitude);
@@ -69,10 +68,10 @@ TEST(AstroMoon, Topocentric) {
     EXPECT_EQ(ra, 0.5f);
     EXPECT_EQ(dec, 0.3f);
     s.time.localSiderealTime = 0.0f;
-    toTopocentric(s, float(-PI / 2), 0.0f, p, ra, dec);
+    toTopocentric(s, float(-PI_10 / 2), 0.0f, p, ra, dec);
     EXPECT_TRUE(std::isfinite(ra) && std::isfinite(dec));
     EXPECT_GE(ra, 0.0f);
-    EXPECT_LT(ra, float(2 * PI));
+    EXPECT_LT(ra, float(2 * PI_10));
 }
 
 TEST(AstroMoon, Librations) {
@@ -109,14 +108,14 @@ TEST(AstroMoon, SunAltitudeLongitudeAndMoonAge) {
     s.site.latitude = float(45 * DEG);
     s.time.obliquityOfDate = 0.40909281f;
     // Sun at the June solstice point on the meridian.
-    s.bodyRa[0] = float(PI / 2);
+    s.bodyRa[0] = float(PI_10 / 2);
     s.bodyDec[0] = 0.40909281f;
-    s.time.localSiderealTime = float(PI / 2);
+    s.time.localSiderealTime = float(PI_10 / 2);
     computeSunAltitude(s);
     EXPECT_NEAR(s.sunAltitudeDeg, 45 + 23.4393, 1e-3);
-    EXPECT_NEAR(s.sunLongitude, PI / 2, 1e-3);
+    EXPECT_NEAR(s.sunLongitude, PI_10 / 2, 1e-3);
     // Moon 90 deg east of the Sun on the ecliptic: first quarter, 7.4 days.
-    s.moonRa = float(PI);
+    s.moonRa = float(PI_10);
     s.moonDec = 0.0f;
     computeMoonAge(s);
     EXPECT_NEAR(s.moonAgeDays, 7.38, 0.01);

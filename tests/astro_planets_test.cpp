@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr double PI = 3.141592654;
 using astro_test::FIXTURES;
 using astro_test::readText;
 
@@ -125,13 +124,13 @@ TEST(AstroPlanets, SecularElementsMatchIndependentSolution) {
                 EXPECT_NEAR(s.earthHelio[1], h.y, 1e-6);
                 EXPECT_NEAR(s.earthHelio[2], h.z, 1e-6);
                 // The Sun: opposite to the Earth, both distances the same.
-                EXPECT_NEAR(std::remainder(s.bodyRa[0] - std::atan2(h.y, h.x) - PI, 2 * PI), 0, 2e-6);
+                EXPECT_NEAR(std::remainder(s.bodyRa[0] - std::atan2(h.y, h.x) - PI_10, 2 * PI_10), 0, 2e-6);
                 EXPECT_NEAR(s.bodyDec[0], -std::atan2(h.z, std::hypot(h.x, h.y)), 2e-6);
                 EXPECT_EQ(s.bodySunDistance[0], s.bodyEarthDistance[0]);
             } else {
                 const Vec3 g{h.x - earth.x, h.y - earth.y, h.z - earth.z};
                 const double ra = std::atan2(g.y, g.x);
-                EXPECT_NEAR(std::remainder(s.bodyRa[k] - ra, 2 * PI), 0, 2e-6);
+                EXPECT_NEAR(std::remainder(s.bodyRa[k] - ra, 2 * PI_10), 0, 2e-6);
                 EXPECT_NEAR(s.bodyDec[k], std::atan2(g.z, std::hypot(g.x, g.y)), 2e-6);
                 EXPECT_NEAR(s.bodyEarthDistance[k], std::sqrt(g.x * g.x + g.y * g.y + g.z * g.z),
                             2e-6 * s.bodyEarthDistance[k]);
@@ -143,7 +142,7 @@ TEST(AstroPlanets, SecularElementsMatchIndependentSolution) {
                 }
             }
             EXPECT_GE(s.bodyRa[k], 0.0f);
-            EXPECT_LE(s.bodyRa[k], float(2 * PI));
+            EXPECT_LE(s.bodyRa[k], float(2 * PI_10));
         }
     }
 }
@@ -227,6 +226,40 @@ TEST(AstroPlanets, DamagedFiles) {
     expectNoNan(s);
 }
 
+TEST(AstroPlanets, FileReadAgainWhenItChanges) {
+    // The parsed file is kept between frames; an edit, a removal or a file
+    // of the same length with other numbers must all be seen.
+    const std::string good = readText(FIXTURES + "secular/planet.dat");
+    const std::string cut = good.substr(0, good.find("0\nMars") + 30);
+    const std::string sameLength = replaceOnce(good, "0.7233298", "0.72x3298");
+    AppState s;
+    s.time.centuriesTT = 0.3;
+    s.dataDir = writeDataDir("changing", good);
+    computePlanets(s);
+    const float marsRa = s.bodyRa[4];
+    struct Step {
+        const char* what;
+        const std::string* content;  // nullptr: the file is removed
+        bool venus, mars;
+    };
+    const Step steps[] = {{"again", &good, true, true},         {"cut", &cut, true, false},
+                          {"removed", nullptr, false, false},   {"back", &good, true, true},
+                          {"same length", &sameLength, false, true}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.content)
+            writeDataDir("changing", *step.content);
+        else
+            std::remove((s.dataDir + "planet.dat").c_str());
+        computePlanets(s);
+        EXPECT_EQ(s.bodyComputed[2], step.venus);
+        EXPECT_EQ(s.bodyComputed[4], step.mars);
+        if (step.mars) {
+            EXPECT_EQ(s.bodyRa[4], marsRa);
+        }
+    }
+}
+
 TEST(AstroPlanets, KeplerSolution) {
     // Converges for every eccentricity below 1, including comets near
     // perihelion where plain iteration E = M + e sin E stalls.
@@ -246,7 +279,7 @@ TEST(AstroPlanets, KeplerSolution) {
     AppState s;
     const OrbitPosition p = keplerPosition(s, 2.0, 0.0, 0.7, 0.4, 0.0, 0.0);
     EXPECT_NEAR(p.r, 2.0, 1e-12);
-    const double eps = s.obliquityJ2000;
+    const double eps = OBLIQUITY_J2000;
     EXPECT_NEAR(p.helio[0], 2.0 * std::cos(1.1), 1e-12);
     EXPECT_NEAR(p.helio[1], 2.0 * std::sin(1.1) * std::cos(eps), 1e-12);
     EXPECT_NEAR(p.helio[2], 2.0 * std::sin(1.1) * std::sin(eps), 1e-12);

@@ -7,8 +7,7 @@
 
 namespace {
 
-constexpr double PI = 3.141592654;
-constexpr double DEG = PI / 180;
+constexpr double DEG = PI_10 / 180;
 
 // The frame update's clock handling for a date and time at the site.
 void setInstant(AppState& s, int d, int mo, int y, int h, int mi) {

@@ -54,8 +54,8 @@ TEST(AstroTime, J2000Noon) {
     EXPECT_EQ(s.time.weekday, 6);  // Saturday
     EXPECT_EQ(s.time.dayOfYear, 1);
     EXPECT_NEAR(s.time.siderealBaseHours, 6.6974, 1e-4);
-    EXPECT_NEAR(s.time.localSiderealTime * 12 / 3.141592654, 18.6974, 1e-4);
-    EXPECT_NEAR(s.time.obliquityOfDate, 84381.448 / 3600 * 3.141592654 / 180, 1e-7);
+    EXPECT_NEAR(s.time.localSiderealTime * 12 / PI_10, 18.6974, 1e-4);
+    EXPECT_NEAR(s.time.obliquityOfDate, 84381.448 / 3600 * DEG_TO_RAD_10, 1e-7);
     EXPECT_FLOAT_EQ(s.time.civilHours, 12.0f);
 }
 
@@ -68,7 +68,7 @@ TEST(AstroTime, ZoneAndLongitude) {
     stepClock(s);
     EXPECT_DOUBLE_EQ(s.time.jdUT, 2451545.0 + 0.5 / 24);
     const double gmst = 18.697374558 + 24.06570982441908 * (0.5 / 24);
-    EXPECT_NEAR(s.time.localSiderealTime * 12 / 3.141592654, gmst + 2.0, 2e-4);
+    EXPECT_NEAR(s.time.localSiderealTime * 12 / PI_10, gmst + 2.0, 2e-4);
 }
 
 TEST(AstroTime, Calendar) {

@@ -44,10 +44,11 @@ TEST(Batch, EscEndsTheProgramWithStatusZero) {
 }
 
 TEST(Batch, CloseBoxRegionEdges) {
-    // The 25 rightmost columns of the 21 top rows end the program.
+    // The 25 rightmost columns of the 21 top rows end the program; a click
+    // beyond the screen's right or top edge does not.
     struct Case { int x, y; bool ends; };
-    const Case cases[] = {{799, 0, true}, {775, 0, true}, {774, 0, false},
-                          {799, 20, true}, {799, 21, false}};
+    const Case cases[] = {{799, 0, true},   {775, 0, true},   {774, 0, false}, {799, 20, true},
+                          {799, 21, false}, {800, 10, false}, {900, 10, false}, {790, -1, false}};
     for (const Case& c : cases) {
         const BatchResult r = runBatch("size 800 600\npass\nmouse " + std::to_string(c.x) + " " +
                                        std::to_string(c.y) + " 1\npass\nprint programEnded\n");

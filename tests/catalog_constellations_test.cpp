@@ -14,7 +14,6 @@ using skytest::DEG;
 
 namespace {
 
-constexpr float PI = 3.141592654f;
 
 std::string floatBytes(float v) {
     uint32_t bits;
@@ -81,7 +80,7 @@ TEST(ConstellationBoundaries, ArcsAreDrawnInPiecesOfATenthOfARadian) {
     // One arc of 0.25 rad along the parallel 0.75 rad from the pole, seen in
     // the zenith disc from latitude 80 degrees with the arc on the meridian.
     skytest::ScratchDir dir("bounds");
-    const float dec = PI / 2 - 0.75f;
+    const float dec = PI_F / 2 - 0.75f;
     dir.write("hranice.dat", floatBytes(1.0f) + floatBytes(1.25f) + floatBytes(dec) + "\x01\x02");
     auto s = skytest::makeState(400, 1000);
     s->dataDir = dir.dir();
@@ -116,8 +115,8 @@ TEST(ConstellationFigures, SegmentsAcrossTheStripSeamAreDropped) {
         return std::to_string(std::lround(ra * 10000)) + "," + std::to_string(std::lround(dec * 10000));
     };
     skytest::ScratchDir dir("figures");
-    dir.write("suhv.dat", sky(PI - 0.1f, 0.3f) + "," + sky(PI + 0.1f, 0.3f) + "\n" +
-                              sky(2 * PI - 0.1f, 0.2f) + "," + sky(0.1f, 0.25f) + "\n");
+    dir.write("suhv.dat", sky(PI_F - 0.1f, 0.3f) + "," + sky(PI_F + 0.1f, 0.3f) + "\n" +
+                              sky(2 * PI_F - 0.1f, 0.2f) + "," + sky(0.1f, 0.25f) + "\n");
     auto s = skytest::makeState(640, 480);
     s->dataDir = dir.dir();
     readFigures(*s);

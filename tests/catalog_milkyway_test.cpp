@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/app.h"
 #include "catalog/catalog.h"
 #include "render/render.h"
 #include "sky_test_helpers.h"

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr double kArcsec = 3.141592653589793 / 180.0 / 3600.0;
+constexpr double kArcsec = DEG_TO_RAD / ARCSEC_PER_DEG;
 // The "Earth" of the file is the Earth-Moon barycentre, which alone moves a
 // geocentric direction by up to about 26" (Venus near inferior conjunction).
 constexpr double kHelioLimit = 10.0;  // arcsec
@@ -81,7 +81,7 @@ TEST(PlanetData, ComputePlanetsMatchesFullVsop87) {
         const Vec3 earthModel{s.earthHelio[0], s.earthHelio[1], s.earthHelio[2]};
         ASSERT_EQ(rows.size(), 8u) << "T = " << T;
         const Reference& sun = rows.at("Sun");
-        const double deg = 3.141592653589793 / 180.0;
+        const double deg = DEG_TO_RAD;
         const Vec3 earthTrue = -fromRaDec(sun.raDeg * deg, sun.decDeg * deg, sun.r);
         for (size_t k = 0; k < names.size(); ++k) {
             SCOPED_TRACE(std::string(names[k]) + " at T = " + std::to_string(T));

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "astro/constants.h"
 #include "platform/platform.h"
 
 namespace {
 
-constexpr double PI = 3.141592653589793;
 constexpr double DEG = PI / 180.0;
 
 std::string dataPath(const char* name) { return std::string(VIZURA_SOURCE_DIR) + "/dataSk/" + name; }
@@ -99,7 +99,7 @@ std::string decodeMarked(const std::string& text) {
 
 TEST(DataSky, FigureSegments) {
     const auto segs = readRecords("suhv.dat", 4);
-    ASSERT_EQ(segs.size(), 564u);
+    ASSERT_EQ(segs.size(), 752u);
     for (const auto& s : segs) {
         for (int e = 0; e < 4; e += 2) {
             EXPECT_GE(s[e], 0.0);
@@ -111,8 +111,10 @@ TEST(DataSky, FigureSegments) {
         // Longer segments would vanish under the 1000-pixel rule of close-ups.
         EXPECT_LT(len, 16.01 * DEG);
     }
-    // Bright figure stars are line ends: Betelgeuse, Polaris, Acrux.
-    const double stars[][2] = {{88.79, 7.41}, {37.95, 89.26}, {186.65, -63.10}};
+    // Figure stars are line ends: Betelgeuse, Polaris, Acrux, and the Little
+    // Dipper's handle, delta, epsilon and zeta UMi (magnitudes 4.2 to 4.4).
+    const double stars[][2] = {{88.79, 7.41},   {37.95, 89.26},  {186.65, -63.10},
+                               {263.05, 86.59}, {251.49, 82.04}, {236.01, 77.79}};
     for (const auto& st : stars) {
         bool found = false;
         for (const auto& s : segs)

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "astro/constants.h"
+
 namespace {
 
 constexpr int64_t kReadBound = 1250000;  // last 1-based byte a record may start at
@@ -165,7 +167,7 @@ TEST(StarFiles, KnownStarsAtTheirJ2000PlacesAndMagnitudes) {
         // Stored at an epoch 8 years early in the source (16 arcseconds off).
         {"tau Ceti", 26.017013, -15.937481, 3.50},
     };
-    const double deg = 3.14159265358979 / 180;
+    const double deg = DEG_TO_RAD;
     std::vector<Star> stars = readableStars();
     for (const Known& k : known) {
         int found = 0;

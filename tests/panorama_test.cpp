@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "astro/constants.h"
 #include "render/render.h"
 #include "tests/batch_helpers.h"
 
@@ -77,7 +78,7 @@ TEST(Panorama, LeftEdgeAtSeventyDegreesAzimuth) {
     selectDrawPage(s.raster, 1);
     s.panoramaImage = createImage(10, 5, rgb(200, 0, 0));
     s.panoramaMask = createImage(10, 5, 0);
-    s.view.viewAzimuth = 70.0f * s.degToRad;
+    s.view.viewAzimuth = 70.0f * DEG_TO_RAD_F;
     s.view.viewScale = 636.6f;
     s.view.originX = 0;
     s.site.horizonShiftRight = 3;

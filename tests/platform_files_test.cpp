@@ -221,13 +221,13 @@ TEST(HeadlessBackend, QueuesFeedKeysAndLinesAndPausesAreRecorded) {
     int32_t x, y, w, b;
     readMouse(p, x, y, w, b);
     EXPECT_EQ((std::vector<int32_t>{x, y, w, b}), (std::vector<int32_t>{5, 6, -2, 1}));
-    pauseMs(p, 100);
-    pauseMs(p, 250);
+    Raster r;
+    openRaster(r, 80, 28);
+    pauseMs(p, r, 100);
+    pauseMs(p, r, 250);
     EXPECT_EQ(p.pauses, (std::vector<int32_t>{100, 250}));
 
     // A line entry echoes "? " and the answer at the text cursor.
-    Raster r;
-    openRaster(r, 80, 28);
     setTextColours(r, 0xFFFFFF, 0);
     p.pendingLines = {"Ab"};
     moveTextCursor(r, 2, 3);

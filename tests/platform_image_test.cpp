@@ -114,7 +114,7 @@ TEST(ImageCopy, CornersInAnyOrderInclusiveAndBlackOffScreen) {
     EXPECT_EQ(img.pixels[3 * 3 + 0], Colour(14));  // bottom-left of the copy: column 3, row 1
     EXPECT_EQ(img.pixels[3 * 3 + 1], 0u);
     // Round trip: putting the copy back where it came from changes nothing.
-    const std::vector<Colour> before = r.pages[1];
+    const Page before = r.pages[1];
     copyToImage(r, {-2, 1}, {0, -1}, img);
     putImage(r, img, {-2, 1});
     EXPECT_EQ(r.pages[1], before);

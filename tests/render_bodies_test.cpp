@@ -295,7 +295,7 @@ TEST(Comets, TailPointsAwayFromTheSun) {
         s->cometComputed[1] = true;
         if (c.kind == 1) {
             float ra = 0, dec = 0;
-            horizontalToEquatorial(c.cometAz < 0 ? c.cometAz + 2 * float(s->pi) : c.cometAz, c.cometAlt,
+            horizontalToEquatorial(c.cometAz < 0 ? c.cometAz + 2 * float(PI_10) : c.cometAz, c.cometAlt,
                                    s->site.latitude, s->time.localSiderealTime, ra, dec);
             s->cometRa[1] = ra;
             s->cometDec[1] = dec;

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <set>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "astro/astro.h"
 #include "render/render.h"
@@ -20,7 +24,6 @@ namespace {
 constexpr Colour DARK_RIM = rgb(131, 130, 130);
 constexpr Colour DARK_FILL = rgb(151, 150, 150);
 constexpr Colour LIT = rgb(250, 240, 100);
-constexpr double PI = 3.141592654;
 
 int32_t countWithin(const AppState& s, ScreenPoint c, int32_t radius, Colour colour) {
     int32_t n = 0;
@@ -64,12 +67,12 @@ TEST(PhaseDisc, LitPartAndFillByPhaseAndRadius) {
     };
     const Case cases[] = {
         {"new", 0.1f, 40, DARK_FILL, DARK_FILL},
-        {"first quarter", float(PI / 2), 40, LIT, DARK_FILL},
-        {"last quarter", -float(PI / 2), 40, DARK_FILL, LIT},
+        {"first quarter", float(PI_10 / 2), 40, LIT, DARK_FILL},
+        {"last quarter", -float(PI_10 / 2), 40, DARK_FILL, LIT},
         {"full", 3.1f, 40, LIT, LIT},
-        {"radius 7", float(PI / 2), 7, LIT, DARK_FILL},
-        {"radius 6", float(PI / 2), 6, LIT, DARK_FILL},
-        {"radius 2", float(PI / 2), 2, LIT, DARK_FILL},
+        {"radius 7", float(PI_10 / 2), 7, LIT, DARK_FILL},
+        {"radius 6", float(PI_10 / 2), 6, LIT, DARK_FILL},
+        {"radius 2", float(PI_10 / 2), 2, LIT, DARK_FILL},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -100,7 +103,7 @@ TEST(PhaseDisc, LitAreaFollowsPhaseAndStaysOnTheDisc) {
                 phaseDisc(s->raster, {0, 0}, radius, E, chi);
                 const int32_t lit = countColour(s->raster, LIT);
                 EXPECT_EQ(countWithin(*s, {0, 0}, radius + 1, LIT), lit);
-                const double area = PI * radius * radius;
+                const double area = PI_10 * radius * radius;
                 const double expected = area * (1 - std::cos(E)) / 2;
                 EXPECT_NEAR(lit, expected, 0.06 * area + 6 * radius);
             }
@@ -167,7 +170,7 @@ TEST(MoonDisc, PictureRowStepFollowsTheRadius) {
     } cases[] = {{120, 4}, {160, 3}, {300, 2}, {600, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.radius);
-        auto s = moonChart(1.0f, 0.05f, 1.0f + float(PI), -0.05f);
+        auto s = moonChart(1.0f, 0.05f, 1.0f + float(PI_10), -0.05f);
         s->flags.moonPictureMode = 1;
         s->moonMapImage = rows;
         s->moonMapPath = s->dataDir + "mesiac2.bmp";
@@ -176,7 +179,7 @@ TEST(MoonDisc, PictureRowStepFollowsTheRadius) {
         ASSERT_EQ(s->moonDiscRadius, c.radius);
         ASSERT_EQ(s->eclipseNear, 1);
         std::set<int32_t> seen;
-        const std::vector<Colour>& page = s->raster.pages[size_t(s->raster.drawPage)];
+        const Page& page = s->raster.pages[size_t(s->raster.drawPage)];
         for (const Colour v : page) {
             const int32_t red = int32_t(v >> 16), green = int32_t((v >> 8) & 255);
             if (red < 100 || red > 104 || (v & 255) != 0) continue;
@@ -207,10 +210,10 @@ TEST(MoonDisc, EarthShadowNearTheAntisolarPoint) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const float sunRa = 1.0f, sunDec = -0.1f;
-        const float moonRa = sunRa + float(PI) + c.offsetDeg * DEG / std::cos(0.1f), moonDec = 0.1f;
+        const float moonRa = sunRa + float(PI_10) + c.offsetDeg * DEG / std::cos(0.1f), moonDec = 0.1f;
         auto s = moonChart(moonRa, moonDec, sunRa, sunDec, 800);
         // The antisolar point at the zenith, where the site's parallax vanishes.
-        s->time.localSiderealTime = sunRa + float(PI);
+        s->time.localSiderealTime = sunRa + float(PI_10);
         s->site.latitude = -sunDec;
         s->view.viewScale = 6000;  // umbra about 73 pixels, the Moon 27
         s->moonDiscCentre = projectStar(*s, moonRa, moonDec);
@@ -271,9 +274,9 @@ TEST(MoonDisc, EarthShadowScaledWithTheMoonSymbol) {
         // The antisolar point on the meridian at altitude 30 deg; the Moon
         // 0.3 deg north of it (along the meridian, where every one of these
         // views keeps its nominal scale), both seen from the site.
-        s->time.localSiderealTime = sunRa + float(PI);
+        s->time.localSiderealTime = sunRa + float(PI_10);
         s->site.latitude = -sunDec + 60 * DEG;
-        toTopocentric(*s, sunRa + float(PI), -sunDec + offsetDeg * DEG, s->moonParallax, s->moonRa, s->moonDec);
+        toTopocentric(*s, sunRa + float(PI_10), -sunDec + offsetDeg * DEG, s->moonParallax, s->moonRa, s->moonDec);
         s->moonDiscCentre = projectStar(*s, s->moonRa, s->moonDec);
         drawMoonDisc(*s);
         ASSERT_EQ(s->eclipseNear, 1);
@@ -320,15 +323,18 @@ TEST(PlanetPhaseDisc, LitSideFacesTheSun) {
         SCOPED_TRACE(c.name);
         const float eps = 23.44f * DEG;
         float ra = 0, dec = 0, sunRa = 0, sunDec = 0;
-        eclipticToEquatorial(float(PI / 2), 0, eps, ra, dec);
-        eclipticToEquatorial(float(PI / 2) + c.sunOffset, 0, eps, sunRa, sunDec);
+        eclipticToEquatorial(float(PI_10 / 2), 0, eps, ra, dec);
+        eclipticToEquatorial(float(PI_10 / 2) + c.sunOffset, 0, eps, sunRa, sunDec);
         auto s = moonChart(ra, dec, sunRa, sunDec);  // the chart centred on the planet
         s->view.zoomLevel = 40;
         s->view.viewScale = 160620;
-        s->sunRadiusPx = 5000;
         s->bodyRa[2] = ra;
         s->bodyDec[2] = dec;
-        s->bodyEarthDistance[2] = 1.0f;  // radius round(0.0087 * 5000) = 44
+        // Venus at 0.72 AU, the Earth at 1 AU, the angle between them at the Sun.
+        const float delta = std::sqrt(0.72f * 0.72f + 1 - 2 * 0.72f * std::cos(c.helioAngle));
+        s->bodySunDistance[2] = 0.72f;
+        s->bodyEarthDistance[2] = delta;
+        s->sunRadiusPx = int32_t(std::lround(5100 * delta));  // disc radius round(44.4)
         s->earthHelio = {1, 0, 0};
         s->venusHelioXY = {0.72f * std::cos(c.helioAngle), 0.72f * std::sin(c.helioAngle)};
         drawPlanetPhaseDisc(*s, 2, {0, 0});
@@ -338,4 +344,55 @@ TEST(PlanetPhaseDisc, LitSideFacesTheSun) {
         EXPECT_EQ(pixelAt(*s, -sunSide * 30, 0), DARK_FILL);
         EXPECT_EQ(pixelAt(*s, sunSide * 44, 0), LIT);
     }
+}
+
+// Mercury and Venus from the program's own orbits, against astronomy-engine:
+// the phase angle gives the illuminated fraction within 0.02, and the drawn
+// disc lights that fraction of its area.
+TEST(PlanetPhaseDisc, LitFractionMatchesTheReference) {
+    std::ifstream rows(std::string(VIZURA_SOURCE_DIR) + "/tests/fixtures/astro/phases.csv");
+    ASSERT_TRUE(rows.good());
+    int checked = 0;
+    for (std::string line; std::getline(rows, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> c;
+        std::istringstream cells(line);
+        for (std::string cell; std::getline(cells, cell, ',');) c.push_back(cell);
+        ASSERT_EQ(c.size(), 9u) << line;
+        SCOPED_TRACE(line);
+        auto s = makeState(400, 400);
+        s->dataDir = std::string(VIZURA_SOURCE_DIR) + "/dataSk/";
+        s->site.zoneOffset = 0;
+        SkyClock& k = s->clock;
+        k.clockYear = std::stoi(c[1]);
+        k.clockMonth = std::stoi(c[2]);
+        k.clockDay = std::stoi(c[3]);
+        k.clockHour = std::stoi(c[4]);
+        k.clockMinute = std::stoi(c[5]);
+        k.clockSecond = std::stoi(c[6]);
+        normaliseClock(*s);
+        computeTime(*s);
+        computePlanets(*s);
+        const int32_t body = c[0] == "mercury" ? 1 : 2;
+        const size_t b = size_t(body);
+        ASSERT_TRUE(s->bodyComputed[0] && s->bodyComputed[b]);
+        const double i = phaseAngle(s->bodySunDistance[b], s->bodyEarthDistance[b], s->bodySunDistance[0]);
+        const double fraction = (1 + std::cos(i)) / 2, reference = std::stod(c[8]);
+        EXPECT_NEAR(i / DEG, std::stod(c[7]), 0.3);
+        EXPECT_NEAR(fraction, reference, 0.02);
+
+        // Drawn at radius 150 on a chart centred on the planet.
+        s->view.viewKind = 4;
+        s->view.viewScale = 100000;
+        s->view.centreRa = s->bodyRa[b];
+        s->view.centreDec = s->bodyDec[b];
+        s->time.obliquityOfDate = 23.44f * DEG;
+        const double size = body == 1 ? 0.0035 : 0.0087;
+        s->sunRadiusPx = int32_t(std::lround(150 * s->bodyEarthDistance[b] / size));
+        drawPlanetPhaseDisc(*s, body, {0, 0});
+        const double area = PI * 150 * 150;
+        EXPECT_NEAR(countColour(s->raster, LIT) / area, reference, 0.05);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 6);
 }

@@ -12,7 +12,6 @@ using skytest::DEG;
 
 namespace {
 
-constexpr float PI = 3.141592654f;
 constexpr float LAT = 48.15f * DEG;  // Bratislava
 constexpr float LST = 1.234f;
 
@@ -25,9 +24,9 @@ void skyAt(float azimuth, float altitude, float& ra, float& dec) {
 
 TEST(Projection, FixedPointsOfEachKind) {
     // Due south and due north on the horizon of the strip, centred south.
-    const ScreenPoint south = projectToScreen(1, LST, LAT - PI / 2, 0, 0, LAT, LST, 637, 0, 0, 0);
+    const ScreenPoint south = projectToScreen(1, LST, LAT - PI_F / 2, 0, 0, LAT, LST, 637, 0, 0, 0);
     EXPECT_EQ(south, (ScreenPoint{0, -330}));
-    const ScreenPoint north = projectToScreen(1, LST + PI, PI / 2 - LAT, 0, 0, LAT, LST, 637, 0, 0, 0);
+    const ScreenPoint north = projectToScreen(1, LST + PI_F, PI_F / 2 - LAT, 0, 0, LAT, LST, 637, 0, 0, 0);
     EXPECT_EQ(north, (ScreenPoint{-2001, -330}));
 
     // The zenith of the disc, whatever the direction at the bottom.
@@ -48,7 +47,7 @@ TEST(Projection, FixedPointsOfEachKind) {
     EXPECT_EQ(projectToScreen(5, LST, LAT, 0, 0, LAT, LST, 486, 0, 160, -34),
               (ScreenPoint{160, -34}));
     float ra, dec;
-    skyAt(PI / 2, 0, ra, dec);
+    skyAt(PI_F / 2, 0, ra, dec);
     const ScreenPoint west = projectToScreen(5, ra, dec, 0, 0, LAT, LST, 486, 0, 160, -34);
     EXPECT_NEAR(west.x, 160 + 486, 1);
     EXPECT_NEAR(west.y, -34, 1);
@@ -62,7 +61,7 @@ TEST(Projection, GnomonicFieldEndsAtAThousandPixels) {
     // 90 degrees from the centre is hidden at every zoom level.
     for (int32_t level = 1; level <= 30; ++level) {
         const int32_t scale = 100 * level * level + 620;
-        EXPECT_EQ(projectToScreen(4, 0.3f + PI / 2, 0.0f, 0.3f, 0.0f, LAT, LST, scale, 0.4f, 0, 0),
+        EXPECT_EQ(projectToScreen(4, 0.3f + PI_F / 2, 0.0f, 0.3f, 0.0f, LAT, LST, scale, 0.4f, 0, 0),
                   HIDDEN_POINT)
             << level;
     }
@@ -96,7 +95,7 @@ TEST(Projection, InverseReturnsTheProjectedPoint) {
         {"conic on the equator", 3, 2.0f, 0.0f, 600, 0, 0, 0, 2.2f, 0.05f, false, 0, 0},
         {"close-up turned", 4, 3.0f, 0.2f, 3120, 0.7f, 160, 0, 3.05f, 0.23f, false, 0, 0},
         {"close-up at the pole", 4, 1.0f, 89 * DEG, 3120, 0, 0, 0, 3.5f, 88.5f * DEG, false, 0, 0},
-        {"whole sky", 5, 0, 0, 486, PI / 2, 160, -34, 0, 0, true, 2.0f, 20 * DEG},
+        {"whole sky", 5, 0, 0, 486, PI_F / 2, 160, -34, 0, 0, true, 2.0f, 20 * DEG},
     };
     for (const Case& c : cases) {
         auto s = skytest::makeState(1920, 1080, false);
@@ -120,7 +119,7 @@ TEST(Projection, InverseReturnsTheProjectedPoint) {
         EXPECT_LT(skytest::angularDistance(s->cursorRa, s->cursorDec, ra, dec), tolerance)
             << c.name << " at " << p.x << "," << p.y << ": " << s->cursorRa << " " << s->cursorDec;
         EXPECT_GE(s->cursorRa, 0.0f) << c.name;
-        EXPECT_LE(s->cursorRa, float(2 * 3.141592654)) << c.name;
+        EXPECT_LE(s->cursorRa, TWO_PI_F) << c.name;
     }
 }
 
@@ -274,7 +273,7 @@ TEST(ViewPreparation, LockedViewFollowsItsObject) {
     s->typedObjectRa = 90;
     s->typedObjectDec = -10;
     prepareView(*s);
-    EXPECT_NEAR(s->view.centreRa, PI / 2, 1e-6);
+    EXPECT_NEAR(s->view.centreRa, PI_F / 2, 1e-6);
     EXPECT_NEAR(s->view.centreDec, -10 * DEG, 1e-6);
 }
 
@@ -346,7 +345,7 @@ TEST(ViewKind, ZoomAndClickRules) {
         const ViewState& v = s->view;
         EXPECT_EQ(v.viewKind, kind == 1 ? 2 : 1);
         EXPECT_NEAR(v.centreRa, 2.5f, 1e-4);
-        EXPECT_FLOAT_EQ(v.centreDec, kind == 1 ? LAT : PI / 4);
+        EXPECT_FLOAT_EQ(v.centreDec, kind == 1 ? LAT : PI_F / 4);
         EXPECT_FLOAT_EQ(v.clickRa, ra);
         EXPECT_FLOAT_EQ(v.cullCentreRa, ra);
         EXPECT_NEAR(v.viewAltitude, 57 * DEG, 1e-4);

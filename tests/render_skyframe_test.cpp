@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "app/app.h"
+#include "astro/constants.h"
 #include "render/render.h"
 #include "sky_test_helpers.h"
 
@@ -11,7 +13,6 @@ using skytest::DEG;
 
 namespace {
 
-constexpr float PI = 3.141592654f;
 
 // A state with every layer beyond the background switched off.
 std::unique_ptr<AppState> bareFrame(int32_t kind, int32_t w = 640, int32_t h = 480) {
@@ -78,7 +79,7 @@ TEST(WholeSkyDisc, LettersFollowTheRotation) {
         float rotation;
         const char* letters;  // top, bottom, left, right
     };
-    const Case cases[] = {{0, "NSEW"}, {PI / 2, "WENS"}, {PI, "SNWE"}, {4 * (PI / 2), "NSEW"}};
+    const Case cases[] = {{0, "NSEW"}, {PI_F / 2, "WENS"}, {PI_F, "SNWE"}, {4 * (PI_F / 2), "NSEW"}};
     // Reference glyphs, printed as the frame prints them.
     auto ref = skytest::makeState(64, 28);
     setTextColours(ref->raster, 0x009600, 0x000000);

@@ -65,7 +65,7 @@ struct ShowerFixture {
     // The Sun at ecliptic longitude `degrees`, on day `day` of the year.
     void sunAt(float degrees, int day) {
         AppState& s = *state;
-        eclipticToEquatorial(degrees * s.degToRad, 0, s.time.obliquityOfDate, s.bodyRa[0], s.bodyDec[0]);
+        eclipticToEquatorial(degrees * DEG_TO_RAD_F, 0, s.time.obliquityOfDate, s.bodyRa[0], s.bodyDec[0]);
         s.time.dayOfYear = day;
     }
 };
@@ -110,7 +110,7 @@ TEST(Showers, DriftFromTheMaximum) {
     ShowerFixture f(2, 1, 0, {kPerseids, kSpring});
     AppState& s = *f.state;
     const ShowerRecord& per = s.showerRecords[1];
-    const float perDegree = 1.015f - 0.035f * float(std::cos(3.141592654 * per.maxDay / 182.5));
+    const float perDegree = 1.015f - 0.035f * float(std::cos(PI_10 * per.maxDay / 182.5));
     // At the maximum the radiant stands at its catalogued place.
     f.sunAt(140.0f, per.maxDay);
     computeRadiants(s);
@@ -127,7 +127,7 @@ TEST(Showers, DriftFromTheMaximum) {
     EXPECT_NEAR(s.activeRadiants[1].ra, 48 - 10 * perDegree * 1.46f, 1e-2);
     // Solar longitude wraps: 5 degrees is 10 after a maximum at 355.
     const ShowerRecord& spr = s.showerRecords[2];
-    const float p2 = 1.015f - 0.035f * float(std::cos(3.141592654 * spr.maxDay / 182.5));
+    const float p2 = 1.015f - 0.035f * float(std::cos(PI_10 * spr.maxDay / 182.5));
     f.sunAt(5.0f, 85);
     computeRadiants(s);
     ASSERT_EQ(s.activeRadiantCount, 1);

@@ -12,11 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "astro/constants.h"
 #include "app/state.h"
 
 namespace skytest {
 
-constexpr float DEG = float(3.141592654 / 180.0);
+constexpr float DEG = DEG_TO_RAD_F;
 
 // A state for a w x h screen, drawing on page 2, nothing loaded. Tests of
 // geometry alone skip the raster's pages.

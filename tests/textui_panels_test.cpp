@@ -67,8 +67,8 @@ TEST(SiteList, TypedFieldsKeepWhatTheirRulesAllow) {
 
     EXPECT_TRUE(clickList(s, 3, 5, "17.3510 east"));
     EXPECT_FLOAT_EQ(site[1].longitudeDms, 17.351f);
-    EXPECT_TRUE(clickList(s, 7, 30, "-95.7"));
-    EXPECT_FLOAT_EQ(site[2].latitudeDms, -95.7f);
+    EXPECT_TRUE(clickList(s, 7, 30, "-95.7"));  // past the pole: held there
+    EXPECT_FLOAT_EQ(site[2].latitudeDms, -90.0f);
     EXPECT_TRUE(clickList(s, 11, 15, "north"));
     EXPECT_EQ(site[3].longitudeDms, 0.0f);
     EXPECT_TRUE(clickList(s, 15, 20, "1e99"));  // beyond a float: 0
@@ -109,7 +109,7 @@ TEST(SiteList, DotSelectsAndAppliesAndCloseBoxLeavesTheName) {
     EXPECT_TRUE(clickList(s, 6, 29));
     for (int32_t i = 1; i <= 5; ++i) EXPECT_EQ(s.site.siteList[size_t(i)].selected, i == 2 ? 1 : 0);
     EXPECT_EQ(s.site.siteIndex, 2);
-    EXPECT_FLOAT_EQ(s.site.latitude, float(3.141592654 / 2));
+    EXPECT_FLOAT_EQ(s.site.latitude, float(PI_10 / 2));
     EXPECT_NEAR(s.site.longitudeHours, (21 + 75 / 60.0 + 75 / 3600.0) / 15, 1e-5);
     EXPECT_EQ(s.site.zoneOffset, 2);
     EXPECT_EQ(s.site.otherZoneOffset, 3);
@@ -209,6 +209,13 @@ TEST(ObjectInput, ClickInItsColumnsTypesOrDismisses) {
     drawObjectInputPanel(s);
     EXPECT_EQ(textAt(s.raster, 8, 43, 21), "R.A.  83.633  Degrees");
     EXPECT_EQ(textAt(s.raster, 9, 43, 21), "Decl.-53.9" + std::string(4, ' ') + "Degrees");
+
+    // A number that ends right on a zone start keeps one blank before the word.
+    s.typedObjectRa = 123.4567f;
+    s.typedObjectDec = -12.34567f;
+    drawObjectInputPanel(s);
+    EXPECT_EQ(textAt(s.raster, 8, 43, 22), "R.A.  123.4567 Degrees");
+    EXPECT_EQ(textAt(s.raster, 9, 43, 22), "Decl.-12.34567 Degrees");
 }
 
 TEST(CometList, HeadingAndOneRowPerComet) {

@@ -15,7 +15,7 @@ using apptest::colourIn;
 using apptest::inkAt;
 using apptest::textAt;
 
-constexpr double DEG = 3.141592654 / 180.0;
+constexpr double DEG = DEG_TO_RAD_10;
 
 // Bratislava (the first stored site) on the given day at hh:00, the panel
 // drawn once after the frame's update.

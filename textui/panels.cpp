@@ -1,12 +1,13 @@
 // The small panels drawn over the sky: the coordinate input of the typed
 // object, the comet list of the whole-sky disc and the list of the five
 // stored observing sites with its editing, selection and saving.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 
-#include "app/app.h"
 #include "astro/astro.h"
+#include "store/store.h"
 #include "textui/textui.h"
 
 namespace {
@@ -95,13 +96,23 @@ std::string typeText(AppState& s, int32_t row, int32_t column, size_t width) {
 namespace {
 
 // "R.A. " or "Decl.", the value as a plain number, blanks to the next print
-// zone (zones start at columns 1, 15, 29, ...), then "Degrees".
+// zone (zones start at columns 1, 15, 29, ...), then "Degrees". A number that
+// ends right on a zone start still gets one blank, so that it never runs into
+// the word (the next zone would lie outside the panel).
 void objectLine(AppState& s, int32_t row, const char* label, float degrees) {
     std::string text = std::string(label) + (degrees >= 0 ? " " : "") + formatPlainSingle(degrees);
     const int32_t end = 43 + int32_t(text.size());  // column after the text
     const int32_t zone = ((end - 1 + 13) / 14) * 14 + 1;
-    text.append(size_t(zone - end), ' ');
+    text.append(size_t(std::max(zone - end, 1)), ' ');
     printAt(s.raster, row, 43, text + "Degrees");
+}
+
+// A typed right ascension in degrees, reduced to [0, 360).
+float reducedRightAscension(float degrees) {
+    double ra = std::fmod(double(degrees), 360.0);
+    if (ra < 0) ra += 360.0;
+    const float single = float(ra);
+    return single >= 360.0f ? 0.0f : single;
 }
 
 }  // namespace
@@ -122,8 +133,9 @@ bool objectInputClick(AppState& s) {
     if (!(s.pointerCol > 42 && s.pointerCol < 52)) return false;
     setTextColours(s.raster, rgb(200, 0, 0), PANEL);
     if (s.pointerRow == 8 || s.pointerRow == 9) {
-        s.typedObjectRa = typeNumber(s, 8, 49);
-        s.typedObjectDec = typeNumber(s, 9, 49);
+        s.typedObjectRa = reducedRightAscension(typeNumber(s, 8, 49));
+        const float dec = typeNumber(s, 9, 49);
+        s.typedObjectDec = dec > 90.0f ? 90.0f : (dec < -90.0f ? -90.0f : dec);
     }
     s.objectInputDone = 1;
     setTextColours(s.raster, s.raster.textForeground, BLACK);
@@ -152,6 +164,22 @@ void drawCometList(AppState& s) {
     }
 }
 
+// The panels' rectangles in pixels from the top-left, as drawn.
+bool pointerOnTextPanel(const AppState& s) {
+    auto inside = [&s](int32_t left, int32_t top, int32_t right, int32_t bottom) {
+        return s.mouseX >= left && s.mouseX <= right && s.mouseY >= top && s.mouseY <= bottom;
+    };
+    const int32_t T = s.siteListRow, L = s.siteListCol;
+    if (s.siteListShown && inside(8 * L - 18, 14 * T - 21, 8 * L + 232, 14 * T + 299)) return true;
+    if (s.objectInputShown && s.objectInputDone == 0 && inside(326, 63, 552, 145)) return true;
+    if (s.view.viewKind == 5 && s.flags.showComets) {
+        // The heading on row 4 and a row per comet, columns 10 to 36.
+        const int32_t count = s.cometCount < 0 ? 0 : (s.cometCount > 10 ? 10 : s.cometCount);
+        if (inside(8 * 9, 14 * 3, 8 * 36 - 1, 14 * (4 + count) - 1)) return true;
+    }
+    return false;
+}
+
 void selectNextComet(AppState& s) {
     s.flags.cometIndex += 1;
     if (s.flags.cometIndex > s.cometCount) s.flags.cometIndex = 1;
@@ -172,7 +200,7 @@ void applySelectedSite(AppState& s) {
         longitude = longitude > 180.0 ? 180.0 : (longitude < -180.0 ? -180.0 : longitude);
         latitude = latitude > 90.0 ? 90.0 : (latitude < -90.0 ? -90.0 : latitude);
         site.longitudeHours = float(longitude / 15.0);
-        site.latitude = float(latitude) * s.degToRad;
+        site.latitude = float(latitude) * DEG_TO_RAD_F;
         site.zoneOffset = e.zoneOffset;
         site.otherZoneOffset = e.zoneOffset + 1;
         site.zoneName = e.zoneName;
@@ -234,6 +262,15 @@ void drawSiteEntry(AppState& s, int32_t k) {
     floodFill(ra, dot, selected ? rgb(220, 0, 0) : rgb(150, 150, 150), BLACK);
 }
 
+// "Ulož": red on the panel, or white on red while the last save failed.
+void drawSaveButton(AppState& s) {
+    const int32_t row = s.siteListRow + 21, column = s.siteListCol + 10;
+    if (s.saveFailed)
+        marked(s, "Ulo.z", row, column, rgb(255, 255, 255), rgb(200, 0, 0));
+    else
+        marked(s, "Ulo.z", row, column, rgb(200, 0, 0), PANEL);
+}
+
 // The name of the site in use, under the menu bar, once the list is closed.
 void drawSiteName(AppState& s) {
     const SiteEntry* chosen = nullptr;
@@ -259,7 +296,7 @@ void drawSiteList(AppState& s) {
     fillBox(r, a, b, PANEL);
     marked(s, "Zemepisn,e polohy:", T, L, BLACK, PANEL);
     for (int32_t k = 1; k <= 5; ++k) drawSiteEntry(s, k);
-    marked(s, "Ulo.z", T + 21, L + 10, rgb(200, 0, 0), PANEL);
+    drawSaveButton(s);
     drawBox(r, a, b, rgb(0, 0, 255));
     const Colour closeBox = rgb(0, 0, 220);
     const ScreenPoint c0 = pixel(s, 8 * L + 214, 14 * T - 15);
@@ -280,7 +317,7 @@ bool siteListClick(AppState& s) {
     if (dRow == 0 && dotColumn) {
         s.siteListShown = false;
         s.siteNameRefresh = 1;
-        pauseMs(s.platform, 100);
+        pauseMs(s.platform, s.raster, 100);
         return true;
     }
     // Selection dots; the dot columns of the other rows go on to the zone
@@ -299,10 +336,10 @@ bool siteListClick(AppState& s) {
         const int32_t k = (dRow + 1) / 4;
         SiteEntry& e = s.site.siteList[size_t(k)];
         if (dCol >= 5 && dCol <= 15) {
-            e.longitudeDms = typeNumber(s, T + 4 * k - 1, L + 5);
+            e.longitudeDms = holdPackedAngle(typeNumber(s, T + 4 * k - 1, L + 5), 180.0);
             acted = true;
         } else if (dCol >= 20 && dCol <= 30) {
-            e.latitudeDms = typeNumber(s, T + 4 * k - 1, L + 20);
+            e.latitudeDms = holdPackedAngle(typeNumber(s, T + 4 * k - 1, L + 20), 90.0);
             acted = true;
         }
     }
@@ -329,13 +366,16 @@ bool siteListClick(AppState& s) {
         s.site.siteList[size_t(k)].name = typeText(s, T + 4 * k - 2, L, NAME_WIDTH);
         acted = true;
     }
-    // Save.
+    // Save. The file is written first, so that green means it was saved; a
+    // failed save leaves the button red (and says why on the status line).
     if (!acted && dRow == 21 && dCol >= 10 && dCol <= 15) {
-        marked(s, "Ulo.z", T + 21, L + 10, rgb(0, 255, 0), PANEL);
-        pauseMs(s.platform, 500);
-        marked(s, "Ulo.z", T + 21, L + 10, rgb(200, 0, 0), PANEL);
         if (s.site.siteIndex == 0) s.site.siteList[1].selected = 1;
-        writeSettings(s);
+        if (writeSettings(s))
+            marked(s, "Ulo.z", T + 21, L + 10, rgb(0, 255, 0), PANEL);
+        else
+            drawSaveButton(s);
+        pauseMs(s.platform, s.raster, 500);
+        drawSaveButton(s);
         acted = true;
     }
     setTextColours(s.raster, s.raster.textForeground, BLACK);

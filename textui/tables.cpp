@@ -102,8 +102,8 @@ void degreeMinuteField(AppState& s, int32_t row, int32_t column, float degrees) 
 
 // Right ascension at column 2 and declination at column 9.
 void positionFields(AppState& s, int32_t row, float ra, float dec) {
-    degreeMinuteField(s, row, 2, ra * s.radToDeg);
-    degreeMinuteField(s, row, 9, dec * s.radToDeg);
+    degreeMinuteField(s, row, 2, ra * RAD_TO_DEG_F);
+    degreeMinuteField(s, row, 9, dec * RAD_TO_DEG_F);
 }
 
 // Degree circles and minute strokes of the two fields; y0 is the pixel row
@@ -146,7 +146,7 @@ void drawSunRows(AppState& s) {
     markedIn(s, 13, 2, HEADING, " v,ychod  z,apad    h    d,l.zka (J2000)");
     printIn(s, 14, 4, VALUE, formatSunEvents(s));
     numberIn(s, 14, 18, VALUE, "###", std::round(s.sunAltitudeDeg));
-    numberIn(s, 14, 27, LONGITUDE, "####.###", s.sunLongitude * s.radToDeg);
+    numberIn(s, 14, 27, LONGITUDE, "####.###", s.sunLongitude * RAD_TO_DEG_F);
     positionFields(s, 16, s.bodyRa[0], s.bodyDec[0]);
     numberIn(s, 16, 17, POSITION, "##.###", s.bodyEarthDistance[0]);
     printIn(s, 16, 24, UNIT, "AU");
@@ -186,10 +186,10 @@ void drawDegreeMarks(AppState& s) {
 }
 
 void drawLibrations(AppState& s) {
-    if (s.flags.moonPictureMode == -1) return;
+    if (s.flags.moonPictureMode == MoonPicture::Outline) return;
     printIn(s, 10, 3, UNIT, "Geoc  l=        b=        P=");
     printIn(s, 11, 3, UNIT, "Topo  l=        b=        P=");
-    const float k = s.radToDeg;
+    const float k = RAD_TO_DEG_F;
     numberIn(s, 10, 11, LIBRATION, "###.##", s.moonGeoLibrationLon * k);
     numberIn(s, 10, 21, LIBRATION, "###.##", s.moonGeoLibrationLat * k);
     numberIn(s, 10, 31, LIBRATION, "###.##", s.moonGeoAxisAngle * k);
@@ -218,7 +218,7 @@ void drawClockRow(AppState& s) {
     numberIn(s, 50, 4, CLOCK, "########.####", s.time.jdUT);
     printIn(s, 50, 2, CLOCK, "JD");
     printIn(s, 50, 25, CLOCK,
-            formatHoursMinutesSeconds(float(12.0 * s.time.localSiderealTime / s.pi)) + " LST");
+            formatHoursMinutesSeconds(float(12.0 * s.time.localSiderealTime / PI_10)) + " LST");
 }
 
 // "dnes" (today) goes through text row 1, the scratch row under the menu
@@ -252,7 +252,7 @@ void drawTablesPanel(AppState& s) {
     s.sunLongitude = equatorialToEcliptic(0, s.bodyRa[0], s.bodyDec[0], s.time.obliquityOfDate);
     float moonAzimuth = 0, moonAltitude = 0;
     equatorialToHorizontal(s, s.moonRa, s.moonDec, moonAzimuth, moonAltitude);
-    const float moonAltitudeDeg = moonAltitude * s.radToDeg;
+    const float moonAltitudeDeg = moonAltitude * RAD_TO_DEG_F;
     computeMoonAge(s);
 
     // Rising and setting.
@@ -274,7 +274,7 @@ void drawTablesPanel(AppState& s) {
     // The librations are shown with the photograph and map pictures; the
     // Moon on the sky refreshes them only when it is drawn, so they are
     // taken afresh for the instant shown.
-    if (s.flags.moonPictureMode != -1) computeMoonLibration(s);
+    if (s.flags.moonPictureMode != MoonPicture::Outline) computeMoonLibration(s);
 
     // Texts and marks.
     drawSunRows(s);

@@ -31,6 +31,9 @@ void drawCometList(AppState& s);
 void selectNextComet(AppState& s);
 void drawSiteList(AppState& s);
 bool siteListClick(AppState& s);
+// True when the pointer (mouseX, mouseY) lies on the site list, the object
+// input panel or the comet list as they are drawn this frame.
+bool pointerOnTextPanel(const AppState& s);
 void applySelectedSite(AppState& s);
 // Typed entry at cell (row, column): "? " and one line read with echo. A
 // number field takes the number the line begins with (0 when there is none

@@ -26,12 +26,22 @@ menu_base=$([ "$width" -ge 1200 ] && echo 71 || echo 45)
 # Pixel of a text cell (row and column count from 1).
 cell_x() { echo $(( ($1 - 1) * 8 + 4 )); }
 cell_y() { echo $(( ($1 - 1) * 14 + 7 )); }
-bar_x() { cell_x $(( menu_base + 11 * ($1 - 1) + 2 )); }
-bar_y=$(cell_y 2)
+# The bar's entries: on row 2 as far as the screen is wide, the rest
+# continued on row 3 from the bar's first column.
+entry_offset=(0 0 11 22 33 44 54 65 75); entry_length=(0 6 6 6 5 5 6 7 5)
+on_row2=0
+while [ "$on_row2" -lt 8 ] && [ $(( menu_base + entry_offset[on_row2 + 1] + entry_length[on_row2 + 1] - 1 )) -le $(( width / 8 )) ]; do
+  on_row2=$((on_row2 + 1))
+done
+bar_x() {
+  if [ "$1" -le "$on_row2" ]; then cell_x $(( menu_base + entry_offset[$1] + 2 ))
+  else cell_x $(( menu_base + entry_offset[$1] - entry_offset[on_row2 + 1] + 2 )); fi
+}
+bar_y() { cell_y $([ "$1" -le "$on_row2" ] && echo 2 || echo 3); }
 
 # A click: press for one pass, release for the next.
 click() { printf 'mouse %d %d 1\npass\nmouse %d %d 0\npass\n' "$1" "$2" "$1" "$2"; }
-bar_click() { click "$(bar_x "$1")" "$bar_y"; }
+bar_click() { click "$(bar_x "$1")" "$(bar_y "$1")"; }
 # Open bar entry $1 and click its item on row $2. Every redraw forgets the
 # bar entry the pointer passed over, and a running clock redraws each pass,
 # so the clock is stopped for the while, as a user would have to.

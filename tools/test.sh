@@ -8,6 +8,9 @@ cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 jobs="$(nproc)"
 
+# The source folders depend downward only.
+bash tools/deps.sh
+
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIZURA_WERROR=ON -DVIZURA_BENCHMARKS=ON
 cmake --build build-test -j"$jobs"
 (cd build-test && ctest --output-on-failure -j"$jobs" --timeout 900)

@@ -12,19 +12,23 @@ Sources
   except four names where it keeps the Latin form and the Slovak catalogue of
   Stellarium's sky cultures gives the Slovak one.
 
-suhv.dat: 564 figure segments, "ra1,dec1,ra2,dec2" in units of 1/10000 rad.
+suhv.dat: 752 figure segments, "ra1,dec1,ra2,dec2" in units of 1/10000 rad.
 No segment is longer than 16 degrees, so that the 1000-pixel rule does not
 drop a line whose ends are both in a close-up's field (at zoom level 5 the
 field has a radius of 18.4 degrees): the nine longer source segments are cut
-in two. That gives 752 segments for 564 records. They are reduced one step at
-a time, always by the cheapest of two moves: merging the two lines that meet
-at a star with no other line of its figure (the star then lies off the new
-line), or dropping a short spur to a faint star. The cost of a move is how
-far it puts a star from its line, weighted by the star's brightness (a factor
-1.58 a magnitude), raised where the lines are short (so that small shapes
-such as Lyra's parallelogram keep their corners), and doubled for a spur;
-stars brighter than magnitude 3 always stay line ends, and no figure drops
-below two segments.
+in two. That gives 752 segments, all of which the file holds: every star of
+the source figures stays a line end. (An older file of 564 records needed 188
+merges, and a line end may only go where no star brighter than magnitude 4.5
+is lost, which leaves at least ~655 segments; hence the larger file.)
+Should the file ever hold fewer records than the figures have segments, they
+are reduced one step at a time, always by the cheapest of two moves: merging
+the two lines that meet at a star with no other line of its figure (the star
+then lies off the new line), or dropping a short spur to a faint star. The
+cost of a move is how far it puts a star from its line, weighted by the
+star's brightness (a factor 1.58 a magnitude), raised where the lines are
+short (so that small shapes such as Lyra's parallelogram keep their
+corners), and doubled for a spur; stars brighter than magnitude 4.5 always
+stay line ends, and no figure drops below two segments.
 
 hranice.dat: 806 records of three little-endian floats (from, to, fixed) on
 the B1875 grid: records 1-403 arcs along parallels, 404-806 arcs along
@@ -48,9 +52,9 @@ import struct
 import skylib
 from skylib import fail
 
-FIGURE_COUNT = 564
+FIGURE_COUNT = 752
 FIGURE_MAX_LENGTH = math.radians(16.0)
-KEEP_BRIGHTER = 3.0            # figure stars brighter than this stay line ends
+KEEP_BRIGHTER = 4.5            # figure stars brighter than this stay line ends
 MIN_FIGURE_SEGMENTS = 2        # no figure is cut below this
 SHAPE_SCALE = math.radians(8.0)  # a bend between short segments changes a shape more
 BOUNDARY_COUNT = 806
@@ -304,7 +308,12 @@ def build_figures(lines, catalogue):
             merges += 1
         else:
             drops += 1
-    # every star of the source figures stays on or near a line
+    # every star of the source figures stays on or near a line, and the
+    # brighter ones stay line ends
+    line_ends = {p for s in segs for p in s[1:3]}
+    for star in stars:
+        if mags[star] < KEEP_BRIGHTER and star not in line_ends:
+            fail("figure star %s of magnitude %.2f is no line end" % (star, mags[star]))
     far = far_bright = 0.0
     for star in stars:
         near = min(distance_to_segment(star, s[1], s[2]) for s in segs)

@@ -4,6 +4,11 @@
 //
 //   cd tools/reference && npm ci && node make_astro_fixture.mjs
 //
+// It also writes tests/fixtures/astro/phases.csv: the phase angle and the
+// illuminated fraction of Mercury and Venus (astronomy-engine's Illumination,
+// light-time corrected) on three dates chosen to give crescents and gibbous
+// discs of both.
+//
 // Sun: VSOP87B Earth (astronomia), geometric, J2000 ecliptic turned to the
 // J2000 equator. Moon: ELP/MPP02 fitted to DE405 (astronomia, full series),
 // geometric, J2000. Both at TT = UT + 67 s, the difference the program uses.
@@ -96,3 +101,18 @@ for (const site of sites) {
 fs.mkdirSync(path.dirname(out), { recursive: true });
 fs.writeFileSync(out, lines.join('\n') + '\n');
 console.log(`wrote ${lines.length - 3} rows to ${path.relative(process.cwd(), out)}`);
+
+const phasesOut = path.join(path.dirname(out), 'phases.csv');
+const phases = [
+  '# Phases of Mercury and Venus; made by tools/reference/make_astro_fixture.mjs (astronomy-engine Illumination).',
+  '# body,year,month,day,hour,minute,second (UT),phase_angle_deg,illuminated_fraction',
+];
+for (const stamp of [[2026, 12, 24, 19, 0, 0], [2025, 3, 10, 0, 0, 0], [2025, 11, 12, 0, 0, 0]]) {
+  const t = new Date(Date.UTC(stamp[0], stamp[1] - 1, stamp[2], stamp[3], stamp[4], stamp[5]));
+  for (const body of [Astronomy.Body.Mercury, Astronomy.Body.Venus]) {
+    const il = Astronomy.Illumination(body, t);
+    phases.push([body.toLowerCase(), ...stamp, f(il.phase_angle, 4), f(il.phase_fraction, 5)].join(','));
+  }
+}
+fs.writeFileSync(phasesOut, phases.join('\n') + '\n');
+console.log(`wrote ${phases.length - 2} rows to ${path.relative(process.cwd(), phasesOut)}`);

@@ -3,13 +3,15 @@
 // CR LF line ends. They are rewritten through a temporary file that is renamed
 // into place, so an interrupted or failed write leaves the old file whole.
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
-#include "app/app.h"
 #include "astro/astro.h"
+#include "store/store.h"
 
 namespace {
 
@@ -22,14 +24,13 @@ std::string cut(std::string text, size_t length) {
     return text;
 }
 
-// A packed angle from the file. No real one comes near 1000 degrees; a
-// larger or undefined value is held there so that the derived longitude and
-// its zone stay ordinary numbers.
-float packedAngle(TextItems& t) {
+// A packed angle from the file, held on the globe (longitudes within 180
+// degrees, latitudes within 90), so that what is read is what is used and
+// what a save writes back.
+float packedAngle(TextItems& t, double limitDegrees) {
     const double v = readNumber(t);
-    if (!(v >= -1000.0)) return std::isnan(v) ? 0.0f : -1000.0f;
-    if (v > 1000.0) return 1000.0f;
-    return float(v);
+    if (std::isnan(v)) return 0.0f;
+    return holdPackedAngle(float(std::clamp(v, -1000.0, 1000.0)), limitDegrees);
 }
 
 // A text as it can be written between double quotes and read back as the same
@@ -105,24 +106,38 @@ bool isPlainFileBase(const std::string& name) {
     return true;
 }
 
+void reportWriteFailure(AppState& s, const std::string& path, const std::string& name) {
+    reportFailure(s.status, STATUS_NOT_SAVED, name,
+                  "cannot write " + path + ": " + std::strerror(errno));
+}
+
 void readSettings(AppState& s) {
     ObserverSite& site = s.site;
     TextItems t;
-    if (openTextItems(t, userFileToRead(s, "udaje.dat"))) {
+    const std::string path = userFileToRead(s, "udaje.dat");
+    const FileAccess access = fileAccess(path);
+    if (access == FileAccess::Unreadable) {
+        s.settingsUnreadable = true;
+        reportFailure(s.status, STATUS_UNREADABLE_FILE, "udaje.dat",
+                      "cannot read " + path + "; the sites start blank and no save will replace it");
+    } else if (access == FileAccess::Missing) {
+        reportFailure(s.status, STATUS_MISSING_FILE, "udaje.dat", "missing " + path + "; the sites start blank");
+    }
+    if (access == FileAccess::Readable && openTextItems(t, path)) {
         for (int32_t i = 1; i <= 5; ++i) {
             SiteEntry& e = site.siteList[size_t(i)];
             e.name = cut(readItem(t), kNameLength);
-            e.longitudeDms = packedAngle(t);
-            e.latitudeDms = packedAngle(t);
+            e.longitudeDms = packedAngle(t, 180.0);
+            e.latitudeDms = packedAngle(t, 90.0);
             e.zoneOffset = std::clamp(readInt(t), -ZONE_LIMIT, ZONE_LIMIT);
             e.zoneName = cut(readItem(t), kZoneLength);
             e.summerZoneName = cut(readItem(t), kZoneLength);
             e.selected = readInt(t);
             if (e.selected != 1) continue;
             site.longitudeHours = float(packedToDegrees(e.longitudeDms) / 15.0);
-            float latitude = float(packedToDegrees(e.latitudeDms) * 3.1415926 / 180.0);
+            float latitude = float(packedToDegrees(e.latitudeDms) * PI_8 / 180.0);
             // A latitude past a pole in the file is taken as the pole.
-            const float halfPi = 3.1415926f / 2.0f;
+            const float halfPi = PI_8_F / 2.0f;
             if (latitude > halfPi) latitude = halfPi;
             if (latitude < -halfPi) latitude = -halfPi;
             site.latitude = latitude;
@@ -170,8 +185,16 @@ void readSettings(AppState& s) {
     take();
 }
 
-void writeSettings(AppState& s) {
+bool writeSettings(AppState& s) {
     ObserverSite& site = s.site;
+    if (s.settingsUnreadable) {
+        const std::string path = userFileToRead(s, "udaje.dat");
+        // What is in memory are blanks, not the user's sites.
+        s.saveFailed = true;
+        reportFailure(s.status, STATUS_NOT_SAVED, "udaje.dat",
+                      "not saving " + path + ": it could not be read at start-up and is left as it is");
+        return false;
+    }
     if (site.siteIndex == 0) site.siteList[1].selected = 1;
 
     std::string out;
@@ -186,11 +209,18 @@ void writeSettings(AppState& s) {
            plainInt(site.horizonShiftRight) + "\r\n";
     out += quoted(site.spareName) + "," + plainInt(site.spareValueA) + "," +
            plainInt(site.spareValueB) + "\r\n";
-    writeFileAtomic(userFileToWrite(s, "udaje.dat"), out);
+    const std::string path = userFileToWrite(s, "udaje.dat");
+    s.saveFailed = !writeFileAtomic(path, out);
+    if (s.saveFailed) {
+        reportWriteFailure(s, path, "udaje.dat");
+        return false;
+    }
+    clearStatusFor(s.status, "udaje.dat");
+    return true;
 }
 
-void writeHorizonProfile(AppState& s) {
-    if (!isPlainFileBase(s.site.panoramaName)) return;
+bool writeHorizonProfile(AppState& s) {
+    if (!isPlainFileBase(s.site.panoramaName)) return false;
     std::string out;
     out.reserve(4001 * 24);
     for (const auto& record : s.site.horizonProfile) {
@@ -198,5 +228,11 @@ void writeHorizonProfile(AppState& s) {
         if (first.size() < 14) first.resize(14, ' ');
         out += first + signedInt(record[1]) + "\r\n";
     }
-    writeFileAtomic(userFileToWrite(s, s.site.panoramaName + "l.dat"), out);
+    const std::string name = s.site.panoramaName + "l.dat";
+    const std::string path = userFileToWrite(s, name);
+    if (!writeFileAtomic(path, out)) {
+        reportWriteFailure(s, path, name);
+        return false;
+    }
+    return true;
 }

@@ -1,0 +1,22 @@
+// Screen layout: the fixed distances of the window's parts, in one place.
+// Pixels are counted from the screen centre (x right, y up) as the raster
+// does; text columns and rows are the 8 x 14 cells of the text grid, 1-based.
+#pragma once
+
+#include <cstdint>
+
+// The horizon strip (view kind 1) puts the horizon this many pixels below the
+// screen centre; its panorama and ground are drawn from there down.
+constexpr int32_t STRIP_HORIZON_DROP = 330;
+
+// The tables panel is a black column this wide at the left edge; while it is
+// shown, the sky's origin moves right by half of it.
+constexpr int32_t TABLES_PANEL_WIDTH = 320;
+constexpr int32_t TABLES_PANEL_HALF = TABLES_PANEL_WIDTH / 2;
+
+// The menu bar starts at text column menuBase of row 2: column 71 on a
+// screen at least 1200 pixels wide, 45 on a narrower one. Everything under
+// the bar is placed as an offset from it.
+constexpr int32_t MENU_BASE_WIDE = 71;
+constexpr int32_t MENU_BASE_NARROW = 45;
+constexpr int32_t MENU_WIDE_SCREEN = 1200;
