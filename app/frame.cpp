@@ -231,13 +231,7 @@ void updateFrame(AppState& s) {
 
     normaliseClock(s);
     computeTime(s);
-    SkyClock& c = s.clock;
-    c.clockDay = c.calcDay;
-    c.clockMonth = c.calcMonth;
-    c.clockYear = c.calcYear;
-    c.clockHour = c.calcHour;
-    c.clockMinute = c.calcMinute;
-    c.clockSecond = c.calcSecond;
+    clockFromWorking(s.clock);
 
     computePlanets(s);
     if (f.showComets) computeComets(s);

@@ -18,6 +18,13 @@
 // next field; a month outside 1..12 is carried into the year, so that the date
 // computeTime turns back into a calendar date is always a real one.
 void normaliseClock(AppState& s);
+// The working date and time (calcYear..calcSecond) in one call, largest
+// field first; nothing is carried or derived.
+void setWorkingTime(SkyClock& c, int32_t year, int32_t month, int32_t day, int32_t hour,
+                    int32_t minute, int32_t second);
+// The clock takes the working date and time (once computeTime has brought
+// them into range).
+void clockFromWorking(SkyClock& c);
 // Derives the time scales from the working date and time (calc*), and rewrites
 // calcDay, calcMonth and calcYear with the normalised calendar date.
 void computeTime(AppState& s);

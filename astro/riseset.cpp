@@ -97,12 +97,7 @@ void scanMoonEvents(AppState& s) {
 
     // Before noon the scan begins on the day before.
     const int32_t scanDay = hour < 12 ? day - 1 : day;
-    c.calcDay = scanDay;
-    c.calcMonth = month;
-    c.calcYear = year;
-    c.calcHour = 0;
-    c.calcMinute = -20;
-    c.calcSecond = 0;
+    setWorkingTime(c, year, month, scanDay, 0, -20, 0);
     s.moonSignChanges = 0;
 
     // Coarse scan in 20-minute steps over two days; the markers are the last
@@ -164,12 +159,7 @@ void scanMoonEvents(AppState& s) {
         }
     }
 
-    c.calcDay = day;
-    c.calcMonth = month;
-    c.calcYear = year;
-    c.calcHour = hour;
-    c.calcMinute = minute;
-    c.calcSecond = second;
+    setWorkingTime(c, year, month, day, hour, minute, second);
 }
 
 TwilightState twilightState(float sunAltitudeDeg) {

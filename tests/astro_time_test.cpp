@@ -13,26 +13,14 @@ namespace {
 void stepClock(AppState& s) {
     normaliseClock(s);
     computeTime(s);
-    SkyClock& c = s.clock;
-    c.clockDay = c.calcDay;
-    c.clockMonth = c.calcMonth;
-    c.clockYear = c.calcYear;
-    c.clockHour = c.calcHour;
-    c.clockMinute = c.calcMinute;
-    c.clockSecond = c.calcSecond;
+    clockFromWorking(s.clock);
 }
 
 using astro_test::setClock;
 
 // The working fields, in the same order as setClock: year first.
 void setWorking(AppState& s, int y, int mo, int d, int h, int mi, int sec) {
-    SkyClock& c = s.clock;
-    c.calcDay = d;
-    c.calcMonth = mo;
-    c.calcYear = y;
-    c.calcHour = h;
-    c.calcMinute = mi;
-    c.calcSecond = sec;
+    setWorkingTime(s.clock, y, mo, d, h, mi, sec);
 }
 
 TEST(AstroTime, J2000Noon) {

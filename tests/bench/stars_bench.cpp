@@ -3,28 +3,13 @@
 // default site and hour). Run by hand, see raster_bench.cpp.
 #include <benchmark/benchmark.h>
 
-#include <memory>
-#include <string>
-
 #include "app/app.h"
 #include "catalog/catalog.h"
-#include "platform/platform.h"
+#include "tests/bench/bench_state.h"
 
 namespace {
 
-std::unique_ptr<AppState> startedState(int32_t viewKind) {
-    auto s = std::make_unique<AppState>();
-    s->dataDir = std::string(VIZURA_SOURCE_DIR) + "/dataSk/";
-    s->platform.backend = Backend::Headless;
-    openPlatform(s->platform, Backend::Headless);
-    s->platform.desktopWidth = 1920;
-    s->platform.desktopHeight = 1080;
-    s->platform.today = "12-24-2026";  // the platform keeps mm-dd-yyyy
-    startUp(*s);
-    s->view.viewKind = viewKind;
-    runOnePass(*s);
-    return s;
-}
+using bench::startedState;
 
 void BM_StarLayer(benchmark::State& st) {
     const int32_t kind = int32_t(st.range(0));
