@@ -24,7 +24,7 @@ int32_t parseDatePart(const std::string& date, size_t from, size_t length) {
 const char* const kDataFiles[] = {
     "ic.dat",  "suhv.dat",   "hranice.dat", "kat1.dat", "kat2.dat", "showers.tab",
     "const.txt", "grabc.bmp", "planet.dat", "komety.dat", "mw.dat",  "obj.dat",
-    "mes.dat", "mesiac1.bmp", "mesiac2.bmp"};
+    "mes.dat", "mesiac1.bmp", "mesiac2.bmp", "nazvy.dat"};
 
 void reportDataFile(AppState& s, const std::string& name, const std::string& path) {
     switch (fileAccess(path)) {
@@ -93,6 +93,7 @@ void startUp(AppState& s) {
     readShowerTable(s);
     readSettings(s);
     readConstellationNames(s);
+    readNameCatalogue(s);
 
     // Starting values that depend on what was read.
     s.menuBase = s.screenWidth >= MENU_WIDE_SCREEN ? MENU_BASE_WIDE : MENU_BASE_NARROW;
@@ -167,12 +168,19 @@ PassResult handleInput(AppState& s) {
         }
     }
 
+    // A left click closes the info box and then does what it always does; a
+    // key or click ends a find's "not found" message.
+    const bool boxClosed = s.mouseButtons == 1 && s.infoBoxShown;
+    if (boxClosed) s.infoBoxShown = false;
+    const bool messageEnded = !s.findMessage.empty() && (!s.keyPressed.empty() || s.mouseButtons != 0);
+    if (messageEnded) s.findMessage.clear();
+
     // Handlers in their fixed order; the first that acts asks for a redraw.
     auto acted = [&s](bool handled) { return handled || s.programEnded; };
     if (acted(handleClicks(s)) || acted(handleKeys(s)) || acted(timeButtonClick(s)) ||
         (!s.clock.clockRunning &&
          (acted(objectInputClick(s)) || acted(showerListClick(s)) || acted(siteListClick(s)))) ||
-        acted(mapClickAndWheel(s))) {
+        acted(mapClickAndWheel(s)) || acted(identifyClick(s)) || boxClosed || messageEnded) {
         return s.programEnded ? PassResult::Exit : PassResult::Update;
     }
 
@@ -256,6 +264,8 @@ void drawFrame(AppState& s) {
     pasteGlyphStrip(s);
     if (s.showerListShown) drawShowerList(s);
     drawSiteList(s);  // also prints the site name the frame after the list closes
+    drawInfoBox(s);
+    drawFindMessage(s);
     drawStatusLine(s);
     drawMenuBar(s);  // leaves the text colours grey on black
     if (s.helpShown) drawHelp(s);
