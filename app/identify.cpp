@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -125,6 +126,22 @@ std::string foldName(std::string_view text, bool marked) {
     }
     flush();
     return out;
+}
+
+// The Bayer letter of a star as the font's Greek glyph (bytes 128..152 hold
+// alpha..omega), a component digit kept: "kap1" -> kappa + "1".
+std::string bayerGlyph(const std::string& bayer) {
+    for (const GreekLetter& g : kGreek) {
+        const size_t n = std::strlen(g.abbreviation);
+        if (bayer.compare(0, n, g.abbreviation) != 0) continue;
+        const std::string tail = bayer.substr(n);
+        if (!std::all_of(tail.begin(), tail.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+            continue;
+        const unsigned char b0 = static_cast<unsigned char>(g.glyph[0]), b1 = static_cast<unsigned char>(g.glyph[1]);
+        const int32_t codePoint = ((b0 & 0x1F) << 6) | (b1 & 0x3F);
+        return std::string(1, char(128 + codePoint - 0x3B1)) + tail;
+    }
+    return bayer;
 }
 
 // --- the objects ----------------------------------------------------------------------------
@@ -639,7 +656,7 @@ std::vector<Line> boxLines(AppState& s) {
             const NamedStar& n = s.names.named[size_t(k.named)];
             const std::string genitive = genitiveOf(s.names, n.constellation);
             if (!n.bayer.empty())
-                designations.push_back({n.bayer + " " + (genitive.empty() ? n.constellation : genitive) + "  "});
+                designations.push_back({bayerGlyph(n.bayer) + " " + (genitive.empty() ? n.constellation : genitive) + "  "});
             if (!n.flamsteed.empty()) designations.push_back({n.flamsteed + " " + n.constellation + "  "});
             if (!n.slovakName.empty() && n.slovakName != n.name) designations.push_back({n.name + "  ", true});
         }
