@@ -143,20 +143,17 @@ void scanMoonEvents(AppState& s) {
         // coming in its first day; a marker kept from an earlier frame
         // belongs to another date and would report the Moon's state at that
         // time as an event, so that event is none.
-        if (riseMarked) {
+        auto searchFromMark = [&](int32_t markHour, int32_t markMinute, bool rising, float& hourOut,
+                                  float& minuteOut) {
             c.calcDay = day;
             c.calcMonth = month;
             c.calcYear = year;
-            searchCrossing(s, s.moonRiseMarkHour, s.moonRiseMarkMinute, true, s.moonRiseHour,
-                           s.moonRiseMinute);
-        }
-        if (setMarked) {
-            c.calcDay = day;
-            c.calcMonth = month;
-            c.calcYear = year;
-            searchCrossing(s, s.moonSetMarkHour, s.moonSetMarkMinute, false, s.moonSetHour,
-                           s.moonSetMinute);
-        }
+            searchCrossing(s, markHour, markMinute, rising, hourOut, minuteOut);
+        };
+        if (riseMarked)
+            searchFromMark(s.moonRiseMarkHour, s.moonRiseMarkMinute, true, s.moonRiseHour, s.moonRiseMinute);
+        if (setMarked)
+            searchFromMark(s.moonSetMarkHour, s.moonSetMarkMinute, false, s.moonSetHour, s.moonSetMinute);
     }
 
     setWorkingTime(c, year, month, day, hour, minute, second);
