@@ -65,6 +65,15 @@ void fromHorizontal(const HorizonFrame& f, float azimuth, float altitude, float&
 void equatorialToHorizontal(const AppState& s, float ra, float dec, float& azimuth, float& altitude);
 void horizontalToEquatorial(const AppState& s, float azimuth, float altitude, float& ra, float& dec);
 
+// Rotation of J2000.0 equatorial vectors to the mean equator and equinox of
+// the epoch `centuries` Julian centuries (TT) from J2000.0: IAU 1976
+// precession angles, the same as precessToJ2000 runs backward.
+Matrix3 precessionMatrixToDate(double centuries);
+// A J2000.0 right ascension and declination (radians, in place) turned by a
+// matrix from precessionMatrixToDate to the equator of date; ra comes back in
+// [0, 2pi). Double precision throughout; exact to rounding.
+void precessToDate(const Matrix3& precessionToDate, double& ra, double& dec);
+
 // Rigorous precession (IAU 1976 angles) of a position of the equinox of date,
 // `centuries` Julian centuries from J2000.0, to J2000.0. In place; the right
 // ascension comes back in [0, 2pi).

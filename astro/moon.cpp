@@ -185,12 +185,18 @@ void toTopocentric(const AppState& s, float ra, float dec, float parallax, float
     const double rhoCos = std::cos(phi) * (c + k);
     const double rhoSin = sinPhi * (c + k) * 0.993306;
     const double r = 0.5 / std::tan(double(parallax) / 2.0);  // distance in Earth radii
-    const double h = lst - ra;
-    const double x = r * std::cos(double(dec)) * std::cos(h) - rhoCos;
-    const double y = r * std::cos(double(dec)) * std::sin(h);
-    const double z = r * std::sin(double(dec)) - rhoSin;
+    // The site's place is known on the equator of date (the sidereal time
+    // counts from the equinox of date); it is turned back to J2000.0, the
+    // frame of the position, by the transpose of the precession.
+    const Matrix3& P = s.time.precessionToDate;
+    const double siteDate[3] = {rhoCos * std::cos(lst), rhoCos * std::sin(lst), rhoSin};
+    double site[3];
+    for (size_t i = 0; i < 3; ++i) site[i] = P[0][i] * siteDate[0] + P[1][i] * siteDate[1] + P[2][i] * siteDate[2];
+    const double x = r * std::cos(double(dec)) * std::cos(double(ra)) - site[0];
+    const double y = r * std::cos(double(dec)) * std::sin(double(ra)) - site[1];
+    const double z = r * std::sin(double(dec)) - site[2];
     // atan2 settles the quadrant and needs no division by x.
-    double raTopo = lst - std::atan2(y, x);
+    double raTopo = std::atan2(y, x);
     raTopo -= TWO_PI_10 * std::floor(raTopo / TWO_PI_10);
     float out = float(raTopo);
     if (out >= float(TWO_PI_10)) out = 0.0f;

@@ -14,8 +14,10 @@ constexpr int MAX_SEARCH_MINUTES = 48 * 60;
 float moonAltitude(AppState& s) {
     computeTime(s);
     computeMoon(s);
-    const double h = double(s.time.localSiderealTime) - s.moonRa;
-    const double dec = s.moonDec;
+    // The hour angle counts from the equinox of date.
+    double ra = s.moonRa, dec = s.moonDec;
+    precessToDate(s.time.precessionToDate, ra, dec);
+    const double h = double(s.time.localSiderealTime) - ra;
     const double phi = s.site.latitude;
     double x = std::cos(h) * std::cos(dec) * std::cos(phi) + std::sin(dec) * std::sin(phi);
     if (x > 1.0) x = 1.0;
@@ -62,8 +64,10 @@ void searchCrossing(AppState& s, int32_t hour, int32_t minute, bool rising, floa
 }  // namespace
 
 void computeSunEvents(AppState& s) {
-    const double dec = s.bodyDec[0];
-    const double ra = s.bodyRa[0];
+    // The hour angle counts from the equinox of date: the Sun's J2000.0
+    // place is precessed to it first.
+    double ra = s.bodyRa[0], dec = s.bodyDec[0];
+    precessToDate(s.time.precessionToDate, ra, dec);
     const double phi = s.site.latitude;
     const double h0 = -0.8167 * DEG_TO_RAD_10;
     const double den = std::cos(dec) * std::cos(phi);

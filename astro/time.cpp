@@ -80,6 +80,8 @@ void computeTime(AppState& s) {
     const double T = t.daysTT / 36525.0;
     t.centuriesTT = T;
 
+    t.precessionToDate = precessionMatrixToDate(T);
+
     // Mean obliquity of the ecliptic of date (IAU 1976), arcseconds.
     const double eps = 84381.448 - 46.815 * T - 0.00059 * T * T + 0.001813 * T * T * T;
     t.obliquityOfDate = float(eps / 3600.0) * DEG_TO_RAD_F;

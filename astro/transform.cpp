@@ -256,3 +256,25 @@ void equatorialToHorizontal(const AppState& s, float ra, float dec, float& azimu
 void horizontalToEquatorial(const AppState& s, float azimuth, float altitude, float& ra, float& dec) {
     fromHorizontal(horizonFrame(s), azimuth, altitude, ra, dec);
 }
+
+Matrix3 precessionMatrixToDate(double centuries) {
+    const double t = centuries;
+    const double zeta = (2306.2181 * t + 0.30188 * t * t + 0.017998 * t * t * t) * ARCSEC_TO_RAD_10;
+    const double z = (2306.2181 * t + 1.09468 * t * t + 0.018203 * t * t * t) * ARCSEC_TO_RAD_10;
+    const double theta = (2004.3109 * t - 0.42665 * t * t - 0.041833 * t * t * t) * ARCSEC_TO_RAD_10;
+    const double cz = std::cos(z), sz = std::sin(z);
+    const double ct = std::cos(theta), st = std::sin(theta);
+    const double cq = std::cos(zeta), sq = std::sin(zeta);
+    return Matrix3{{{cz * ct * cq - sz * sq, -cz * ct * sq - sz * cq, -cz * st},
+                    {sz * ct * cq + cz * sq, -sz * ct * sq + cz * cq, -sz * st},
+                    {st * cq, -st * sq, ct}}};
+}
+
+void precessToDate(const Matrix3& P, double& ra, double& dec) {
+    const double v[3] = {std::cos(ra) * std::cos(dec), std::sin(ra) * std::cos(dec), std::sin(dec)};
+    double w[3];
+    for (size_t i = 0; i < 3; ++i) w[i] = P[i][0] * v[0] + P[i][1] * v[1] + P[i][2] * v[2];
+    dec = std::atan2(w[2], std::hypot(w[0], w[1]));
+    ra = std::atan2(w[1], w[0]);
+    if (ra < 0) ra += TWO_PI;
+}

@@ -382,8 +382,8 @@ void prepareView(AppState& s) {
             v.cullRadius = 70;
             v.magLimit = 6.5f;
             v.viewScale = 636.6f;
-            v.cullCentreRa = lst;
-            v.cullCentreDec = lat;
+            // The zenith, as a J2000.0 position.
+            horizontalToEquatorial(s, 0.0f, HALF_PI, v.cullCentreRa, v.cullCentreDec);
             break;
         case ViewKind::Conic:
             v.cullRadius = 70;

@@ -19,9 +19,10 @@ namespace {
 constexpr double DEG = DEG_TO_RAD;
 constexpr double ARCSEC = DEG / 3600;
 
-std::vector<std::vector<std::string>> referenceRows(const std::string& kind) {
+std::vector<std::vector<std::string>> referenceRows(const std::string& kind,
+                                                   const std::string& file = "reference.csv") {
     std::vector<std::vector<std::string>> rows;
-    std::istringstream in(astro_test::readText(astro_test::FIXTURES + "reference.csv"));
+    std::istringstream in(astro_test::readText(astro_test::FIXTURES + file));
     std::string line;
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#') continue;
@@ -29,6 +30,7 @@ std::vector<std::vector<std::string>> referenceRows(const std::string& kind) {
         std::istringstream items(line);
         std::string cell;
         while (std::getline(items, cell, ',')) cells.push_back(cell);
+        if (line.back() == ',') cells.emplace_back();
         if (cells[0] == kind) rows.push_back(cells);
     }
     return rows;
@@ -160,22 +162,71 @@ TEST(AstroAccuracy, RisingAndSetting) {
     std::cout << "Sun events: median " << sun.median() << " min, max " << sun.max() << " min\n"
               << "Moon events: median " << moon.median() << " min, max " << moon.max()
               << " min; missed " << missed << " of " << compared << "\n";
-    // Measured: Sun median 1.3 min, max 3.2 min (a closed formula with the
-    // frame's Sun and sidereal hours taken as civil hours). Moon median
-    // 0.9 min, max 3.1 min: the minute steps report the first minute after
-    // the crossing, and the J2000 positions are turned to the horizon with
-    // the sidereal time of date, which moves the horizon by the precession
-    // since 2000 (about 0.6 deg in 2044).
-    EXPECT_LT(sun.max(), 3.5);
-    EXPECT_LT(sun.median(), 1.6);
-    EXPECT_LT(moon.max(), 3.5);
-    EXPECT_LT(moon.median(), 1.2);
+    // Measured: Sun median 0.2 min, max 0.9 min (a closed formula). Moon
+    // median 0.5 min, max 1.1 min: the minute steps report the first minute
+    // after the crossing. Before the places were precessed to the equator
+    // of date both maxima were 3.2 min.
+    EXPECT_LT(sun.max(), 1.2);
+    EXPECT_LT(sun.median(), 0.4);
+    EXPECT_LT(moon.max(), 1.5);
+    EXPECT_LT(moon.median(), 0.8);
     // Missed: 3 of 90. A moonset in the first hour and a half of the day
     // is lost when the next night's set already qualifies as the marker
     // before midnight (the marker is the last qualifying sample), and in the
     // morning the search starts from the previous day's set time.
     EXPECT_LE(missed, 3);
     EXPECT_GE(compared, 80);
+}
+
+TEST(AstroAccuracy, HorizontalPlacesOfDate) {
+    // Five bright stars (their J2000.0 places as given in the fixture) and
+    // the topocentric Moon at Bratislava, 1950-2050, against the true
+    // equator of date and the horizon of the reference. The J2000.0 places
+    // are turned by the precession to the equator of date before the
+    // sidereal time; without it the whole sky stands turned about the pole
+    // by the precession since 2000 (0.7 deg by 2050).
+    Stats star, moon;
+    for (const char* body : {"sirius", "vega", "capella", "arcturus", "polaris", "moon"}) {
+        for (const auto& r : referenceRows(body, "horizon.csv")) {
+            SCOPED_TRACE(testing::Message() << body << " " << r[1] << "-" << r[2] << "-" << r[3]);
+            AppState s;
+            s.dataDir = std::string(VIZURA_SOURCE_DIR) + "/dataSk/";
+            s.site.latitude = float(48.1486 * DEG);
+            s.site.longitudeHours = float(17.1077 / 15);
+            s.site.zoneOffset = 0;
+            setClock(s, std::stoi(r[1]), std::stoi(r[2]), std::stoi(r[3]), std::stoi(r[4]),
+                     std::stoi(r[5]), std::stoi(r[6]));
+            // The reference counts azimuth from north through east; the
+            // program from south through west.
+            const double wantAz = std::stod(r[9]) * DEG - PI, wantAlt = std::stod(r[10]) * DEG;
+            float ra = 0, dec = 0;
+            if (std::string(body) == "moon") {
+                computeMoon(s);
+                ra = s.moonRa;
+                dec = s.moonDec;
+            } else {
+                ra = float(std::stod(r[7]) * DEG);
+                dec = float(std::stod(r[8]) * DEG);
+            }
+            float az = 0, alt = 0;
+            equatorialToHorizontal(s, ra, dec, az, alt);
+            const double error = separation(az, alt, wantAz, wantAlt) / ARCSEC;
+            (std::string(body) == "moon" ? moon : star).values.push_back(error);
+        }
+    }
+    std::cout << "Stars: median " << star.median() << "\", max " << star.max() << "\"\n"
+              << "Moon (topocentric): median " << moon.median() << "\", max " << moon.max() << "\"\n";
+    ASSERT_EQ(star.values.size(), 105u);
+    ASSERT_EQ(moon.values.size(), 21u);
+    // Measured: stars median 7.5", max 10.1" (the reference also applies
+    // the nutation, which the program leaves out); the Moon median 17.7",
+    // max 41.5" (its own series, as above, plus the nutation). Turned with
+    // the sidereal time alone the errors were median 820", max 2339" for the
+    // stars and max 2582" for the Moon.
+    EXPECT_LT(star.median(), 9.0);
+    EXPECT_LT(star.max(), 12.0);
+    EXPECT_LT(moon.median(), 20.0);
+    EXPECT_LT(moon.max(), 45.0);
 }
 
 }  // namespace

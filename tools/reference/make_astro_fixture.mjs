@@ -116,3 +116,42 @@ for (const stamp of [[2026, 12, 24, 19, 0, 0], [2025, 3, 10, 0, 0, 0], [2025, 11
 }
 fs.writeFileSync(phasesOut, phases.join('\n') + '\n');
 console.log(`wrote ${phases.length - 2} rows to ${path.relative(process.cwd(), phasesOut)}`);
+
+// Horizontal places at Bratislava, 1950-2050: five bright stars given by
+// their J2000.0 places (the same numbers the test feeds the program, so only
+// the turn from J2000.0 to the horizon is compared) and the topocentric Moon.
+// astronomy-engine: the J2000.0 vector turned to the true equator of date
+// (precession and nutation), then Horizon without refraction. Azimuth as
+// astronomy-engine counts it (from north through east).
+const horizonOut = path.join(path.dirname(out), 'horizon.csv');
+const stars = [
+  ['Sirius', 101.287155, -16.716116], ['Vega', 279.234735, 38.783689],
+  ['Capella', 79.172328, 45.997991], ['Arcturus', 213.915300, 19.182410],
+  ['Polaris', 37.954560, 89.264109],
+];
+const brat = { lat: 48.1486, lon: 17.1077 };
+const bratObserver = new Astronomy.Observer(brat.lat, brat.lon, SITE_HEIGHT);
+const horizon = [
+  '# Horizontal places at Bratislava; made by tools/reference/make_astro_fixture.mjs (astronomy-engine).',
+  `# site,lat_deg,lon_deg_east: ${brat.lat},${brat.lon}`,
+  '# body,year,month,day,hour,minute,second (UT),ra_j2000_deg,dec_j2000_deg,azimuth_deg (from north, east),altitude_deg (no refraction)',
+];
+for (let k = 0; k < 21; k++) {
+  const t = new Date(Date.UTC(1950 + 5 * k, (k * 5) % 12, 1 + (k * 11) % 27, (k * 7) % 24, (k * 13) % 60, 0));
+  const stamp = [t.getUTCFullYear(), t.getUTCMonth() + 1, t.getUTCDate(), t.getUTCHours(),
+    t.getUTCMinutes(), t.getUTCSeconds()].join(',');
+  const time = Astronomy.MakeTime(t);
+  const rot = Astronomy.Rotation_EQJ_EQD(time);
+  for (const [name, ra, dec] of stars) {
+    const v = new Astronomy.Vector(
+      Math.cos(dec / DEG) * Math.cos(ra / DEG), Math.cos(dec / DEG) * Math.sin(ra / DEG), Math.sin(dec / DEG), time);
+    const sph = Astronomy.EquatorFromVector(Astronomy.RotateVector(rot, v));
+    const h = Astronomy.Horizon(time, bratObserver, sph.ra, sph.dec, null);
+    horizon.push([name.toLowerCase(), stamp, f(ra, 6), f(dec, 6), f(h.azimuth, 5), f(h.altitude, 5)].join(','));
+  }
+  const moonEq = Astronomy.Equator(Astronomy.Body.Moon, time, bratObserver, true, false);
+  const mh = Astronomy.Horizon(time, bratObserver, moonEq.ra, moonEq.dec, null);
+  horizon.push(['moon', stamp, '', '', f(mh.azimuth, 5), f(mh.altitude, 5)].join(','));
+}
+fs.writeFileSync(horizonOut, horizon.join('\n') + '\n');
+console.log(`wrote ${horizon.length - 3} rows to ${path.relative(process.cwd(), horizonOut)}`);
