@@ -65,3 +65,9 @@ void toggleLiveClock(AppState& s);  // key L and "Teraz"
 
 // Help
 void drawHelp(AppState& s);
+
+// Identify (right button), find by name (F3, Ctrl+F) and the info box
+bool identifyClick(AppState& s);  // the right button on the sky
+void runFind(AppState& s);        // the "Hľadaj:" entry and its answer
+void drawInfoBox(AppState& s);
+void drawFindMessage(AppState& s);

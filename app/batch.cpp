@@ -36,7 +36,8 @@ bool keyCode(const std::string& name, std::string& code) {
     static const std::pair<const char*, const char*> named[] = {
         {"Esc", "\x1b"},        {"Enter", "\r"},       {"Tab", "\t"},
         {"Left", "\xff" "K"},   {"Right", "\xff" "M"}, {"Up", "\xff" "H"},
-        {"Down", "\xff" "P"},   {"CtrlF1", "\xff" "^"}};
+        {"Down", "\xff" "P"},   {"CtrlF1", "\xff" "^"},  {"F3", "\xff" "="},
+        {"CtrlF", "\x06"}};
     for (const auto& [n, c] : named)
         if (name == n) {
             code = c;

@@ -232,6 +232,17 @@ Table makeTable() {
     SCALAR("siteNameRefresh", s.siteNameRefresh);
     SCALAR("objectInputDone", s.objectInputDone);
     SCALAR("typedObjectRa", s.typedObjectRa);
+    // identify, find and labels
+    SCALAR("labelsShown", s.labelsShown);
+    SCALAR("infoBoxShown", s.infoBoxShown);
+    SCALAR("identifiedName", s.identifiedName);
+    SCALAR("identifiedKind", s.identifiedKind);
+    SCALAR("identifiedMagnitude", s.identifiedMagnitude);
+    SCALAR("foundName", s.foundName);
+    SCALAR("foundRa", s.foundRa);
+    SCALAR("foundDec", s.foundDec);
+    SCALAR("findMessage", s.findMessage);
+    SCALAR("namesLoaded", s.names.loaded);
     SCALAR("typedObjectDec", s.typedObjectDec);
     // input of the pass
     SCALAR("keyPressed", s.keyPressed);

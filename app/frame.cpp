@@ -24,7 +24,7 @@ int32_t parseDatePart(const std::string& date, size_t from, size_t length) {
 const char* const kDataFiles[] = {
     "ic.dat",  "suhv.dat",   "hranice.dat", "kat1.dat", "kat2.dat", "showers.tab",
     "const.txt", "grabc.bmp", "planet.dat", "komety.dat", "mw.dat",  "obj.dat",
-    "mes.dat", "mesiac1.bmp", "mesiac2.bmp", "kat1bv.dat", "kat2bv.dat"};
+    "mes.dat", "mesiac1.bmp", "mesiac2.bmp", "nazvy.dat", "kat1bv.dat", "kat2bv.dat"};
 
 void reportDataFile(AppState& s, const std::string& name, const std::string& path) {
     switch (fileAccess(path)) {
@@ -112,6 +112,7 @@ void startUp(AppState& s) {
     readShowerTable(s);
     readSettings(s);
     readConstellationNames(s);
+    readNameCatalogue(s);
 
     // Starting values that depend on what was read.
     s.menuBase = s.screenWidth >= MENU_WIDE_SCREEN ? MENU_BASE_WIDE : MENU_BASE_NARROW;
@@ -186,6 +187,13 @@ PassResult handleInput(AppState& s) {
         }
     }
 
+    // A left click closes the info box and then does what it always does; a
+    // key or click ends a find's "not found" message.
+    const bool boxClosed = s.mouseButtons == 1 && s.infoBoxShown;
+    if (boxClosed) s.infoBoxShown = false;
+    const bool messageEnded = !s.findMessage.empty() && (!s.keyPressed.empty() || s.mouseButtons != 0);
+    if (messageEnded) s.findMessage.clear();
+
     // Handlers in their fixed order; the first that acts asks for a redraw.
     const ClockSetting before = clockSetting(s);
     const bool wasLive = s.clock.liveClock;
@@ -194,7 +202,7 @@ PassResult handleInput(AppState& s) {
         acted(handleClicks(s)) || acted(handleKeys(s)) || acted(timeButtonClick(s)) ||
         (!s.clock.clockRunning &&
          (acted(objectInputClick(s)) || acted(showerListClick(s)) || acted(siteListClick(s)))) ||
-        acted(mapClickAndWheel(s));
+        acted(mapClickAndWheel(s)) || acted(identifyClick(s)) || boxClosed || messageEnded;
     // Whatever changed a clock field, the step, the direction or the running
     // of the clock takes the clock out of live mode.
     if (wasLive && s.clock.liveClock && !(clockSetting(s) == before)) s.clock.liveClock = false;
@@ -287,6 +295,8 @@ void drawFrame(AppState& s) {
     pasteGlyphStrip(s);
     if (s.showerListShown) drawShowerList(s);
     drawSiteList(s);  // also prints the site name the frame after the list closes
+    drawInfoBox(s);
+    drawFindMessage(s);
     drawStatusLine(s);
     drawMenuBar(s);  // leaves the text colours grey on black
     if (s.helpShown) drawHelp(s);

@@ -44,6 +44,13 @@ const char* const kKeyList[] = {
     " Q - nemaz obrazovku                    ",
 };
 
+const char* const kNameKeys[] = {
+    " A - zapne/vypne mena hviezd a planet   ",
+    " F3, Ctrl+F - hladaj objekt podla mena  ",
+    " Prave tlacidlo mysi - co je to?        ",
+};
+const char* const kNameKeyNames[] = {" A", " F3, Ctrl+F", " Prave tlacidlo mysi"};
+
 // Key names printed again over their lines, rows 20 to 34.
 const char* const kKeyNames[] = {" M", " I", " Tab", " O", " C", " T", " U", " R",
                                  " N S E W", " P", " H", " Y", " X", " K", " Q"};
@@ -119,6 +126,11 @@ void drawMainHelp(AppState& s) {
     for (int32_t i = 0; i < 17; ++i) printAt(r, 18 + i, 1, kKeyList[i]);
     setTextColour(r, 0x007800);
     for (int32_t i = 0; i < 15; ++i) printAt(r, 20 + i, 1, kKeyNames[i]);
+    setTextColour(r, kInk);
+    // Names on the map, find by name and identify, under the key list.
+    for (int32_t i = 0; i < 3; ++i) printAt(r, 35 + i, 1, kNameKeys[i]);
+    setTextColour(r, 0x007800);
+    for (int32_t i = 0; i < 3; ++i) printAt(r, 35 + i, 1, kNameKeyNames[i]);
     setTextColour(r, kInk);
     for (const Note& n : kMenuNotes) printAt(r, n.row, base + n.column, n.text);
 

@@ -19,6 +19,8 @@ const std::string kRight = "\xff" "M";
 const std::string kUp = "\xff" "H";
 const std::string kDown = "\xff" "P";
 const std::string kCtrlF1 = "\xff" "^";
+const std::string kF3 = "\xff" "=";  // scan code 61
+const std::string kCtrlF = "\x06";
 
 // A letter command takes the lower-case and the upper-case letter alike.
 bool isLetter(const std::string& key, char lower) {
@@ -86,6 +88,12 @@ bool handleKeys(AppState& s) {
     DisplayFlags& f = s.flags;
 
     if (key == kEsc && !s.horizonAdjust) {
+        // An open info box is closed first; Esc ends the program only when
+        // nothing is open.
+        if (s.infoBoxShown) {
+            s.infoBoxShown = false;
+            return true;
+        }
         exitProgram(s);
         return true;
     }
@@ -188,6 +196,15 @@ bool handleKeys(AppState& s) {
     }
     if (key == kUp || key == kDown) {
         clockField(s, s.clock.selectedField) += key == kUp ? 1 : -1;
+        return true;
+    }
+    // Keys the table above leaves free: name labels, find by name.
+    if (isLetter(key, 'a')) {
+        s.labelsShown = !s.labelsShown;
+        return true;
+    }
+    if (key == kF3 || key == kCtrlF) {
+        runFind(s);
         return true;
     }
     return false;

@@ -21,6 +21,7 @@ void drawSkyFrame(AppState& s) {
     const int32_t level = v.zoomLevel;
     const bool detail = level < DETAIL_ZOOM_LIMIT;
 
+    s.labelBoxes.clear();
     computeSkyColour(s);
     // Without clearing, the previous picture stays under the new one (trails).
     if (s.clearEachFrame) clearSkyPage(s);
@@ -36,6 +37,7 @@ void drawSkyFrame(AppState& s) {
     if (f.nameMode > NameMode::None && detail) drawConstellationNames(s);
     if (f.showRadiants) computeRadiants(s);
     drawBodies(s);  // it also sets the Sun's screen values when bodies are hidden
+    if (s.labelsShown) drawNameLabels(s);
     if (kind >= ViewKind::Strip && kind <= ViewKind::CloseUp && level >= 1 && level < 100 && f.showHorizon)
         drawHorizonLayer(s);
     if (kind == ViewKind::WholeSky) {

@@ -211,6 +211,65 @@ struct ActiveRadiant {
     int32_t colourIndex = 0;
 };
 
+// --- names of stars and deep-sky objects (nazvy.dat) ---
+// A Hipparcos star of the star files, by the place and magnitude its record
+// gives; `named` indexes NameCatalogue::named, -1 for a star with a number
+// only.
+struct StarNameKey {
+    float raDeg = 0, decDeg = 0;  // J2000
+    float magnitude = 0;
+    int32_t hip = 0;
+    int32_t named = -1;
+};
+struct NamedStar {
+    std::string name;           // proper name (marked text), may be empty
+    std::string slovakName;     // its Slovak form where one exists
+    std::string bayer;          // "alf", "kap1"; empty when none
+    std::string flamsteed;      // "58"; empty when none
+    std::string constellation;  // IAU abbreviation
+};
+struct DeepSkyName {
+    std::string messier, ngc;   // "M 42", "NGC 1976"; either may be empty
+    std::string name, slovakName;
+    char kind = ' ';            // as in mes.dat: g, o, h, d, p
+    float raDeg = 0, decDeg = 0, magnitude = 0, sizeArcmin = 0;
+};
+// One row of the constellation boundary table (B1875.0): the first row, in
+// file order, with decLowDeg <= dec and raLowHours <= ra < raHighHours
+// names the constellation of the point.
+struct ConstellationSpan {
+    std::string abbreviation;
+    float raLowHours = 0, raHighHours = 0, decLowDeg = 0;
+};
+struct NameCatalogue {
+    bool loaded = false;              // the file was read and held stars
+    std::vector<StarNameKey> stars;   // sorted by cell (see names.cpp)
+    std::vector<int32_t> cellStart;   // first star of each 1-degree cell, and the end
+    std::vector<NamedStar> named;
+    std::vector<int32_t> labelOrder;  // stars with a proper name, brightest first
+    std::vector<DeepSkyName> deepSky;
+    std::vector<ConstellationSpan> spans;
+    std::vector<std::pair<std::string, std::string>> genitives;  // abbreviation, genitive
+};
+
+// What a right click or a find picked; its place is taken again every frame,
+// so the box follows a moving body.
+namespace PickKind {
+enum : int32_t { None = 0, Star = 1, Sun = 2, Moon = 3, Planet = 4, Comet = 5, DeepSky = 6,
+                 Radiant = 7, Constellation = 8 };
+}
+struct PickedObject {
+    int32_t kind = PickKind::None;
+    int32_t index = 0;         // body row, comet, deep-sky entry, radiant slot, constellation
+    float raDeg = 0, decDeg = 0;  // J2000, for stars and the fixed sky
+    float magnitude = 0;
+    int32_t starKey = -1;      // NameCatalogue::stars entry of a star, -1 unknown
+};
+// A screen rectangle taken by a label this frame (pixels, ScreenPoint).
+struct LabelBox {
+    int32_t left = 0, bottom = 0, right = 0, top = 0;
+};
+
 struct AppState {
     // --- screen ---
     int32_t screenWidth = 0;
@@ -364,4 +423,16 @@ struct AppState {
     Image moonPhotoImage, moonMapImage;
     std::string moonPhotoPath, moonMapPath;
     Image labelImage;  // scratch for map labels
+
+    // --- names, identification, find and labels ---
+    NameCatalogue names;
+    bool labelsShown = true;         // key A
+    std::vector<LabelBox> labelBoxes;  // labels drawn in this frame
+    PickedObject picked;             // the object of the info box
+    bool infoBoxShown = false;
+    std::string identifiedName, identifiedKind;  // marked texts
+    float identifiedMagnitude = 0;
+    std::string foundName;
+    float foundRa = 0, foundDec = 0;  // degrees, J2000
+    std::string findMessage;         // "Nenašiel som: ..." until the next event
 };

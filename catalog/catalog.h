@@ -15,6 +15,13 @@ void drawStars(AppState& s);
 // the zone's half-diagonal.
 bool starZoneSelected(const ViewState& v, int32_t i, int32_t j);
 
+// The stars of the files within radius (radians) of (ra, dec), as the map
+// draws them: brighter than the view's limit, J2000 degrees.
+struct CatalogueStar {
+    float raDeg = 0, decDeg = 0, magnitude = 0;
+};
+std::vector<CatalogueStar> starsNear(const AppState& s, float ra, float dec, float radius);
+
 // Constellations
 void readFigures(AppState& s);             // suhv.dat
 void readBoundaries(AppState& s);          // hranice.dat
@@ -36,3 +43,18 @@ void drawShowerList(AppState& s);
 bool showerListClick(AppState& s);
 // True when the pointer lies on the shower list while it is shown.
 bool pointerOnShowerList(const AppState& s);
+
+// Names (nazvy.dat)
+void readNameCatalogue(AppState& s);  // once at start-up; a damaged file is reported
+// The names entry of a star of the files (place in J2000 degrees and its
+// magnitude), or -1.
+int32_t findStarName(const NameCatalogue& c, float raDeg, float decDeg, float magnitude);
+// IAU abbreviation of the constellation holding a J2000 point; "" without
+// the boundary table.
+std::string constellationAt(const AppState& s, float ra, float dec);
+std::string genitiveOf(const NameCatalogue& c, const std::string& abbreviation);
+std::string starLabel(const NameCatalogue& c, const NamedStar& n);
+// Takes a label's box for this frame unless it overlaps one already drawn.
+bool placeLabel(AppState& s, const LabelBox& box);
+float labelMagnitudeLimit(const ViewState& v);  // stars named at most this faint
+void drawNameLabels(AppState& s);

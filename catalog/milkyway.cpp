@@ -152,6 +152,12 @@ void drawObjects(AppState& s) {
     setTextColours(r, OBJECT_COLOUR, TRANSPARENT);
     const int32_t w = s.screenWidth, h = s.screenHeight;
     int32_t offset = 0;  // a kind without a symbol keeps the previous offset
+    struct MessierLabel {
+        int32_t number = 0;
+        float magnitude = 0;
+        ScreenPoint topLeft{};
+    };
+    std::vector<MessierLabel> labels;
     for (int32_t k = 0; k < DEEP_SKY_OBJECTS; ++k) {
         if (atEnd(items)) break;
         const int32_t number = readInt(items);
@@ -216,11 +222,20 @@ void drawObjects(AppState& s) {
             default:
                 break;
         }
-        if (v.viewKind >= ViewKind::Strip && v.viewKind <= ViewKind::CloseUp) {
-            printAt(r, 1, 1, "M" + std::to_string(number) + "   ");
-            copyToImage(r, {-w / 2, h / 2 - 1}, {-w / 2 + 31, h / 2 - 14}, s.labelImage);
-            putImage(r, s.labelImage, {c.x + offset + 4, c.y + 12}, PutMode::Transparent);
-        }
+        if (v.viewKind >= ViewKind::Strip && v.viewKind <= ViewKind::CloseUp)
+            labels.push_back({number, f[4], {c.x + offset + 4, c.y + 12}});
+    }
+    // Labels, brightest object first; one that would overlap a label already
+    // drawn is left out (M 31 keeps its label over M 32 and M 110).
+    std::stable_sort(labels.begin(), labels.end(),
+                     [](const MessierLabel& a, const MessierLabel& b) { return a.magnitude < b.magnitude; });
+    for (const MessierLabel& l : labels) {
+        const std::string text = "M" + std::to_string(l.number);
+        const int32_t cells = int32_t(text.size());
+        if (!placeLabel(s, {l.topLeft.x, l.topLeft.y - 13, l.topLeft.x + 8 * cells - 1, l.topLeft.y})) continue;
+        printAt(r, 1, 1, text + "   ");
+        copyToImage(r, {-w / 2, h / 2 - 1}, {-w / 2 + 31, h / 2 - 14}, s.labelImage);
+        putImage(r, s.labelImage, l.topLeft, PutMode::Transparent);
     }
     setTextColours(r, oldFg, oldBg);
 }

@@ -216,3 +216,58 @@ void drawStars(AppState& s) {
                      s.starZoneIndex[size_t(i)][size_t(j)]);
         }
 }
+
+std::vector<CatalogueStar> starsNear(const AppState& s, float ra, float dec, float radius) {
+    std::vector<CatalogueStar> out;
+    const float cosRadius = std::cos(radius);
+    for (int32_t j = 0; j < 18; ++j)
+        for (int32_t i = 0; i < 36; ++i) {
+            // starZoneSelected with a cap of the radius (whole degrees are too coarse)
+            const float raZ = (float(i) + 0.5f) * 10.0f * DEG_TO_RAD_F;
+            float decZDeg = (float(j) + 0.5f) * 10.0f;
+            if (j > 8) decZDeg = 90.0f - decZDeg;
+            const float decZ = decZDeg * DEG_TO_RAD_F;
+            const float reach = std::min(radius + zoneHalfDiagonal(j), PI_F);
+            if (std::sin(decZ) * std::sin(dec) + std::cos(decZ) * std::cos(dec) * std::cos(ra - raZ) <
+                std::cos(reach))
+                continue;
+            const bool north = j <= 8;
+            std::FILE* file = north ? s.northCatalogue : s.southCatalogue;
+            const int32_t start = s.starZoneIndex[size_t(i)][size_t(j)];
+            if (!file || start < 1) continue;
+            int64_t pos = int64_t(RECORD_BYTES) * start - 4;  // 1-based byte position
+            bool first = true, done = false;
+            unsigned char block[BLOCK_RECORDS * RECORD_BYTES];
+            while (!done && pos <= LAST_READ_POSITION) {
+                const int64_t left = (LAST_READ_POSITION - pos) / RECORD_BYTES + 1;
+                const int64_t want = left < BLOCK_RECORDS ? left : BLOCK_RECORDS;
+                if (std::fseek(file, long(pos - 1), SEEK_SET) != 0) break;
+                const size_t got = std::fread(block, 1, size_t(want * RECORD_BYTES), file);
+                const int64_t records = int64_t(got) / RECORD_BYTES;
+                for (int64_t k = 0; k < records; ++k, pos += RECORD_BYTES) {
+                    const unsigned char* rec = block + k * RECORD_BYTES;
+                    const int16_t raOffset = int16_t(uint16_t(rec[0] | (rec[1] << 8)));
+                    const int16_t decOffset = int16_t(uint16_t(rec[2] | (rec[3] << 8)));
+                    float magnitude = float(int32_t(rec[4]) - 100) / 10.0f;
+                    if (first && !north) {
+                        if (start == SOUTH_FIX_ZONE_A) magnitude = SOUTH_FIX_MAG_A;
+                        if (start == SOUTH_FIX_ZONE_B) magnitude = SOUTH_FIX_MAG_B;
+                    }
+                    first = false;
+                    if (magnitude >= s.view.magLimit) {
+                        done = true;
+                        break;
+                    }
+                    if (north && pos == NORTH_HIDDEN_POSITION) continue;
+                    const float raDeg = float(raOffset) / 6550.0f + float(10 * i + 5);
+                    const float decDeg = north ? float(decOffset) / 6550.0f + float(10 * j + 5)
+                                               : -float(decOffset) / 6550.0f - 5.0f - float(10 * (j - 9));
+                    const float r = raDeg * DEG_TO_RAD_F, d = decDeg * DEG_TO_RAD_F;
+                    if (std::sin(d) * std::sin(dec) + std::cos(d) * std::cos(dec) * std::cos(ra - r) >= cosRadius)
+                        out.push_back({raDeg, decDeg, magnitude});
+                }
+                if (records < want) break;
+            }
+        }
+    return out;
+}

@@ -35,6 +35,10 @@ void handleKeyDown(Platform& p, const SDL_KeyboardEvent& k) {
         case SDLK_F1:
             if (k.keysym.mod & KMOD_CTRL) p.pendingKeys.push_back(specialKey(94));
             return;
+        case SDLK_F3: p.pendingKeys.push_back(specialKey(61)); return;
+        case SDLK_f:
+            if (k.keysym.mod & KMOD_CTRL) p.pendingKeys.push_back("\x06");  // Ctrl+F
+            return;
         default: return;  // printable characters arrive as text input
     }
 }

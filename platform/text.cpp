@@ -10,9 +10,12 @@
 #include "platform/raster.h"
 
 extern const uint8_t FONT_8X14[95][14];
+extern const uint8_t FONT_8X14_GREEK[25][14];
 
 const uint8_t* glyphRows(unsigned char c) {
     static const uint8_t blank[14] = {};
+    // Bytes 128..152: the Greek small letters alpha..omega (Bayer letters).
+    if (c >= 128 && c < 128 + 25) return FONT_8X14_GREEK[c - 128];
     if (c < 32 || c > 126) return blank;
     return FONT_8X14[c - 32];
 }

@@ -10,7 +10,8 @@
 #   tools/bench/sky_views.sh BATCH [FRAMES] [SHOT_DIR] [VIEW...]
 # BATCH is the vizura-batch program; run from the project folder. SIZE=WxH
 # (default 1920x1080) sets the screen; the clicks on the sky keep their
-# places relative to the screen's centre.
+# places relative to the screen's centre. LABELS=off switches the name
+# labels off (key A) before timing.
 set -euo pipefail
 batch=${1:?usage: sky_views.sh BATCH [FRAMES] [SHOT_DIR] [VIEW...]}
 frames=${2:-200}
@@ -58,6 +59,7 @@ view() {
       moon) clockAt 12 33; lock 7; printf 'key p\npass\n'; wheel 18 ;;
       eclipse) clockAt 12 33; lock 7; printf 'key p\npass\n'; wheel 18 ;;
     esac
+    [ "${LABELS:-on}" = off ] && printf 'key a\npass\n'
     printf 'mouse %s %s\npass\nprint viewKind zoomLevel moonDiscRadius\n' $(( W / 2 )) $(( H / 2 + 60 ))
     [ -n "$shots" ] && printf 'shot %s/%s.png\n' "$shots" "$name"
     printf 'time %s\n' "$frames"

@@ -1,0 +1,84 @@
+// Cost of a find by name and of a right-click identification, on the
+// committed data at Bratislava, 2026-12-24 20:00, 1920 x 1080 (Betelgeuse
+// under the pointer in the horizon strip).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "app/app.h"
+#include "catalog/catalog.h"
+#include "render/render.h"
+
+namespace {
+
+std::unique_ptr<AppState> started() {
+    auto s = std::make_unique<AppState>();
+    s->dataDir = std::string(VIZURA_SOURCE_DIR) + "/dataSk/";
+    s->platform.backend = Backend::Headless;
+    openPlatform(s->platform, Backend::Headless);
+    s->platform.desktopWidth = 1920;
+    s->platform.desktopHeight = 1080;
+    s->platform.today = "12-24-2026";
+    startUp(*s);
+    runOnePass(*s);
+    return s;
+}
+
+void BM_FindByName(benchmark::State& state, const char* name) {
+    auto s = started();
+    for (auto _ : state) {
+        s->platform.pendingLines.push_back(name);
+        runFind(*s);
+        benchmark::DoNotOptimize(s->foundRa);
+    }
+}
+BENCHMARK_CAPTURE(BM_FindByName, star, "58 Ori")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FindByName, hip, "HIP 32349")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FindByName, unknown, "Xyzzy")->Unit(benchmark::kMillisecond);
+
+void BM_IdentifyRightClick(benchmark::State& state) {
+    auto s = started();
+    // Betelgeuse's pixel (227, 542) from the top-left.
+    s->pointerX = 227 - 1920 / 2 + 1;
+    s->pointerY = 1080 / 2 - 542 - 1;
+    s->pointerRow = 542 / 14 + 1;
+    s->mouseButtons = 2;
+    for (auto _ : state) {
+        unprojectFromScreen(*s, s->pointerX, s->pointerY);
+        identifyClick(*s);
+        s->platform.pauses.clear();
+        benchmark::DoNotOptimize(s->identifiedMagnitude);
+    }
+}
+BENCHMARK(BM_IdentifyRightClick)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// The name labels alone, in the horizon strip, the zenith disc, the conic
+// chart, close-ups at zoom levels 5 and 25 and the whole-sky disc.
+void BM_NameLabels(benchmark::State& state, int32_t kind, int32_t level) {
+    auto s = started();
+    ViewState& v = s->view;
+    if (kind >= ViewKind::Conic && kind <= ViewKind::CloseUp) {
+        v.lockTarget = LockTarget::Equator;
+        v.centreRa = v.clickRa = 0.99f;  // the Pleiades
+        v.centreDec = v.clickDec = 0.42f;
+    }
+    v.viewKind = kind;
+    v.zoomLevel = level;
+    if (kind == ViewKind::ZenithDisc) v.centreDec = s->site.latitude;
+    updateFrame(*s);
+    drawFrame(*s);
+    for (auto _ : state) {
+        s->labelBoxes.clear();
+        drawNameLabels(*s);
+        benchmark::DoNotOptimize(s->labelBoxes.size());
+    }
+    state.counters["labels"] = double(s->labelBoxes.size());
+}
+BENCHMARK_CAPTURE(BM_NameLabels, strip, ViewKind::Strip, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_NameLabels, zenith, ViewKind::ZenithDisc, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_NameLabels, conic, ViewKind::Conic, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_NameLabels, zoom5, ViewKind::CloseUp, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_NameLabels, zoom25, ViewKind::CloseUp, 25)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_NameLabels, allsky, ViewKind::WholeSky, 0)->Unit(benchmark::kMillisecond);

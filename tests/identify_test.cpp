@@ -1,0 +1,176 @@
+// Identify (right click), find by name (F3 / Ctrl+F) and name labels, driven
+// through vizura-batch with the committed data on a fixed date.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "batch_helpers.h"
+
+namespace {
+
+const std::string kStart = "today 2026-12-24\npass\n";
+// The screen centre, where a found object stands (1920 x 1080).
+const std::string kCentre = "959 539";
+// Betelgeuse as the default view (horizon strip, south) draws it.
+const std::string kBetelgeusePixel = "227 542";
+// "Zobraz" on the menu bar, then its item "Objekty" (Messier objects on).
+const std::string kObjectsOn =
+    "mouse 660 20 1\npass\nmouse 660 20\npass\nmouse 660 131 1\npass\nmouse 660 131\npass\n";
+
+double number(const std::string& out, const std::string& name, int nth = 0) {
+    return std::atof(value(out, name, nth).c_str());
+}
+
+// Angle between two J2000 directions, degrees.
+double separationDeg(double ra1, double dec1, double ra2, double dec2) {
+    const double k = M_PI / 180;
+    const double c = std::sin(dec1 * k) * std::sin(dec2 * k) +
+                     std::cos(dec1 * k) * std::cos(dec2 * k) * std::cos((ra1 - ra2) * k);
+    return std::acos(std::fmin(1.0, std::fmax(-1.0, c))) / k;
+}
+
+}  // namespace
+
+// Each typed name centres and locks the view on its object. Where the
+// expected place is a fixed one it is the Hipparcos / OpenNGC / label place;
+// a moving body is compared with its own computed place.
+TEST(Find, TypedNamesCentreTheViewOnTheirObject) {
+    struct Case {
+        const char* typed;
+        const char* name;      // foundName (marked text)
+        double ra, dec;        // degrees; NAN: the body's own place, printed as `field`
+        const char* field;     // "bodyRa[4]" etc., radians
+        int lockTarget;
+    };
+    const Case cases[] = {
+        {"sirius", "S,irius", 101.287, -16.716, "", 12},
+        {"POLARKA", "Pol,arka", 37.946, 89.264, "", 12},
+        {"  m 42 ", "M 42", 83.85, -5.45, "", 12},
+        {"HIP 32349", "S,irius", 101.287, -16.716, "", 12},
+        {"alf UMi", "Pol,arka", 37.946, 89.264, "", 12},
+        {"\xCE\xB1 Ori", "Betelgeuse", 88.793, 7.407, "", 12},
+        {"alfa Orionis", "Betelgeuse", 88.793, 7.407, "", 12},
+        {"58 Ori", "Betelgeuse", 88.793, 7.407, "", 12},
+        {"Orion", "Ori,on", NAN, NAN, "constellation", 12},
+        {"jupiter", "Jupiter", NAN, NAN, "bodyRa[4]", 8},
+        {"Mesiac", "Mesiac", NAN, NAN, "moonRa", 4},
+        {"10P", "10P", NAN, NAN, "cometRa[1]", 13},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        std::string script = kStart + "key F3\nline " + c.typed + "\npass\n";
+        script += "print foundName foundRa foundDec centreRa centreDec lockTarget infoBoxShown identifiedName\n";
+        const std::string field = c.field;
+        if (field == "bodyRa[4]") script += "print bodyRa[4] bodyDec[4]\n";
+        if (field == "moonRa") script += "print moonRa moonDec\n";
+        if (field == "cometRa[1]") script += "print cometRa[1] cometDec[1]\n";
+        const BatchResult r = runBatch(script);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(value(r.out, "foundName"), c.name);
+        EXPECT_EQ(value(r.out, "identifiedName"), c.name);
+        EXPECT_EQ(value(r.out, "infoBoxShown"), "1");
+        EXPECT_EQ(number(r.out, "lockTarget"), c.lockTarget);
+        const double ra = number(r.out, "centreRa") * 180 / M_PI, dec = number(r.out, "centreDec") * 180 / M_PI;
+        double wantRa = c.ra, wantDec = c.dec;
+        if (field == "bodyRa[4]") {
+            wantRa = number(r.out, "bodyRa[4]") * 180 / M_PI;
+            wantDec = number(r.out, "bodyDec[4]") * 180 / M_PI;
+        } else if (field == "moonRa") {
+            wantRa = number(r.out, "moonRa") * 180 / M_PI;
+            wantDec = number(r.out, "moonDec") * 180 / M_PI;
+        } else if (field == "cometRa[1]") {
+            wantRa = number(r.out, "cometRa[1]") * 180 / M_PI;
+            wantDec = number(r.out, "cometDec[1]") * 180 / M_PI;
+        } else if (field == "constellation") {
+            // Orion's label place in const.txt (radians).
+            wantRa = 1.4660766 * 180 / M_PI;
+            wantDec = 0.2268928 * 180 / M_PI;
+        }
+        EXPECT_LT(separationDeg(ra, dec, wantRa, wantDec), 0.1);
+        EXPECT_LT(separationDeg(number(r.out, "foundRa"), number(r.out, "foundDec"), wantRa, wantDec), 0.1);
+    }
+}
+
+TEST(Find, UnknownNameLeavesEverythingAsItWas) {
+    const std::string print = "print centreRa centreDec viewKind zoomLevel lockTarget infoBoxShown foundName\n";
+    const BatchResult r = runBatch(kStart + print + "key CtrlF\nline Xyzzy 12\npass\nprint findMessage\n" + print);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(value(r.out, "findMessage"), "Nena.siel som: Xyzzy 12");
+    for (const char* f : {"centreRa", "centreDec", "viewKind", "zoomLevel", "lockTarget", "infoBoxShown", "foundName"})
+        EXPECT_EQ(value(r.out, f, 0), value(r.out, f, 1)) << f;
+}
+
+// A right click on the drawn object names it; a left click or Esc closes the
+// box, and Esc ends the program only when no box is open.
+TEST(Identify, RightClickNamesTheObjectDrawnThere) {
+    struct Case {
+        const char* find;  // "" for the default view
+        const char* pixel;
+        bool objects;
+        const char* name;
+        const char* kind;
+    };
+    const Case cases[] = {
+        {"", "227 542", false, "Betelgeuse", "hviezda"},
+        {"jupiter", "959 539", false, "Jupiter", "plan,eta"},
+        {"m42", "959 539", true, "M 42", "hmlovina"},
+        {"moon", "959 539", false, "Mesiac", "mesiac"},
+        {"", "1200 300", false, "Ryby", "s,uhvezdie"},  // empty sky: its constellation
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string script = kStart + (c.objects ? kObjectsOn : "");
+        if (*c.find) script += std::string("key F3\nline ") + c.find + "\npass\nkey Esc\npass\n";
+        script += "print infoBoxShown\n";
+        script += std::string("mouse ") + c.pixel + " 2\npass\nmouse " + c.pixel + "\npass\n";
+        script += "print identifiedName identifiedKind identifiedMagnitude infoBoxShown\n";
+        script += "key Esc\npass\nprint infoBoxShown programEnded\n";
+        const BatchResult r = runBatch(script);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(value(r.out, "infoBoxShown", 0), "0");
+        EXPECT_EQ(value(r.out, "identifiedName"), c.name);
+        EXPECT_EQ(value(r.out, "identifiedKind"), c.kind);
+        EXPECT_EQ(value(r.out, "infoBoxShown", 1), "1");
+        EXPECT_EQ(value(r.out, "infoBoxShown", 2), "0");
+        EXPECT_EQ(value(r.out, "programEnded"), "0");
+    }
+    const BatchResult r = runBatch(kStart + "mouse " + kBetelgeusePixel + " 2\npass\nmouse 900 100 1\npass\n" +
+                                   "print infoBoxShown centreRa\nkey Esc\npass\nprint programEnded\n");
+    EXPECT_EQ(value(r.out, "infoBoxShown"), "0");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(value(r.out, "programEnded"), "<missing>");  // Esc with nothing open ended it
+}
+
+// Without the names file a star is still identified by its kind, magnitude
+// and place, and find says that names are not available.
+TEST(Identify, MissingNamesFileLeavesCoordinatesOnly) {
+    namespace fs = std::filesystem;
+    const fs::path dir = tempPath("nonames");
+    fs::create_directories(dir);
+    for (const auto& e : fs::directory_iterator(fs::path(VIZURA_SOURCE_DIR) / "dataSk"))
+        if (e.path().filename() != "nazvy.dat") fs::copy(e.path(), dir / e.path().filename());
+    const BatchResult r = runBatch("data " + dir.string() + "\n" + kStart + "mouse " + kBetelgeusePixel +
+                                   " 2\npass\nprint identifiedName identifiedKind identifiedMagnitude "
+                                   "infoBoxShown statusText statusSubject\nshot " + (dir / "box.png").string() +
+                                   "\nkey F3\nline Sirius\npass\nprint findMessage\n");
+    fs::remove_all(dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(value(r.out, "identifiedName"), "");
+    EXPECT_EQ(value(r.out, "identifiedKind"), "hviezda");
+    EXPECT_EQ(value(r.out, "identifiedMagnitude"), "0.5");
+    EXPECT_EQ(value(r.out, "infoBoxShown"), "1");
+    EXPECT_EQ(value(r.out, "statusSubject"), "nazvy.dat");
+    EXPECT_EQ(value(r.out, "findMessage"), "Men,a nie s,u k dispoz,icii: Sirius");
+}
+
+TEST(Labels, KeyATogglesThem) {
+    const BatchResult r = runBatch(kStart + "print labelsShown\nkey a\npass\nprint labelsShown\nkey A\npass\n"
+                                            "print labelsShown\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(value(r.out, "labelsShown", 0), "1");
+    EXPECT_EQ(value(r.out, "labelsShown", 1), "0");
+    EXPECT_EQ(value(r.out, "labelsShown", 2), "1");
+}
