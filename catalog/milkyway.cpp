@@ -3,6 +3,7 @@
 // list with its symbols and labels, mes.dat). Both files are read again in
 // every frame that shows their layer.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -93,6 +94,232 @@ void parseMilkyWay(AppState& s, const std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
+namespace {
+
+// Whether the outline is made of closed rings, each a run of segments in
+// which every segment starts where the one before it ended and the last ends
+// where the first began. Only then does it divide the sky into an inside and
+// an outside.
+bool outlineClosed(const std::vector<float>& seg) {
+    const size_t n = seg.size() / 4;
+    size_t first = 0;
+    for (size_t k = 0; k < n; ++k) {
+        if (seg[4 * k + 2] == seg[4 * first] && seg[4 * k + 3] == seg[4 * first + 1]) {
+            first = k + 1;
+            continue;
+        }
+        if (k + 1 >= n || seg[4 * k + 4] != seg[4 * k + 2] || seg[4 * k + 5] != seg[4 * k + 3])
+            return false;
+    }
+    return n > 0 && first == n;
+}
+
+// The outline's segments sorted into bins of right ascension, for the test
+// of a single sky position below.
+constexpr int32_t RA_BINS = 360;
+constexpr double BIN_WIDTH = 2.0 * double(PI_F) / RA_BINS;
+
+struct OutlineIndex {
+    std::vector<int32_t> first;     // RA_BINS + 1 offsets into `segment`
+    std::vector<int32_t> segment;   // segment numbers, bin after bin
+};
+
+// The signed difference of right ascension from segment k's start to its
+// end, the short way round.
+double raSpan(const std::vector<float>& seg, size_t k) {
+    return std::remainder(double(seg[4 * k + 2]) - double(seg[4 * k]), 2.0 * double(PI_F));
+}
+
+void indexOutline(const std::vector<float>& seg, OutlineIndex& index) {
+    const size_t n = seg.size() / 4;
+    std::vector<std::array<int32_t, 2>> bins(n);
+    index.first.assign(RA_BINS + 1, 0);
+    for (size_t k = 0; k < n; ++k) {
+        const double ra = seg[4 * k], d = raSpan(seg, k);
+        const double lo = std::floor(std::fmin(ra, ra + d) / BIN_WIDTH);
+        const double hi = std::floor(std::fmax(ra, ra + d) / BIN_WIDTH);
+        // A malformed record (no number, or a far-away one) is left out.
+        if (!(lo > -2.0 * RA_BINS && hi < 3.0 * RA_BINS)) {
+            bins[k] = {0, -1};
+            continue;
+        }
+        bins[k] = {int32_t(lo), int32_t(std::fmin(hi, lo + RA_BINS - 1))};
+        for (int32_t b = bins[k][0]; b <= bins[k][1]; ++b) ++index.first[size_t((b % RA_BINS + RA_BINS) % RA_BINS) + 1];
+    }
+    for (int32_t b = 0; b < RA_BINS; ++b) index.first[size_t(b) + 1] += index.first[size_t(b)];
+    index.segment.assign(size_t(index.first[RA_BINS]), 0);
+    std::vector<int32_t> fill(index.first.begin(), index.first.end() - 1);
+    for (size_t k = 0; k < n; ++k)
+        for (int32_t b = bins[k][0]; b <= bins[k][1]; ++b)
+            index.segment[size_t(fill[size_t((b % RA_BINS + RA_BINS) % RA_BINS)]++)] = int32_t(k);
+}
+
+// Whether the sky position (J2000.0) lies inside the outline: the meridian
+// from it up to the north celestial pole, which lies outside the Milky Way,
+// crosses the outline an odd number of times. A segment counts when the
+// position's right ascension lies in its half-open span.
+bool insideOutline(const std::vector<float>& seg, const OutlineIndex& index, double ra,
+                   double dec) {
+    const double turn = 2.0 * double(PI_F);
+    ra -= turn * std::floor(ra / turn);
+    const int32_t bin = std::clamp(int32_t(ra / BIN_WIDTH), 0, RA_BINS - 1);
+    bool inside = false;
+    for (int32_t i = index.first[size_t(bin)]; i < index.first[size_t(bin) + 1]; ++i) {
+        const size_t k = size_t(index.segment[size_t(i)]);
+        const double d = raSpan(seg, k);
+        const double t = std::remainder(ra - double(seg[4 * k]), turn);
+        if (!(d > 0 ? (t >= 0 && t < d) : (d < 0 && t >= d && t < 0))) continue;
+        const double dec1 = seg[4 * k + 1], dec2 = seg[4 * k + 3];
+        if (dec1 + (dec2 - dec1) * t / d > dec) inside = !inside;
+    }
+    return inside;
+}
+
+struct Edge {
+    ScreenPoint a, b;
+};
+
+struct UnitVector {
+    double x, y, z;
+};
+
+UnitVector unitVector(double ra, double dec) {
+    return {std::cos(dec) * std::cos(ra), std::cos(dec) * std::sin(ra), std::sin(dec)};
+}
+
+// Whether the short way from right ascension raA to raB crosses the conic
+// chart's seam, half a turn from its centre. Near the apex the two sides of
+// the seam lie close together, so such a segment can be short on the screen
+// and still run the wrong way round.
+bool crossesConicSeam(const SkyProjector& p, double raA, double raB) {
+    if (p.kind != ViewKind::Conic) return false;
+    const double turn = 2.0 * double(PI_F);
+    const double a = std::remainder(double(p.centreRa) - raA, turn);
+    const double b = std::remainder(double(p.centreRa) - raB, turn);
+    return (a < 0) != (b < 0) && std::fabs(a - b) > double(PI_F);
+}
+
+// A segment that the outline leaves out or draws the wrong way round (an end
+// hidden, a seam crossed, or stretched to 500 pixels and more) is followed
+// along its great circle in halves, down to short pieces; the pieces that
+// reach across a seam or out of the field are left out, so that the edges
+// end where the field does.
+constexpr double SHORT_PIECE = 16.0;
+constexpr int32_t PIECE_DEPTH = 24;
+
+struct Piece {
+    double t;
+    UnitVector at;
+    ScreenPoint screen;
+};
+
+void addPieces(const SkyProjector& p, const UnitVector& u, const UnitVector& w, const Piece& a,
+               const Piece& b, int32_t depth, std::vector<Edge>& edges) {
+    if ((a.screen == HIDDEN_POINT && b.screen == HIDDEN_POINT) || depth == 0) return;
+    if (a.screen != HIDDEN_POINT && b.screen != HIDDEN_POINT &&
+        pixelDistanceSquared(a.screen, b.screen) <= SHORT_PIECE * SHORT_PIECE &&
+        !crossesConicSeam(p, std::atan2(a.at.y, a.at.x), std::atan2(b.at.y, b.at.x))) {
+        edges.push_back({a.screen, b.screen});
+        return;
+    }
+    Piece m;
+    m.t = 0.5 * (a.t + b.t);
+    m.at = {u.x + (w.x - u.x) * m.t, u.y + (w.y - u.y) * m.t, u.z + (w.z - u.z) * m.t};
+    double ra = std::atan2(m.at.y, m.at.x);
+    if (ra < 0) ra += 2.0 * double(PI_F);
+    m.screen = project(p, float(ra), float(std::atan2(m.at.z, std::hypot(m.at.x, m.at.y))));
+    addPieces(p, u, w, a, m, depth - 1, edges);
+    addPieces(p, u, w, m, b, depth - 1, edges);
+}
+
+void addSegmentPieces(const SkyProjector& p, const float* seg, ScreenPoint a, ScreenPoint b,
+                      std::vector<Edge>& edges) {
+    const UnitVector u = unitVector(seg[0], seg[1]), w = unitVector(seg[2], seg[3]);
+    addPieces(p, u, w, {0.0, u, a}, {1.0, w, b}, PIECE_DEPTH, edges);
+}
+
+// Fills the inside of the closed outline row by row: on each row, the
+// stretches between the outline's crossings take turns being inside and
+// outside; which of them is inside is read from the sky position in the
+// middle of the widest stretch. Nothing is filled beyond the view's field.
+void fillOutline(AppState& s, const SkyProjector& p, const std::vector<Edge>& edges,
+                 const OutlineIndex& index, Colour colour) {
+    Raster& r = s.raster;
+    Colour* page = r.pages[size_t(r.drawPage)].data();
+    const int32_t w = r.width, h = r.height;
+    if (!page || w <= 0 || h <= 0) return;
+    const int32_t yTop = h - 1 - h / 2, yBottom = -(h / 2);
+    const int32_t xLeft = -(w / 2), xRight = w - 1 - w / 2;
+
+    // Crossings of every row, sorted into rows (from the top).
+    std::vector<int32_t> first(size_t(h) + 1, 0);
+    for (const Edge& e : edges) {
+        const int32_t lo = std::max(std::min(e.a.y, e.b.y), yBottom);
+        const int32_t hi = std::min(std::max(e.a.y, e.b.y) - 1, yTop);
+        for (int32_t y = lo; y <= hi; ++y) ++first[size_t(yTop - y) + 1];
+    }
+    for (int32_t row = 0; row < h; ++row) first[size_t(row) + 1] += first[size_t(row)];
+    std::vector<double> crossings(size_t(first[size_t(h)]));
+    std::vector<int32_t> next(first.begin(), first.end() - 1);
+    for (const Edge& e : edges) {
+        if (e.a.y == e.b.y) continue;
+        const double ax = e.a.x, ay = e.a.y, slope = double(e.b.x - e.a.x) / double(e.b.y - e.a.y);
+        const int32_t lo = std::max(std::min(e.a.y, e.b.y), yBottom);
+        const int32_t hi = std::min(std::max(e.a.y, e.b.y) - 1, yTop);
+        for (int32_t y = lo; y <= hi; ++y)
+            crossings[size_t(next[size_t(yTop - y)]++)] = ax + (double(y) - ay) * slope;
+    }
+
+    std::vector<std::array<double, 2>> spans;
+    std::vector<double> cuts;
+    for (int32_t row = 0; row < h; ++row) {
+        const int32_t y = yTop - row;
+        skyFieldSpans(p, y, xLeft, xRight, spans);
+        if (spans.empty()) continue;
+        double* const rowFirst = crossings.data() + first[size_t(row)];
+        double* const rowEnd = crossings.data() + first[size_t(row) + 1];
+        std::sort(rowFirst, rowEnd);
+        Colour* line = page + size_t(row) * size_t(w);
+        for (const auto& span : spans) {
+            cuts.clear();
+            cuts.push_back(span[0]);
+            for (const double* c = rowFirst; c != rowEnd; ++c)
+                if (*c > span[0] && *c < span[1]) cuts.push_back(*c);
+            cuts.push_back(span[1]);
+            // The three widest stretches vote on whether the first one is
+            // inside: a point a pixel or two from a segment can fall on the
+            // other side of it on the sky than on the screen.
+            size_t widest[3] = {0, 0, 0};
+            size_t voters = 0;
+            for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+                const double width = cuts[i + 1] - cuts[i];
+                size_t at = voters < 3 ? voters++ : 3;
+                while (at > 0 && cuts[widest[at - 1] + 1] - cuts[widest[at - 1]] < width) {
+                    if (at < 3) widest[at] = widest[at - 1];
+                    --at;
+                }
+                if (at < 3) widest[at] = i;
+            }
+            if (voters == 2) voters = 1;  // two that disagree: the wider decides
+            int32_t votes = 0;
+            for (size_t v = 0; v < voters; ++v) {
+                float ra = 0, dec = 0;
+                unprojectPoint(s, float(0.5 * (cuts[widest[v]] + cuts[widest[v] + 1])), float(y), ra, dec);
+                votes += insideOutline(s.milkyWaySegments, index, ra, dec) != (widest[v] % 2 == 1);
+            }
+            const bool firstInside = 2 * votes > int32_t(voters);
+            for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+                if (firstInside != (i % 2 == 0)) continue;
+                const double from = std::ceil(cuts[i]), to = std::floor(cuts[i + 1]);
+                if (from > to) continue;
+                std::fill(line + int64_t(from) + w / 2, line + int64_t(to) + w / 2 + 1, colour);
+            }
+        }
+    }
+}
+
+}  // namespace
+
 void drawMilkyWay(AppState& s) {
     const std::string path = s.dataDir + "mw.dat";
     std::vector<uint8_t> bytes = readFileBytes(path);
@@ -109,15 +336,32 @@ void drawMilkyWay(AppState& s) {
     // every fill inside the disc.
     if (v.viewKind == ViewKind::WholeSky) drawCircle(r, {v.originX, v.originY}, roundToPixel(v.viewScale), colour);
     const std::vector<float>& seg = s.milkyWaySegments;
+    const bool closed = outlineClosed(seg);
+    std::vector<Edge> edges;
     for (size_t k = 0; k + 3 < seg.size(); k += 4) {
         const ScreenPoint a = project(p, seg[k], seg[k + 1]);
         const ScreenPoint b = project(p, seg[k + 2], seg[k + 3]);
-        if (pixelDistanceSquared(a, b) >= 500.0 * 500.0) continue;
+        const bool drawn = pixelDistanceSquared(a, b) < 500.0 * 500.0;
+        if (closed) {
+            if (drawn && !crossesConicSeam(p, seg[k], seg[k + 2]))
+                edges.push_back({a, b});
+            else
+                addSegmentPieces(p, &seg[k], a, b, edges);
+        }
+        if (!drawn) continue;
         // Two pixels thick.
         drawLine(r, a, b, colour);
         drawLine(r, offsetPoint(a, 1, 0), offsetPoint(b, 1, 0), colour);
         drawLine(r, offsetPoint(a, 0, 1), offsetPoint(b, 0, 1), colour);
     }
+    if (closed) {
+        OutlineIndex index;
+        indexOutline(seg, index);
+        fillOutline(s, p, edges, index, colour);
+        return;
+    }
+    // An outline that is not closed (a damaged file) bounds nothing: its
+    // areas are flood-filled from the seed points.
     // In the whole-sky disc a seed below the horizon can only fill the
     // outside of the disc, which the disc's finishing covers again; when the
     // disc lies inside the screen that fill is skipped.

@@ -515,3 +515,107 @@ void mapClick(AppState& s) {
         v.viewKind = ViewKind::Conic;
     }
 }
+
+namespace {
+
+void addSpan(std::vector<std::array<double, 2>>& spans, double a, double b, double xMin,
+             double xMax) {
+    a = std::max(a, xMin);
+    b = std::min(b, xMax);
+    if (!(a <= b)) return;
+    // Pieces that touch are one span.
+    if (!spans.empty() && spans.back()[1] >= a) {
+        spans.back()[1] = std::max(spans.back()[1], b);
+        return;
+    }
+    spans.push_back({a, b});
+}
+
+void discSpan(std::vector<std::array<double, 2>>& spans, double cx, double cy, double radius,
+              double y, double xMin, double xMax) {
+    const double dy = y - cy, h2 = radius * radius - dy * dy;
+    if (h2 < 0) return;
+    const double h = std::sqrt(h2);
+    addSpan(spans, cx - h, cx + h, xMin, xMax);
+}
+
+// The conic chart's sector: declinations from pole to pole, and right
+// ascensions within half a turn of the centre's (the seam). Pieces of the
+// row between the points where it meets the two pole circles and the two
+// seam rays are kept by their midpoints.
+void conicSpans(const SkyProjector& p, double y, double xMin, double xMax,
+                std::vector<std::array<double, 2>>& spans) {
+    const double scale = p.scale, cd = p.centreDec, rho0 = p.rho0, ox = p.originX;
+    const double sign = cd < 0 ? -1.0 : 1.0;
+    const double halfTurn = double(PI_F) * std::fabs(double(p.sinCentre));
+    const double yApex = rho0 - y;
+    const auto inField = [&](double x) {
+        const double u = x - ox;
+        const double rho = sign * std::hypot(u, yApex);
+        const double theta = std::atan2(sign * u, sign * yApex);
+        const double dec = cd - (rho - rho0) / scale;
+        return std::fabs(dec) <= double(HALF_PI_F) && std::fabs(theta) <= halfTurn;
+    };
+    double cuts[8];
+    int n = 0;
+    for (double pole : {double(HALF_PI_F), -double(HALF_PI_F)}) {
+        const double rho = std::fabs(rho0 + scale * (cd - pole));
+        const double h2 = rho * rho - yApex * yApex;
+        if (h2 < 0) continue;
+        cuts[n++] = ox - std::sqrt(h2);
+        cuts[n++] = ox + std::sqrt(h2);
+    }
+    for (double theta : {halfTurn, -halfTurn}) {
+        // The ray from the apex at angle theta (sign u = t sin theta,
+        // sign yApex = t cos theta, t >= 0).
+        const double c = std::cos(theta);
+        if (std::fabs(c) < 1e-12 || sign * yApex * c < 0) continue;
+        cuts[n++] = ox + yApex * std::tan(theta);
+    }
+    for (int i = 1; i < n; ++i)  // at most six cuts: an insertion sort
+        for (int j = i; j > 0 && cuts[j] < cuts[j - 1]; --j) std::swap(cuts[j], cuts[j - 1]);
+    double from = xMin;
+    for (int i = 0; i <= n; ++i) {
+        const double to = i < n ? std::clamp(cuts[i], xMin, xMax) : xMax;
+        if (to > from && inField(0.5 * (from + to))) addSpan(spans, from, to, xMin, xMax);
+        from = std::max(from, to);
+    }
+    if (spans.empty() && inField(xMin)) addSpan(spans, xMin, xMax, xMin, xMax);
+}
+
+}  // namespace
+
+void skyFieldSpans(const SkyProjector& p, int32_t rowY, double xMin, double xMax,
+                   std::vector<std::array<double, 2>>& spans) {
+    spans.clear();
+    const double y = rowY, scale = p.scale, ox = p.originX;
+    const double pi = double(PI_F);
+    switch (p.kind) {
+        case ViewKind::Strip: {
+            const double drop = double(STRIP_HORIZON_Y);
+            if (y < -scale * pi / 2 - drop || y > scale * pi / 2 - drop) return;
+            addSpan(spans, ox - scale * pi, ox + scale * pi, xMin, xMax);
+            return;
+        }
+        case ViewKind::ZenithDisc:
+            discSpan(spans, ox, 0, scale * pi, y, xMin, xMax);
+            return;
+        case ViewKind::Conic:
+            conicSpans(p, y, xMin, xMax, spans);
+            return;
+        case ViewKind::CloseUp: {
+            const double c = 1000.0 / scale;
+            if (c >= pi / 2) {
+                addSpan(spans, xMin, xMax, xMin, xMax);
+                return;
+            }
+            discSpan(spans, ox, 0, scale * std::tan(c), y, xMin, xMax);
+            return;
+        }
+        case ViewKind::WholeSky:
+            discSpan(spans, ox, p.originY, scale, y, xMin, xMax);
+            return;
+        default:
+            return;
+    }
+}

@@ -41,6 +41,14 @@ ExactPoint projectExact(const SkyProjector& p, float ra, float dec);
 // projection computes them.
 void horizontalPosition(const SkyProjector& p, float ra, float dec, float& azimuth,
                         float& altitude);
+// The parts of the screen row at height rowY (ScreenPoint units) on which the
+// projector's view shows the sky, as intervals of x clipped to [xMin, xMax],
+// left to right: the strip's rectangle up to the zenith and the seam behind
+// the viewer, the zenith disc out to the nadir, the conic chart's sector
+// between its poles and seam, the close-up's 1000-pixel field, the whole-sky
+// disc inside its horizon circle.
+void skyFieldSpans(const SkyProjector& p, int32_t rowY, double xMin, double xMax,
+                   std::vector<std::array<double, 2>>& spans);
 int32_t roundToPixel(float v);  // nearest, ties to even; far or undefined values clamped
 void unprojectFromScreen(AppState& s, int32_t pointerX, int32_t pointerY);  // -> cursorRa/Dec, cursorAzimuth/Altitude
 // The sky position (J2000.0) under a screen position given in fractions of a

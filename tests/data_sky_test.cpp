@@ -13,6 +13,7 @@
 
 #include "astro/constants.h"
 #include "platform/platform.h"
+#include "sky_test_helpers.h"
 
 namespace {
 
@@ -259,36 +260,6 @@ TEST(DataSky, ConstellationNames) {
     for (const auto& [latin, slovak] : expected) EXPECT_EQ(slovakOf[latin], slovak) << latin;
 }
 
-// J2000 equatorial to galactic (l, b), radians.
-void galactic(double ra, double dec, double& l, double& b) {
-    static const double m[3][3] = {{-0.0548755604, -0.8734370902, -0.4838350155},
-                                   {0.4941094279, -0.4448296300, 0.7469822445},
-                                   {-0.8676661490, -0.1980763734, 0.4559837762}};
-    const Vec v = unit(ra, dec);
-    const double g[3] = {m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z,
-                         m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
-                         m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z};
-    l = std::atan2(g[1], g[0]);
-    b = std::asin(g[2]);
-}
-
-// Outline edges crossed on the way from the point to the north galactic pole,
-// which lies outside the band: odd means inside the band.
-int crossingsToPole(const std::vector<std::vector<double>>& segs, double ra, double dec) {
-    double l0, b0;
-    galactic(ra, dec, l0, b0);
-    int n = 0;
-    for (size_t k = 0; k < 1261; ++k) {
-        double l1, b1, l2, b2;
-        galactic(segs[k][0], segs[k][1], l1, b1);
-        galactic(segs[k][2], segs[k][3], l2, b2);
-        const double d = std::remainder(l2 - l1, 2 * PI), t = std::remainder(l0 - l1, 2 * PI);
-        if (d == 0 || !((d > 0 && t >= 0 && t < d) || (d < 0 && t <= 0 && t > d))) continue;
-        n += b1 + (b2 - b1) * t / d > b0;
-    }
-    return n;
-}
-
 TEST(DataSky, MilkyWayOutlineAndSeeds) {
     TextItems t;
     ASSERT_TRUE(openTextItems(t, dataPath("mw.dat")));
@@ -298,6 +269,7 @@ TEST(DataSky, MilkyWayOutlineAndSeeds) {
     for (auto& s : seeds)
         for (double& v : s) v = readNumber(t);
     EXPECT_TRUE(atEnd(t));
+    const skytest::GalacticOutline outline = skytest::galacticOutline(segs);
 
     for (const auto& s : segs) {
         EXPECT_TRUE(s[0] >= 0 && s[0] < 2 * PI && s[2] >= 0 && s[2] < 2 * PI);
@@ -307,13 +279,13 @@ TEST(DataSky, MilkyWayOutlineAndSeeds) {
     // Closed rings: an open outline would let the fill flood the sky.
     EXPECT_GE(closedLoops(segs, segs.size()).size(), 3u);
 
-    for (const auto& s : seeds) EXPECT_EQ(crossingsToPole(segs, s[0], s[1]) % 2, 1) << s[0] << " " << s[1];
+    for (const auto& s : seeds) EXPECT_EQ(skytest::crossingsToGalacticPole(outline, s[0], s[1]) % 2, 1) << s[0] << " " << s[1];
     // Probes: the Scutum star cloud is in the band; the Coalsack is a hole in
     // it; Polaris and the Virgo cluster are far outside.
-    EXPECT_EQ(crossingsToPole(segs, 280.5 * DEG, -6.0 * DEG) % 2, 1);
-    EXPECT_EQ(crossingsToPole(segs, 192.6 * DEG, -62.7 * DEG) % 2, 0);
-    EXPECT_EQ(crossingsToPole(segs, 37.95 * DEG, 89.26 * DEG) % 2, 0);
-    EXPECT_EQ(crossingsToPole(segs, 187.7 * DEG, 12.4 * DEG) % 2, 0);
+    EXPECT_EQ(skytest::crossingsToGalacticPole(outline, 280.5 * DEG, -6.0 * DEG) % 2, 1);
+    EXPECT_EQ(skytest::crossingsToGalacticPole(outline, 192.6 * DEG, -62.7 * DEG) % 2, 0);
+    EXPECT_EQ(skytest::crossingsToGalacticPole(outline, 37.95 * DEG, 89.26 * DEG) % 2, 0);
+    EXPECT_EQ(skytest::crossingsToGalacticPole(outline, 187.7 * DEG, 12.4 * DEG) % 2, 0);
 }
 
 TEST(DataSky, ObjectOutlines) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -74,6 +75,46 @@ inline double angularDistance(double ra1, double dec1, double ra2, double dec2) 
     if (c > 1) c = 1;
     if (c < -1) c = -1;
     return std::acos(c);
+}
+
+// The Milky Way outline in galactic coordinates, and the count of its
+// segments crossed on the way from a J2000.0 position to the north galactic
+// pole, which lies outside the band: odd means inside. (A reference of its
+// own: the program counts toward the celestial pole.)
+struct GalacticOutline {
+    std::vector<std::array<double, 4>> lb;  // l1, b1, l2, b2 per segment
+};
+inline void galactic(double ra, double dec, double& l, double& b) {
+    static const double m[3][3] = {{-0.0548755604, -0.8734370902, -0.4838350155},
+                                   {0.4941094279, -0.4448296300, 0.7469822445},
+                                   {-0.8676661490, -0.1980763734, 0.4559837762}};
+    const double v[3] = {std::cos(dec) * std::cos(ra), std::cos(dec) * std::sin(ra), std::sin(dec)};
+    double g[3];
+    for (int i = 0; i < 3; ++i) g[i] = m[i][0] * v[0] + m[i][1] * v[1] + m[i][2] * v[2];
+    l = std::atan2(g[1], g[0]);
+    b = std::asin(g[2]);
+}
+inline GalacticOutline galacticOutline(const std::vector<std::vector<double>>& segs) {
+    GalacticOutline out;
+    for (const auto& s : segs) {
+        std::array<double, 4> g{};
+        galactic(s[0], s[1], g[0], g[1]);
+        galactic(s[2], s[3], g[2], g[3]);
+        out.lb.push_back(g);
+    }
+    return out;
+}
+inline int crossingsToGalacticPole(const GalacticOutline& outline, double ra, double dec) {
+    constexpr double TURN = 6.283185307179586;
+    double l0, b0;
+    galactic(ra, dec, l0, b0);
+    int n = 0;
+    for (const auto& [l1, b1, l2, b2] : outline.lb) {
+        const double d = std::remainder(l2 - l1, TURN), t = std::remainder(l0 - l1, TURN);
+        if (d == 0 || !((d > 0 && t >= 0 && t < d) || (d < 0 && t <= 0 && t > d))) continue;
+        n += b1 + (b2 - b1) * t / d > b0;
+    }
+    return n;
 }
 
 }  // namespace skytest
