@@ -151,6 +151,13 @@ float degrees(float radians) { return radians / DEG_TO_RAD_F; }
 // Sun, Moon, planets: lock targets and the rows of objectNames.
 int32_t lockTargetOfBody(int32_t body) { return body + LockTarget::BODY_OFFSET; }
 
+// Jupiter's four large moons: Slovak names, mean magnitudes at opposition.
+struct JupiterMoonName {
+    const char* name;
+    float magnitude;
+};
+const JupiterMoonName kJupiterMoons[4] = {{"Io", 5.0f}, {"Eur,opa", 5.3f}, {"Ganymedes", 4.6f}, {"Kallisto", 5.7f}};
+
 const char* const kEnglishBodies[] = {"sun", "mercury", "venus", "mars", "jupiter", "saturn", "uranus", "neptune"};
 
 // Approximate visual magnitudes (Meeus, Astronomical Algorithms, ch. 41).
@@ -184,6 +191,10 @@ float moonMagnitude(const AppState& s) {
 // The place (J2000 radians) of the picked object at the frame's instant.
 bool pickedPlace(const AppState& s, const PickedObject& p, float& ra, float& dec) {
     switch (p.kind) {
+        case PickKind::JupiterMoon:  // arcminutes from the planet at most
+            ra = s.bodyRa[Body::Jupiter];
+            dec = s.bodyDec[Body::Jupiter];
+            return s.bodyComputed[Body::Jupiter];
         case PickKind::Sun:
         case PickKind::Planet:
             ra = s.bodyRa[size_t(p.index)];
@@ -253,6 +264,10 @@ void describe(const AppState& s, const PickedObject& p, std::string& name, std::
             name = s.objectNames[size_t(p.index + 4)];
             kind = "plan,eta";
             return;
+        case PickKind::JupiterMoon:
+            name = kJupiterMoons[p.index].name;
+            kind = "mesiac plan,ety";
+            return;
         case PickKind::Comet:
             name = s.cometName[size_t(p.index)];
             kind = "kom,eta";
@@ -281,6 +296,7 @@ float pickedMagnitude(const AppState& s, const PickedObject& p) {
         case PickKind::Moon: return moonMagnitude(s);
         case PickKind::Planet: return planetMagnitude(s, p.index);
         case PickKind::Comet: return s.cometMagnitude[size_t(p.index)];
+        case PickKind::JupiterMoon: return kJupiterMoons[p.index].magnitude;
         default: return p.magnitude;
     }
 }
@@ -368,7 +384,31 @@ Candidate pickAtPointer(AppState& s) {
             if (!s.bodyComputed[size_t(k)]) continue;
             o.kind = PickKind::Planet;
             o.index = k;
-            consider(best, o, project(p, s.bodyRa[size_t(k)], s.bodyDec[size_t(k)]), 5.0f, planetMagnitude(s, k), s);
+            // Symbols are 5 pixels in radius; a planet's true disc, once drawn, may be larger.
+            const double solarRadii[8] = {1, 0.0035, 0.0087, 0.0049, 0.1, 0.086, 0.037, 0.035};
+            const float disc = s.bodyEarthDistance[size_t(k)] > 0
+                                   ? float(solarRadii[k] * s.sunRadiusPx / s.bodyEarthDistance[size_t(k)])
+                                   : 0.0f;
+            consider(best, o, project(p, s.bodyRa[size_t(k)], s.bodyDec[size_t(k)]), std::max(5.0f, disc),
+                     planetMagnitude(s, k), s);
+        }
+        // The moons are drawn beside Jupiter's disc once it is large enough
+        // (as the body layer decides); one behind the disc is hidden.
+        if (s.bodyComputed[Body::Jupiter] && s.bodyEarthDistance[Body::Jupiter] > 0) {
+            const int32_t rJ = roundToPixel(float(0.1 * s.sunRadiusPx / s.bodyEarthDistance[Body::Jupiter]));
+            if (s.view.zoomLevel > 15 && rJ >= 5) {
+                const ScreenPoint centre = project(p, s.bodyRa[Body::Jupiter], s.bodyDec[Body::Jupiter]);
+                const auto moons = galileanSatellites(s, rJ);
+                for (int32_t i = 0; i < 4; ++i) {
+                    const ScreenPoint at{centre.x + roundToPixel(float(moons[size_t(i)].dx)),
+                                         centre.y + roundToPixel(float(moons[size_t(i)].dy))};
+                    if (moons[size_t(i)].cosU < 0 && std::hypot(float(at.x - centre.x), float(at.y - centre.y)) <= float(rJ))
+                        continue;
+                    o.kind = PickKind::JupiterMoon;
+                    o.index = i;
+                    consider(best, o, at, 1.0f, kJupiterMoons[i].magnitude, s);
+                }
+            }
         }
         if (f.showComets)
             for (int32_t k = 1; k <= s.cometCount && k <= 10; ++k) {
@@ -868,6 +908,6 @@ void drawInfoBox(AppState& s) {
         }
     }
     const int32_t left = -s.screenWidth / 2 + 8 * (column - 1), top = s.screenHeight / 2 - 14 * (row - 1);
-    drawBox(r, {left, top}, {left + 8 * width - 1, top - 14 * height + 1}, BOX_FRAME);
+    drawBox(r, {left - 1, top + 1}, {left + 8 * width, top - 14 * height}, BOX_FRAME);
     setTextColours(r, r.textForeground, 0x000000);
 }

@@ -256,7 +256,7 @@ struct NameCatalogue {
 // so the box follows a moving body.
 namespace PickKind {
 enum : int32_t { None = 0, Star = 1, Sun = 2, Moon = 3, Planet = 4, Comet = 5, DeepSky = 6,
-                 Radiant = 7, Constellation = 8 };
+                 Radiant = 7, Constellation = 8, JupiterMoon = 9 };
 }
 struct PickedObject {
     int32_t kind = PickKind::None;

@@ -290,9 +290,14 @@ void drawNameLabels(AppState& s) {
         };
         body(s.bodyRa[0], s.bodyDec[0], s.objectNames[3], s.sunRadiusPx);
         body(s.moonRa, s.moonDec, s.objectNames[4], s.moonDiscRadius);
-        for (int32_t k = 1; k <= 7; ++k)
-            if (s.bodyComputed[size_t(k)])
-                body(s.bodyRa[size_t(k)], s.bodyDec[size_t(k)], s.objectNames[size_t(k + 4)], 3);
+        // Planet symbols are 5 pixels in radius; a true disc, once drawn, may be larger.
+        const double solarRadii[8] = {1, 0.0035, 0.0087, 0.0049, 0.1, 0.086, 0.037, 0.035};
+        for (int32_t k = 1; k <= 7; ++k) {
+            if (!s.bodyComputed[size_t(k)]) continue;
+            const float d = s.bodyEarthDistance[size_t(k)];
+            const int32_t disc = d > 0 ? roundToPixel(float(solarRadii[k] * s.sunRadiusPx / d)) : 0;
+            body(s.bodyRa[size_t(k)], s.bodyDec[size_t(k)], s.objectNames[size_t(k + 4)], std::max(5, disc));
+        }
     }
     if (s.flags.showStars && s.names.loaded) {
         setTextColours(r, starColour, TRANSPARENT);

@@ -8,6 +8,9 @@
 #include <string>
 
 #include "batch_helpers.h"
+#include "catalog/catalog.h"
+#include "render/render.h"
+#include "sky_test_helpers.h"
 
 namespace {
 
@@ -110,20 +113,24 @@ TEST(Identify, RightClickNamesTheObjectDrawnThere) {
         const char* find;  // "" for the default view
         const char* pixel;
         bool objects;
+        int wheel;  // wheel notches in after the find
         const char* name;
         const char* kind;
     };
     const Case cases[] = {
-        {"", "227 542", false, "Betelgeuse", "hviezda"},
-        {"jupiter", "959 539", false, "Jupiter", "plan,eta"},
-        {"m42", "959 539", true, "M 42", "hmlovina"},
-        {"moon", "959 539", false, "Mesiac", "mesiac"},
-        {"", "1200 300", false, "Ryby", "s,uhvezdie"},  // empty sky: its constellation
+        {"", "227 542", false, 0, "Betelgeuse", "hviezda"},
+        {"jupiter", "959 539", false, 0, "Jupiter", "plan,eta"},
+        {"jupiter", "894 568", false, 16, "Eur,opa", "mesiac plan,ety"},  // zoom level 34
+        {"m42", "959 539", true, 0, "M 42", "hmlovina"},
+        {"moon", "959 539", false, 0, "Mesiac", "mesiac"},
+        {"", "1200 300", false, 0, "Ryby", "s,uhvezdie"},  // empty sky: its constellation
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string script = kStart + (c.objects ? kObjectsOn : "");
         if (*c.find) script += std::string("key F3\nline ") + c.find + "\npass\nkey Esc\npass\n";
+        script += "mouse " + kCentre + "\n";
+        for (int k = 1; k <= c.wheel; ++k) script += "wheel " + std::to_string(k) + "\npass\n";
         script += "print infoBoxShown\n";
         script += std::string("mouse ") + c.pixel + " 2\npass\nmouse " + c.pixel + "\npass\n";
         script += "print identifiedName identifiedKind identifiedMagnitude infoBoxShown\n";
@@ -173,4 +180,51 @@ TEST(Labels, KeyATogglesThem) {
     EXPECT_EQ(value(r.out, "labelsShown", 0), "1");
     EXPECT_EQ(value(r.out, "labelsShown", 1), "0");
     EXPECT_EQ(value(r.out, "labelsShown", 2), "1");
+}
+
+// Labels never overprint each other: the brightest object keeps its label.
+// A close-up on M 31 (zoom level 2, 18 pixels a degree) puts M 32 and M 110
+// within a label's height of it; two named stars 0.1 degree apart leave only
+// the brighter one's name, a third far off keeps its own.
+TEST(Labels, OverlappingLabelsLeaveTheBrighterOne) {
+    auto s = skytest::makeState(800, 600);
+    skytest::ScratchDir dir("labels");
+    const double k = M_PI / 180;
+    char mes[512];
+    std::snprintf(mes, sizeof mes,
+                  "32,%.7f,%.7f,2,2,8.1,\"g\",0\n110,%.7f,%.7f,5,3,8.0,\"g\",0\n31,%.7f,%.7f,50,20,3.4,\"g\",35\n",
+                  10.674 * k, 40.865 * k, 10.092 * k, 41.685 * k, 10.685 * k, 41.269 * k);
+    dir.write("mes.dat", mes);
+    dir.write("nazvy.dat",
+              "S,20.00000,40.00000,2.0,1,\"Faint\",\"\",\"\",\"\",\"And\"\n"
+              "S,20.10000,40.00000,1.0,2,\"Bright\",\"\",\"\",\"\",\"And\"\n"
+              "S,15.00000,44.00000,2.5,3,\"Other\",\"\",\"\",\"\",\"And\"\n");
+    s->dataDir = dir.dir();
+    readNameCatalogue(*s);
+    ASSERT_TRUE(s->names.loaded);
+    ViewState& v = s->view;
+    v.viewKind = ViewKind::CloseUp;
+    v.zoomLevel = 2;
+    v.orientationMode = Orientation::NorthUp;
+    v.centreRa = v.cullCentreRa = float(14 * k);
+    v.centreDec = v.cullCentreDec = float(41 * k);
+    v.viewScale = 1020;
+    v.magLimit = 7;
+    s->flags.showBodies = false;
+
+    drawObjects(*s);
+    ASSERT_EQ(s->labelBoxes.size(), 1u);
+    const ScreenPoint m31 = project(makeProjector(*s), float(10.685 * k), float(41.269 * k));
+    EXPECT_GT(s->labelBoxes[0].left, m31.x);
+    EXPECT_LT(s->labelBoxes[0].left, m31.x + 60);
+
+    drawNameLabels(*s);
+    ASSERT_EQ(s->labelBoxes.size(), 3u);
+    const ScreenPoint bright = project(makeProjector(*s), float(20.1 * k), float(40.0 * k));
+    EXPECT_NEAR(s->labelBoxes[1].left, bright.x, 12);
+    for (size_t i = 0; i < s->labelBoxes.size(); ++i)
+        for (size_t j = i + 1; j < s->labelBoxes.size(); ++j) {
+            const LabelBox &a = s->labelBoxes[i], &b = s->labelBoxes[j];
+            EXPECT_FALSE(a.left <= b.right && b.left <= a.right && a.bottom <= b.top && b.bottom <= a.top);
+        }
 }
