@@ -179,6 +179,7 @@ void applySelectedSite(AppState& s) {
         site.zoneName = e.zoneName;
         site.otherZoneName = e.summerZoneName;
         site.siteIndex = i;
+        site.summerRuleKnown = false;  // the next update takes the zone in force
     }
 }
 
