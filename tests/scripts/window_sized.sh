@@ -32,4 +32,4 @@ if kill -0 "$app" 2>/dev/null; then echo "Esc did not end the program"; exit 1; 
 wait "$app"; code=$?
 app=""
 echo "exit code $code"
-[ "$code" -eq 0 ]
+[ "$code" -eq 0 ] || { cat "$work/out.log"; exit 1; }
