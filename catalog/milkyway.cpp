@@ -122,6 +122,9 @@ constexpr double BIN_WIDTH = 2.0 * double(PI_F) / RA_BINS;
 struct OutlineIndex {
     std::vector<int32_t> first;     // RA_BINS + 1 offsets into `segment`
     std::vector<int32_t> segment;   // segment numbers, bin after bin
+    // Per segment: start, signed span of right ascension the short way
+    // round, start and change of declination.
+    std::vector<std::array<double, 4>> spans;
 };
 
 // The signed difference of right ascension from segment k's start to its
@@ -134,8 +137,10 @@ void indexOutline(const std::vector<float>& seg, OutlineIndex& index) {
     const size_t n = seg.size() / 4;
     std::vector<std::array<int32_t, 2>> bins(n);
     index.first.assign(RA_BINS + 1, 0);
+    index.spans.resize(n);
     for (size_t k = 0; k < n; ++k) {
         const double ra = seg[4 * k], d = raSpan(seg, k);
+        index.spans[k] = {ra, d, double(seg[4 * k + 1]), double(seg[4 * k + 3]) - double(seg[4 * k + 1])};
         const double lo = std::floor(std::fmin(ra, ra + d) / BIN_WIDTH);
         const double hi = std::floor(std::fmax(ra, ra + d) / BIN_WIDTH);
         // A malformed record (no number, or a far-away one) is left out.
@@ -158,19 +163,18 @@ void indexOutline(const std::vector<float>& seg, OutlineIndex& index) {
 // from it up to the north celestial pole, which lies outside the Milky Way,
 // crosses the outline an odd number of times. A segment counts when the
 // position's right ascension lies in its half-open span.
-bool insideOutline(const std::vector<float>& seg, const OutlineIndex& index, double ra,
-                   double dec) {
-    const double turn = 2.0 * double(PI_F);
+bool insideOutline(const OutlineIndex& index, double ra, double dec) {
+    const double pi = double(PI_F), turn = 2.0 * pi;
     ra -= turn * std::floor(ra / turn);
     const int32_t bin = std::clamp(int32_t(ra / BIN_WIDTH), 0, RA_BINS - 1);
     bool inside = false;
     for (int32_t i = index.first[size_t(bin)]; i < index.first[size_t(bin) + 1]; ++i) {
-        const size_t k = size_t(index.segment[size_t(i)]);
-        const double d = raSpan(seg, k);
-        const double t = std::remainder(ra - double(seg[4 * k]), turn);
+        const auto& [ra1, d, dec1, change] = index.spans[size_t(index.segment[size_t(i)])];
+        double t = ra - ra1;  // within a turn of the span's start
+        if (t > pi) t -= turn;
+        if (t <= -pi) t += turn;
         if (!(d > 0 ? (t >= 0 && t < d) : (d < 0 && t >= d && t < 0))) continue;
-        const double dec1 = seg[4 * k + 1], dec2 = seg[4 * k + 3];
-        if (dec1 + (dec2 - dec1) * t / d > dec) inside = !inside;
+        if (dec1 + change * t / d > dec) inside = !inside;
     }
     return inside;
 }
@@ -305,7 +309,7 @@ void fillOutline(AppState& s, const SkyProjector& p, const std::vector<Edge>& ed
             for (size_t v = 0; v < voters; ++v) {
                 float ra = 0, dec = 0;
                 unprojectPoint(s, float(0.5 * (cuts[widest[v]] + cuts[widest[v] + 1])), float(y), ra, dec);
-                votes += insideOutline(s.milkyWaySegments, index, ra, dec) != (widest[v] % 2 == 1);
+                votes += insideOutline(index, ra, dec) != (widest[v] % 2 == 1);
             }
             const bool firstInside = 2 * votes > int32_t(voters);
             for (size_t i = 0; i + 1 < cuts.size(); ++i) {
