@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/app.h"
+#include "astro/astro.h"
 
 namespace {
 
@@ -58,6 +59,24 @@ bool platformDate(const std::string& iso, std::string& out) {
     return true;
 }
 
+// "YYYY-MM-DD" "HH:MM:SS" (UT) -> seconds from 1970-01-01 00:00:00.
+bool wallClock(const std::vector<std::string>& args, int64_t& seconds) {
+    if (args.size() != 2) return false;
+    const std::string& d = args[0];
+    const std::string& t = args[1];
+    std::string ignored;
+    if (!platformDate(d, ignored) || t.size() != 8 || t[2] != ':' || t[5] != ':') return false;
+    for (size_t i : {0, 1, 3, 4, 6, 7})
+        if (t[i] < '0' || t[i] > '9') return false;
+    const int32_t month = std::stoi(d.substr(5, 2)), day = std::stoi(d.substr(8, 2));
+    const int32_t hour = std::stoi(t.substr(0, 2)), minute = std::stoi(t.substr(3, 2)),
+                  second = std::stoi(t.substr(6, 2));
+    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 59)
+        return false;
+    seconds = daysFromCivil(std::stoll(d.substr(0, 4)), month, day) * 86400 + hour * 3600 + minute * 60 + second;
+    return true;
+}
+
 std::string check(const Command& c) {
     const size_t n = c.args.size();
     long long v = 0;
@@ -76,6 +95,10 @@ std::string check(const Command& c) {
     if (c.name == "today") {
         std::string d;
         return n == 1 && platformDate(c.args[0], d) ? "" : "today needs YYYY-MM-DD";
+    }
+    if (c.name == "now") {
+        int64_t seconds = 0;
+        return wallClock(c.args, seconds) ? "" : "now needs YYYY-MM-DD HH:MM:SS";
     }
     if (c.name == "key") {
         std::string code;
@@ -172,6 +195,8 @@ int runBatchScript(std::istream& in, const std::string& dataDirDefault,
             s.dataDir = dir;
         } else if (c.name == "today") {
             platformDate(c.args[0], s.platform.today);
+        } else if (c.name == "now") {
+            s.platform.wallClockSet = wallClock(c.args, s.platform.wallClock);
         } else if (c.name == "key") {
             std::string code;
             keyCode(c.args[0], code);

@@ -93,6 +93,7 @@ Table makeTable() {
     SCALAR("selectedField", s.clock.selectedField);
     SCALAR("timeStep", s.clock.timeStep);
     SCALAR("clockRunning", s.clock.clockRunning);
+    SCALAR("liveClock", s.clock.liveClock);
     SCALAR("deltaT", s.clock.deltaT);
     SCALAR("calcDay", s.clock.calcDay);
     SCALAR("calcMonth", s.clock.calcMonth);
@@ -149,6 +150,8 @@ Table makeTable() {
     SCALAR("brightSky", s.flags.brightSky);
     SCALAR("moonPictureMode", s.flags.moonPictureMode);
     SCALAR("cometIndex", s.flags.cometIndex);
+    SCALAR("starColours", s.flags.starColours);
+    SCALAR("daylightLimit", s.flags.daylightLimit);
     // bodies
     ARRAY("bodyRa", 0, 7, s.bodyRa[size_t(i)]);
     ARRAY("bodyDec", 0, 7, s.bodyDec[size_t(i)]);

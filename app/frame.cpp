@@ -24,7 +24,7 @@ int32_t parseDatePart(const std::string& date, size_t from, size_t length) {
 const char* const kDataFiles[] = {
     "ic.dat",  "suhv.dat",   "hranice.dat", "kat1.dat", "kat2.dat", "showers.tab",
     "const.txt", "grabc.bmp", "planet.dat", "komety.dat", "mw.dat",  "obj.dat",
-    "mes.dat", "mesiac1.bmp", "mesiac2.bmp", "nazvy.dat"};
+    "mes.dat", "mesiac1.bmp", "mesiac2.bmp", "nazvy.dat", "kat1bv.dat", "kat2bv.dat"};
 
 void reportDataFile(AppState& s, const std::string& name, const std::string& path) {
     switch (fileAccess(path)) {
@@ -73,6 +73,25 @@ int32_t& clockField(AppState& s, int32_t k) {
         case ClockField::Minute: return s.clock.clockMinute;
         default: return s.clock.clockSecond;
     }
+}
+
+void settleClock(AppState& s) {
+    normaliseClock(s);
+    computeTime(s);
+    SkyClock& c = s.clock;
+    c.clockDay = c.calcDay;
+    c.clockMonth = c.calcMonth;
+    c.clockYear = c.calcYear;
+    c.clockHour = c.calcHour;
+    c.clockMinute = c.calcMinute;
+    c.clockSecond = c.calcSecond;
+}
+
+ClockSetting clockSetting(const AppState& s) {
+    const SkyClock& c = s.clock;
+    return {{c.clockDay, c.clockMonth, c.clockYear, c.clockHour, c.clockMinute, c.clockSecond},
+            c.timeStep,
+            c.clockRunning};
 }
 
 void startUp(AppState& s) {
@@ -176,12 +195,27 @@ PassResult handleInput(AppState& s) {
     if (messageEnded) s.findMessage.clear();
 
     // Handlers in their fixed order; the first that acts asks for a redraw.
+    const ClockSetting before = clockSetting(s);
+    const bool wasLive = s.clock.liveClock;
     auto acted = [&s](bool handled) { return handled || s.programEnded; };
-    if (acted(handleClicks(s)) || acted(handleKeys(s)) || acted(timeButtonClick(s)) ||
+    const bool handled =
+        acted(handleClicks(s)) || acted(handleKeys(s)) || acted(timeButtonClick(s)) ||
         (!s.clock.clockRunning &&
          (acted(objectInputClick(s)) || acted(showerListClick(s)) || acted(siteListClick(s)))) ||
-        acted(mapClickAndWheel(s)) || acted(identifyClick(s)) || boxClosed || messageEnded) {
-        return s.programEnded ? PassResult::Exit : PassResult::Update;
+        acted(mapClickAndWheel(s)) || acted(identifyClick(s)) || boxClosed || messageEnded;
+    // Whatever changed a clock field, the step, the direction or the running
+    // of the clock takes the clock out of live mode.
+    if (wasLive && s.clock.liveClock && !(clockSetting(s) == before)) s.clock.liveClock = false;
+    if (handled) return s.programEnded ? PassResult::Exit : PassResult::Update;
+
+    // Live mode redraws only when the computer's clock has reached another
+    // second; in between the pass is idle.
+    if (s.clock.liveClock) {
+        const int64_t now = wallClockSeconds(s.platform);
+        if (now == s.clock.liveSecond) return PassResult::Idle;
+        setLiveClock(s, now);
+        s.clockStepOnly = true;
+        return PassResult::Update;
     }
 
     // Idle rule: a running clock steps its selected field.
@@ -198,7 +232,8 @@ void updateFrame(AppState& s) {
     // event asked for. The running clock's own step does not count, or a
     // submenu could never be used while the clock runs: the pointer cannot
     // reach an item without a step in between.
-    if (!s.clockStepOnly) s.menuIndex = MenuEntry::None;
+    const bool stepOnly = s.clockStepOnly;
+    if (!stepOnly) s.menuIndex = MenuEntry::None;
     s.clockStepOnly = false;
     setTextColours(s.raster, s.raster.textForeground, 0x000000);
 
@@ -229,15 +264,11 @@ void updateFrame(AppState& s) {
         s.view.viewRotation = 0;
     }
 
-    normaliseClock(s);
-    computeTime(s);
-    SkyClock& c = s.clock;
-    c.clockDay = c.calcDay;
-    c.clockMonth = c.calcMonth;
-    c.clockYear = c.calcYear;
-    c.clockHour = c.calcHour;
-    c.clockMinute = c.calcMinute;
-    c.clockSecond = c.calcSecond;
+    settleClock(s);
+    // A running or live clock keeps the instant across a change of summer
+    // time (02:00 SEC becomes 03:00 SELC); an edited clock keeps the time of
+    // day that was set and only takes the zone in force then.
+    followSummerTime(s, stepOnly || s.clock.liveClock);
 
     computePlanets(s);
     if (f.showComets) computeComets(s);

@@ -178,6 +178,18 @@ bool handleKeys(AppState& s) {
         selectNextComet(s);
         return true;
     }
+    if (isLetter(key, 'l')) {
+        toggleLiveClock(s);
+        return true;
+    }
+    if (isLetter(key, 'b')) {
+        f.starColours = !f.starColours;
+        return true;
+    }
+    if (isLetter(key, 'd')) {
+        f.daylightLimit = !f.daylightLimit;
+        return true;
+    }
     if (key == kLeft || key == kRight) {
         s.clock.selectedField += key == kRight ? 1 : -1;
         return true;

@@ -26,7 +26,7 @@ void drawSkyFrame(AppState& s) {
     // Without clearing, the previous picture stays under the new one (trails).
     if (s.clearEachFrame) clearSkyPage(s);
     drawSkyBackground(s);
-    if (f.showMilkyWay && detail) drawMilkyWay(s);
+    if (f.showMilkyWay && detail && milkyWayInDaylight(s)) drawMilkyWay(s);
     drawAltitudeGuide(s);
     if (f.showGrid && detail) drawGrid(s);
     if (f.showBoundaries && detail) drawBoundaries(s);

@@ -103,6 +103,13 @@ struct ObserverSite {
     int32_t spareValueB = 0;
     std::array<std::array<int32_t, 2>, 4001> horizonProfile{};
     float siteHeight = 568.0f;  // metres, the same for every site
+    // Summer time by the European rule, for a stored site with a summer zone:
+    // the rule's answer at the last update, for the site it was taken for.
+    // A hand swap of the zones lasts until that answer changes; a new site
+    // (or none known yet) takes the rule's zone at once.
+    bool summerRuleKnown = false;
+    bool summerRuleSummer = false;
+    int32_t summerRuleSite = 0;
 };
 
 struct SkyClock {
@@ -111,6 +118,11 @@ struct SkyClock {
     int32_t selectedField = ClockField::Hour;
     int32_t timeStep = 1;
     bool clockRunning = false;
+    // Live mode: the clock follows the computer's clock, redrawn when the
+    // shown second changes; liveSecond is the wall-clock second (UT, from
+    // 1970) last set into the fields.
+    bool liveClock = false;
+    int64_t liveSecond = 0;
     float deltaT = 0.0007754629629629629f;  // TT - UT, days (67 s)
     // Working copies that computeTime reads (and normalises).
     int32_t calcDay = 1, calcMonth = 1, calcYear = 2000;
@@ -172,6 +184,11 @@ struct DisplayFlags {
     bool brightSky = true;
     int32_t moonPictureMode = MoonPicture::Outline;
     int32_t cometIndex = 1;
+    // Stars coloured by their B-V index (dark schemes only).
+    bool starColours = true;
+    // Daylight and twilight hide the fainter stars and planets and the Milky
+    // Way (natural sky colour only).
+    bool daylightLimit = true;
 };
 
 struct ShowerRecord {
@@ -368,6 +385,9 @@ struct AppState {
     std::array<std::array<int32_t, 19>, 36> starZoneIndex{};
     std::FILE* northCatalogue = nullptr;  // kat1.dat
     std::FILE* southCatalogue = nullptr;  // kat2.dat
+    // B-V codes of the catalogues' records, one byte each in record order
+    // (kat1bv.dat, kat2bv.dat); empty when missing or not matching.
+    std::vector<uint8_t> northColourCodes, southColourCodes;
     std::array<std::array<float, 4>, 753> figureSegments{};   // suhv.dat, rows 1..752
     std::array<std::array<float, 3>, 807> boundaryArcs{};     // hranice.dat, rows 1..806
     struct ConstellationName {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/app.h"
+#include "astro/astro.h"
 #include "astro/constants.h"
 #include "textui/textui.h"
 
@@ -15,6 +16,11 @@ namespace {
 constexpr Colour kPanel = 0x00C8FA;
 constexpr Colour kSelected = 0xF03200;
 constexpr Colour kButton = 0x009600;
+constexpr Colour kLiveMarker = 0x00DC00;
+constexpr int64_t SECONDS_PER_HOUR = 3600;
+// Standard zones that keep European summer time (WET, CET, EET).
+constexpr int32_t EUROPE_WESTERN_ZONE = 0;
+constexpr int32_t EUROPE_EASTERN_ZONE = 2;
 
 // Text column offset of clock fields 1..6; field k is printed at offset + 2.
 constexpr int32_t kFieldColumn[7] = {0, 0, 4, 7, 14, 17, 20};
@@ -104,6 +110,12 @@ void drawTimePanel(AppState& s) {
     }
     setTextColour(r, kPanel);
     printAt(r, 2, 25, s.site.zoneName);
+    if (c.liveClock) {
+        // A green dot in the blank cell between the seconds and the zone.
+        const ScreenPoint centre{-s.screenWidth / 2 + 8 * 23 + 4, s.screenHeight / 2 - 14 - 7};
+        drawCircle(r, centre, 2, kLiveMarker);
+        floodFill(r, centre, kLiveMarker, kLiveMarker);
+    }
     if (s.time.weekday >= 1 && s.time.weekday <= 7)
         drawMarkedText(r, s.weekdayNames[size_t(s.time.weekday)], 2, 31, s.screenWidth,
                        s.screenHeight, 0, 200, 250);
@@ -196,4 +208,66 @@ bool timeButtonClick(AppState& s) {
         return true;
     }
     return false;
+}
+
+void followSummerTime(AppState& s, bool keepInstant) {
+    ObserverSite& site = s.site;
+    const int32_t index = site.siteIndex;
+    if (index < 1 || index > 5 || site.siteList[size_t(index)].summerZoneName.empty()) {
+        site.summerRuleKnown = false;
+        return;
+    }
+    const SiteEntry& entry = site.siteList[size_t(index)];
+    const int32_t standard = entry.zoneOffset;
+    // The European rule only where it holds: the western, central and
+    // eastern European zones, north of the equator (a site in Sydney keeps
+    // its zones as set by hand).
+    if (standard < EUROPE_WESTERN_ZONE || standard > EUROPE_EASTERN_ZONE || site.latitude < 0) {
+        site.summerRuleKnown = false;
+        return;
+    }
+    double instant = s.time.jdUT;
+    if (!keepInstant) instant += double(site.zoneOffset - standard) / 24.0;
+    const bool summer = europeanSummerTime(instant);
+    if (site.summerRuleKnown && site.summerRuleSite == index && site.summerRuleSummer == summer) return;
+    site.summerRuleKnown = true;
+    site.summerRuleSite = index;
+    site.summerRuleSummer = summer;
+
+    const int32_t offset = summer ? standard + 1 : standard;
+    const std::string& name = summer ? entry.summerZoneName : entry.zoneName;
+    if (site.zoneOffset == offset && site.zoneName == name) return;
+    const int32_t shift = keepInstant ? offset - site.zoneOffset : 0;
+    site.zoneName = name;
+    site.zoneOffset = offset;
+    site.otherZoneName = summer ? entry.zoneName : entry.summerZoneName;
+    site.otherZoneOffset = summer ? standard : standard + 1;
+    s.clock.clockHour += shift;
+    settleClock(s);  // the time scales with the new zone
+}
+
+void setLiveClock(AppState& s, int64_t utSeconds) {
+    const CivilTime t = civilFromSeconds(utSeconds + int64_t(s.site.zoneOffset) * SECONDS_PER_HOUR);
+    SkyClock& c = s.clock;
+    c.clockYear = int32_t(t.date.year);
+    c.clockMonth = t.date.month;
+    c.clockDay = t.date.day;
+    c.clockHour = t.hour;
+    c.clockMinute = t.minute;
+    c.clockSecond = t.second;
+    c.liveSecond = utSeconds;
+}
+
+void startLiveClock(AppState& s) {
+    s.clock.liveClock = true;
+    s.clock.clockRunning = false;  // the computer's clock drives it now
+    s.site.summerRuleKnown = false;  // the rule's zone for now, not a hand swap
+    setLiveClock(s, wallClockSeconds(s.platform));
+}
+
+void toggleLiveClock(AppState& s) {
+    if (s.clock.liveClock)
+        s.clock.liveClock = false;
+    else
+        startLiveClock(s);
 }

@@ -186,3 +186,27 @@ enum TwilightState : int32_t {
     ASTRONOMICAL_NIGHT = 5,
 };
 TwilightState twilightState(float sunAltitudeDeg);
+
+// --- Civil calendar and summer time ------------------------------------------------
+
+// A date of the proleptic Gregorian calendar.
+struct CivilDate {
+    int64_t year = 1970;
+    int32_t month = 1, day = 1;
+};
+struct CivilTime {
+    CivilDate date;
+    int32_t hour = 0, minute = 0, second = 0;
+};
+// Days from 1970-01-01 to the given date (negative before it); exact for
+// every representable date, month 1..12 and day 1..31 expected.
+int64_t daysFromCivil(int64_t year, int32_t month, int32_t day);
+CivilDate civilFromDays(int64_t days);
+// Date and time of day of a count of seconds from 1970-01-01 00:00:00.
+CivilTime civilFromSeconds(int64_t seconds);
+// Whether the European summer-time rule is in force at the instant jdUT
+// (Julian date, UT): from the last Sunday of March 01:00 UT (inclusive) to
+// the last Sunday of October 01:00 UT (exclusive). The rule of 1996 is
+// applied to every year. Exact to the day count (double jdUT resolves about
+// 20 microseconds today); a non-finite or absurd jdUT gives false.
+bool europeanSummerTime(double jdUT);

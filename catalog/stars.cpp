@@ -5,6 +5,8 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "astro/astro.h"
 #include "catalog/catalog.h"
@@ -33,35 +35,39 @@ struct StarStyle {
     SkyProjector projector;
     Colour colour = 0xFFFFFF;
     float magLimit = 6.5f;
+    float cutoff = 6.5f;     // stars not brighter than this end a zone (the
+                             // limit, or less where daylight hides them)
     bool brighten = false;   // white chart: stars look a magnitude brighter
     bool wholeSky = false;   // smaller discs in the whole-sky disc
 };
 
-void drawStar(Raster& r, const StarStyle& style, float ra, float dec, float magnitude) {
+void drawStar(Raster& r, const StarStyle& style, Colour colour, float ra, float dec, float magnitude) {
     if (style.brighten) magnitude -= 1.0f;
     const float d = std::fabs(style.magLimit - magnitude);
     const ScreenPoint p = project(style.projector, ra, dec);
     if (d <= 1.0f) {
-        setPixel(r, p, style.colour);
+        setPixel(r, p, colour);
     } else if (d <= 2.0f) {
-        fillBox(r, p, {p.x + 1, p.y + 1}, style.colour);
+        fillBox(r, p, {p.x + 1, p.y + 1}, colour);
     } else if (d <= 3.0f) {
-        fillBox(r, {p.x - 1, p.y - 1}, {p.x + 1, p.y + 1}, style.colour);
+        fillBox(r, {p.x - 1, p.y - 1}, {p.x + 1, p.y + 1}, colour);
     } else {
         const int32_t radius = roundToPixel(style.wholeSky ? d - 1.0f : d);
         // First a near-black disc so that lines or stars already drawn
         // inside the circle cannot stop the fill in the star's colour.
         drawCircle(r, p, radius, DISC_UNDERLAY);
         floodFill(r, p, DISC_UNDERLAY, DISC_UNDERLAY);
-        drawCircle(r, p, radius, style.colour);
-        floodFill(r, p, style.colour, style.colour);
+        drawCircle(r, p, radius, colour);
+        floodFill(r, p, colour, colour);
     }
 }
 
 // Reads zone (i, j) from its first record until a star not brighter than the
 // limit, the read bound or the end of the file.
-void readZone(Raster& r, const StarStyle& style, std::FILE* file, bool north, int32_t i,
-              int32_t j, int32_t start) {
+// colourCodes: the B-V code of every record of the file, or empty for
+// stars in the style's one colour.
+void readZone(Raster& r, const StarStyle& style, std::FILE* file, const std::vector<uint8_t>& colourCodes,
+              bool north, int32_t i, int32_t j, int32_t start) {
     if (!file || start < 1) return;
     int64_t pos = int64_t(RECORD_BYTES) * start - 4;  // 1-based byte position
     bool first = true;
@@ -82,12 +88,15 @@ void readZone(Raster& r, const StarStyle& style, std::FILE* file, bool north, in
                 if (start == SOUTH_FIX_ZONE_B) magnitude = SOUTH_FIX_MAG_B;
             }
             first = false;
-            if (magnitude >= style.magLimit) return;
+            if (magnitude >= style.cutoff) return;
             if (north && pos == NORTH_HIDDEN_POSITION) continue;
             const float raDeg = float(raOffset) / 6550.0f + float(10 * i + 5);
             const float decDeg = north ? float(decOffset) / 6550.0f + float(10 * j + 5)
                                        : -float(decOffset) / 6550.0f - 5.0f - float(10 * (j - 9));
-            drawStar(r, style, raDeg * DEG_TO_RAD_F, decDeg * DEG_TO_RAD_F, magnitude);
+            const size_t record = size_t((pos - 1) / RECORD_BYTES);
+            const Colour colour =
+                colourCodes.empty() || record >= colourCodes.size() ? style.colour : starColourOfCode(colourCodes[record]);
+            drawStar(r, style, colour, raDeg * DEG_TO_RAD_F, decDeg * DEG_TO_RAD_F, magnitude);
         }
         if (records < want) return;  // the file ends here
     }
@@ -106,10 +115,35 @@ void readStarIndex(AppState& s) {
         }
 }
 
+namespace {
+
+// The colour file of a catalogue, when it holds one byte for each of the
+// catalogue's records; otherwise empty (the stars are then drawn white) and,
+// when the file is there but does not match, the user is told.
+std::vector<uint8_t> readColourCodes(AppState& s, std::FILE* catalogue, const char* catalogueName,
+                                     const char* name) {
+    if (!catalogue || std::fseek(catalogue, 0, SEEK_END) != 0) return {};
+    const long bytes = std::ftell(catalogue);
+    std::rewind(catalogue);
+    const std::string path = s.dataDir + name;
+    if (!fileExists(path)) return {};  // reported with the other data files
+    std::vector<uint8_t> codes = readFileBytes(path);
+    if (bytes < 0 || codes.size() != size_t(bytes) / RECORD_BYTES) {
+        reportFailure(s.status, STATUS_UNREADABLE_FILE, name,
+                      path + " does not match " + catalogueName + "; the stars are drawn white");
+        return {};
+    }
+    return codes;
+}
+
+}  // namespace
+
 void openStarCatalogues(AppState& s) {
     closeStarCatalogues(s);
     s.northCatalogue = std::fopen((s.dataDir + "kat1.dat").c_str(), "rb");
     s.southCatalogue = std::fopen((s.dataDir + "kat2.dat").c_str(), "rb");
+    s.northColourCodes = readColourCodes(s, s.northCatalogue, "kat1.dat", "kat1bv.dat");
+    s.southColourCodes = readColourCodes(s, s.southCatalogue, "kat2.dat", "kat2bv.dat");
 }
 
 void closeStarCatalogues(AppState& s) {
@@ -166,13 +200,19 @@ void drawStars(AppState& s) {
     style.projector = makeProjector(s);
     style.colour = s.flags.colourScheme == ColourSetting::White ? 0x000000 : 0xFFFFFF;
     style.magLimit = v.magLimit;
+    style.cutoff = std::fmin(v.magLimit, daylightMagnitudeLimit(s));
     style.brighten = s.flags.colourScheme == ColourSetting::White && v.viewKind < ViewKind::WholeSky;
     style.wholeSky = v.viewKind == ViewKind::WholeSky;
+    // Colours on the dark charts only: the white chart stays black on white.
+    static const std::vector<uint8_t> kNoColours;
+    const bool coloured = s.flags.starColours && s.flags.colourScheme != ColourSetting::White;
     for (int32_t j = 0; j < 18; ++j)
         for (int32_t i = 0; i < 36; ++i) {
             if (!starZoneSelected(v, i, j)) continue;
             const bool north = j <= 8;
-            readZone(s.raster, style, north ? s.northCatalogue : s.southCatalogue, north, i, j,
+            const std::vector<uint8_t>& codes =
+                !coloured ? kNoColours : (north ? s.northColourCodes : s.southColourCodes);
+            readZone(s.raster, style, north ? s.northCatalogue : s.southCatalogue, codes, north, i, j,
                      s.starZoneIndex[size_t(i)][size_t(j)]);
         }
 }

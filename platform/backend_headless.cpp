@@ -48,12 +48,20 @@ std::string readLine(Platform& p, Raster& r) {
 
 std::string systemDate(Platform& p) {
     if (!p.today.empty()) return p.today;
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = p.wallClockSet ? std::time_t(p.wallClock) : std::time(nullptr);
     std::tm local{};
-    localtime_r(&now, &local);
+    if (p.wallClockSet)
+        gmtime_r(&now, &local);
+    else
+        localtime_r(&now, &local);
     char buf[16];
     std::strftime(buf, sizeof buf, "%m-%d-%Y", &local);
     return buf;
+}
+
+int64_t wallClockSeconds(Platform& p) {
+    if (p.wallClockSet) return p.wallClock;
+    return int64_t(std::time(nullptr));
 }
 
 void pauseMs(Platform& p, Raster& shown, int32_t ms) {

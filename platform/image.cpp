@@ -45,6 +45,53 @@ inline Colour blendChannel(Colour d, Colour s, int shift, int weight) {
     return Colour(dc + weight * (sc - dc) / 256) << shift;
 }
 
+// Four pixels at a time (the panorama's rows are pasted in every frame of the
+// horizon strip); the same arithmetic as one pixel at a time.
+typedef uint32_t Pixels4 __attribute__((vector_size(16)));
+typedef int32_t Lanes4 __attribute__((vector_size(16)));
+
+inline Pixels4 load4(const Colour* p) {
+    Pixels4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+inline void store4(Colour* p, Pixels4 v) { std::memcpy(p, &v, sizeof v); }
+
+void putTransparentRow(Colour* d, const Colour* s, i64 from, i64 to) {
+    i64 ix = from;
+    for (; ix + 4 <= to; ix += 4) {
+        const Pixels4 sp = load4(s + ix), dp = load4(d + ix);
+        const Pixels4 keep = (Pixels4)(sp == TRANSPARENT);  // all ones where transparent
+        store4(d + ix, (dp & keep) | (sp & ~keep));
+    }
+    for (; ix < to; ++ix)
+        if (s[ix] != TRANSPARENT) d[ix] = s[ix];
+}
+
+void putBlendedRow(Colour* d, const Colour* s, i64 from, i64 to, int weight) {
+    i64 ix = from;
+    for (; ix + 4 <= to; ix += 4) {
+        const Pixels4 sp = load4(s + ix), dp = load4(d + ix);
+        const Pixels4 keep = (Pixels4)(sp == TRANSPARENT);
+        Pixels4 out = {0, 0, 0, 0};
+        for (int shift = 0; shift <= 16; shift += 8) {
+            const Lanes4 sc = (Lanes4)((sp >> shift) & 255), dc = (Lanes4)((dp >> shift) & 255);
+            const Lanes4 t = weight * (sc - dc);
+            // Division by 256 truncating toward zero, as in blendChannel.
+            const Lanes4 q = (t + ((t >> 31) & 255)) >> 8;
+            out |= (Pixels4)(dc + q) << shift;
+        }
+        store4(d + ix, (dp & keep) | (out & ~keep));
+    }
+    for (; ix < to; ++ix) {
+        const Colour sp = s[ix];
+        if (sp == TRANSPARENT) continue;
+        const Colour dp = d[ix];
+        d[ix] = blendChannel(dp, sp, 16, weight) | blendChannel(dp, sp, 8, weight) |
+                blendChannel(dp, sp, 0, weight);
+    }
+}
+
 }  // namespace
 
 Image createImage(int32_t width, int32_t height, Colour fill) {
@@ -100,17 +147,10 @@ void putImage(Raster& r, const Image& img, ScreenPoint topLeft, PutMode mode, in
                 std::memcpy(d + ix0, s + ix0, size_t(ix1 - ix0) * sizeof(Colour));
                 break;
             case PutMode::Transparent:
-                for (i64 ix = ix0; ix < ix1; ++ix)
-                    if (s[ix] != TRANSPARENT) d[ix] = s[ix];
+                putTransparentRow(d, s, ix0, ix1);
                 break;
             case PutMode::Blend:
-                for (i64 ix = ix0; ix < ix1; ++ix) {
-                    const Colour sp = s[ix];
-                    if (sp == TRANSPARENT) continue;
-                    const Colour dp = d[ix];
-                    d[ix] = blendChannel(dp, sp, 16, weight) | blendChannel(dp, sp, 8, weight) |
-                            blendChannel(dp, sp, 0, weight);
-                }
+                putBlendedRow(d, s, ix0, ix1, weight);
                 break;
         }
     }

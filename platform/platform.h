@@ -36,6 +36,10 @@ struct Platform {
     std::deque<std::string> pendingKeys;   // keyPressed forms, oldest first
     std::deque<std::string> pendingLines;  // answers for readLine
     std::string today;                     // "mm-dd-yyyy"; empty = system date
+    // Headless: the wall clock, seconds from 1970-01-01 00:00:00 UT, when a
+    // script set it (it then stands still); otherwise the computer's clock.
+    bool wallClockSet = false;
+    int64_t wallClock = 0;
     std::vector<int32_t> pauses;           // every pause requested, in ms (headless)
     // Mouse as last read (SDL keeps it up to date from events).
     int32_t mouseX = 0;
@@ -71,8 +75,11 @@ std::string readKey(Platform& p);
 void readMouse(Platform& p, int32_t& x, int32_t& y, int32_t& wheel, int32_t& buttons);
 // Prints "? " at the text cursor and reads a line with echo until Enter.
 std::string readLine(Platform& p, Raster& r);
-// Today's date as "mm-dd-yyyy".
+// Today's date as "mm-dd-yyyy" (a wall clock set by a script gives its UT
+// date unless `today` is set too).
 std::string systemDate(Platform& p);
+// The wall clock: whole seconds from 1970-01-01 00:00:00 UT.
+int64_t wallClockSeconds(Platform& p);
 // A pause first shows the raster's shown page, so that what was drawn for the
 // pause to hold (a flashed word, a moved readout) is on the screen while it
 // lasts. Headless the pause is only recorded.

@@ -290,16 +290,19 @@ void drawBodies(AppState& s) {
     if (s.flags.showBodies) {
         // Neptune first and the Sun last, so that the Sun covers what lies
         // behind it; an inner planet nearer than the Sun is drawn again.
+        // Daylight hides the planets too faint for it.
         for (int32_t k = 7; k >= 1; --k)
-            if (s.bodyComputed[size_t(k)]) drawPlanet(s, k);
+            if (s.bodyComputed[size_t(k)] && planetVisibleInDaylight(s, k)) drawPlanet(s, k);
         if (s.bodyComputed[0]) drawSun(s, sun);
         for (int32_t k = 1; k <= 2; ++k)
-            if (s.bodyComputed[size_t(k)] && s.bodyEarthDistance[size_t(k)] < 1.0f) drawPlanet(s, k);
+            if (s.bodyComputed[size_t(k)] && s.bodyEarthDistance[size_t(k)] < 1.0f && planetVisibleInDaylight(s, k))
+                drawPlanet(s, k);
     }
     if (s.flags.showComets) {
         const int32_t count = std::clamp<int32_t>(s.cometCount, 0, 10);
+        const float faintest = daylightMagnitudeLimit(s);
         for (int32_t k = 1; k <= count; ++k)
-            if (s.cometComputed[size_t(k)]) drawComet(s, k);
+            if (s.cometComputed[size_t(k)] && !(s.cometMagnitude[size_t(k)] >= faintest)) drawComet(s, k);
     }
     if (s.flags.showBodies) {
         s.moonDiscCentre = projectStar(s, s.moonRa, s.moonDec);

@@ -152,6 +152,7 @@ void drawMoonPicture(AppState& s, int32_t mode) {
             darkening.push_back({float(1 / (2 * k + 1)), float(1 / (5 * k + 1)), float(1 / (7 * k + 1))});
         }
     }
+    const Darkening* const shade = darkening.data();
     const double umbra2 = umbra > 0 ? umbra * umbra : 0.0;
     const double stepsPerSquare = umbra > 0 ? DARKENING_STEPS / umbra2 : 0.0;
 
@@ -186,6 +187,17 @@ void drawMoonPicture(AppState& s, int32_t mode) {
                 // On the far side when the height above the disc's plane is
                 // not positive.
                 if (sinLat * sb + cosLat * cb * sl <= 0) continue;
+                // Orthographic place on the disc: u to the right, v up.
+                const double u = R * cosLat * cl;
+                const double up = sinLat * cb - cosLat * sb * sl;
+                const double v = R * (up > 0.0005 ? up : -std::fabs(up));
+                const double fx = u * cosPsi - v * sinPsi + c.x, fy = u * sinPsi + v * cosPsi + c.y;
+                // Samples that land off the screen are dropped before their
+                // colour is worked out (a huge disc has most of its samples
+                // there).
+                if (fx < left || fx > right || fy < bottom || fy > top) continue;
+                const int32_t x = roundQuick(u * cosPsi - v * sinPsi) + c.x;
+                const int32_t y = roundQuick(u * sinPsi + v * cosPsi) + c.y;
                 const Colour source = line && X < imageWidth ? line[X] : 0;
                 int32_t red = int32_t((source >> 16) & 255);
                 int32_t green = int32_t((source >> 8) & 255);
@@ -195,21 +207,10 @@ void drawMoonPicture(AppState& s, int32_t mode) {
                     green = roundQuick(green / 2.0);
                     blue = roundQuick(blue / 0.8 / 2.0);
                 }
-                // Orthographic place on the disc: u to the right, v up.
-                const double u = R * cosLat * cl;
-                const double up = sinLat * cb - cosLat * sb * sl;
-                const double v = R * (up > 0.0005 ? up : -std::fabs(up));
-                const double fx = u * cosPsi - v * sinPsi + c.x, fy = u * sinPsi + v * cosPsi + c.y;
-                // Samples that land off the screen are dropped before any
-                // further work (a huge disc has most of its samples there).
-                if (fx < left || fx > right || fy < bottom || fy > top) continue;
-                const int32_t x = roundQuick(u * cosPsi - v * sinPsi) + c.x;
-                const int32_t y = roundQuick(u * sinPsi + v * cosPsi) + c.y;
                 if (redden) {
                     const double dx = x - shadowX, dy = y - shadowY;
                     const double d2 = dx * dx + dy * dy;
-                    const Darkening& f = darkening[size_t(
-                        d2 >= umbra2 ? DARKENING_STEPS : roundQuick(d2 * stepsPerSquare))];
+                    const Darkening& f = shade[d2 >= umbra2 ? DARKENING_STEPS : roundQuick(d2 * stepsPerSquare)];
                     red = roundQuick(red * f.red);
                     green = roundQuick(green * f.green);
                     blue = roundQuick(blue * f.blue);

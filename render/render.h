@@ -133,3 +133,23 @@ void phaseDisc(Raster& r, ScreenPoint centre, int32_t radius, float E, float chi
 // Mercury (body 1) or Venus (body 2) as a phase disc centred at `centre`.
 void drawPlanetPhaseDisc(AppState& s, int32_t body, ScreenPoint centre);
 void prepareVenusImage(AppState& s);
+
+// Daylight and star colours
+// Whether daylight hides what it hides: the switch is on and the sky has its
+// natural colour (the two charts show everything).
+bool daylightLimitInForce(const AppState& s);
+// The faintest magnitude that the Sun's altitude leaves visible: -1 by day,
+// 1.5 in civil, 3.5 in nautical and 5.5 in astronomical twilight; +infinity
+// (no limit) in astronomical night or when not in force.
+float daylightMagnitudeLimit(const AppState& s);
+// The Milky Way only in astronomical night (Sun below -18 degrees) while the
+// limit is in force.
+bool milkyWayInDaylight(const AppState& s);
+// Whether planet `body` (1 Mercury .. 7 Neptune) is bright enough for the
+// daylight limit, by its typical magnitude; other rows are always visible.
+bool planetVisibleInDaylight(const AppState& s, int32_t body);
+// The colour of a star of B-V code `code` (kat1bv.dat/kat2bv.dat: B-V =
+// code/50 - 0.5): a black body's colour relative to the Sun's, mixed with
+// white; STAR_NO_COLOUR gives white.
+constexpr uint8_t STAR_NO_COLOUR = 255;
+Colour starColourOfCode(uint8_t code);

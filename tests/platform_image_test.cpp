@@ -96,6 +96,37 @@ TEST(ImagePut, TopLeftAtThePointAndClippedAtEveryEdge) {
     EXPECT_EQ(countColour(r, 0), 24);
 }
 
+// Wide rows are put several pixels at a time: every pixel of a 37-pixel row,
+// clipped at both ends, still gets the one-pixel rule, transparent ones
+// skipped, for channels far above and below the page's.
+TEST(ImagePut, WideRowsFollowThePixelRule) {
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFFFF; };
+    Image img = createImage(37, 3);
+    for (Colour& p : img.pixels) p = next() % 7 == 0 ? TRANSPARENT : Colour(next());
+    for (int alpha : {0, 16, 127, 200, 255})
+        for (PutMode mode : {PutMode::Transparent, PutMode::Blend}) {
+            Raster r;
+            openRaster(r, 33, 3);
+            for (Colour& p : r.pages[1]) p = next();
+            const Page before = r.pages[1];
+            putImage(r, img, {-18, 1}, mode, alpha);  // image columns 2..34 on the page
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < 33; ++x) {
+                    const Colour s = img.pixels[size_t(y * 37 + x + 2)], d = before[size_t(y * 33 + x)];
+                    Colour want = s == TRANSPARENT ? d : s;
+                    if (mode == PutMode::Blend && s != TRANSPARENT) {
+                        want = 0;
+                        for (int shift : {16, 8, 0}) {
+                            const int dc = int((d >> shift) & 255), sc = int((s >> shift) & 255);
+                            want |= Colour(dc + (alpha + 1) * (sc - dc) / 256) << shift;
+                        }
+                    }
+                    EXPECT_EQ(r.pages[1][size_t(y * 33 + x)], want) << alpha << " " << x << "," << y;
+                }
+        }
+}
+
 TEST(ImageCopy, CornersInAnyOrderInclusiveAndBlackOffScreen) {
     Raster r;
     openRaster(r, 4, 4);

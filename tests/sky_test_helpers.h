@@ -29,6 +29,11 @@ inline std::unique_ptr<AppState> makeState(int32_t w, int32_t h, bool withPages 
     if (withPages) openRaster(s->raster, w, h);
     selectDrawPage(s->raster, 2);
     s->dataDir = "/nonexistent-sky-data/";
+    // Nothing here computes the Sun, whose altitude 0 would count as
+    // daylight: the map is drawn as without daylight and star colours, the
+    // way the charts draw it; the tests of those two set them themselves.
+    s->flags.daylightLimit = false;
+    s->flags.starColours = false;
     return s;
 }
 

@@ -206,6 +206,7 @@ void applySelectedSite(AppState& s) {
         site.zoneName = e.zoneName;
         site.otherZoneName = e.summerZoneName;
         site.siteIndex = i;
+        site.summerRuleKnown = false;  // the next update takes the zone in force
     }
 }
 

@@ -30,9 +30,10 @@ pass
 print horizonAdjust horizonShiftRight framesDrawn
 SCRIPT
 )
+# In June the site's summer time is in force from the start.
 expected='siteIndex=2
-zoneName=SEC
-otherZoneOffset=2
+zoneName=SELC
+otherZoneOffset=1
 framesDrawn=1
 clockHour=21
 framesDrawn=2

@@ -6,6 +6,11 @@ Output (all deterministic, so a rebuild is byte-identical):
                    j = 0..17 inner, one per line with CR LF
   dataSk/kat1.dat  5-byte records of the northern zones (j = 0..8)
   dataSk/kat2.dat  5-byte records of the southern zones (j = 9..17)
+  dataSk/kat1bv.dat, dataSk/kat2bv.dat
+                   one byte per record of kat1.dat / kat2.dat, in the same
+                   order: the star's B-V colour index as round((B-V + 0.5) * 50),
+                   0..254 (B-V -0.5 .. +4.58); 255 where a record has none
+                   (the filler records that end every zone's run)
 
 A record is <int16 raOffset, int16 decOffset, uint8 code>, little-endian;
 offsets are 1/6550 degree from the zone centre (southern declination offsets
@@ -46,6 +51,14 @@ FILLER_CODE = 255  # magnitude 15.5: ends a zone's run at every limit, never dra
 # is skipped. No real star may sit on them.
 SOUTH_FORCED_ENTRIES = (23219, 101626)
 NORTH_SKIPPED_RECORD = 46940
+
+# Colour indices. The source stores B-V as a 7-bit index i (0..127) with
+# B-V = i * 4/127 - 0.5; the output keeps a finer byte of its own.
+SOURCE_BV_SCALE = 4.0 / 127.0
+SOURCE_BV_OFFSET = -0.5
+BV_CODE_PER_MAG = 50
+BV_CODE_OFFSET = 0.5
+NO_COLOUR = 255
 
 # Mends.
 EPOCH_SHIFT_YEARS = 8.4  # median age of the stale positions (stored near J1991.6)
@@ -162,14 +175,15 @@ def zone_frames(level):
 # -------------------------------------------------------- source reading
 
 class SourceStar:
-    __slots__ = ("p", "mmag", "hip", "cid", "pm")
+    __slots__ = ("p", "mmag", "hip", "cid", "pm", "bv")
 
-    def __init__(self, p, mmag, hip, cid, pm):
+    def __init__(self, p, mmag, hip, cid, pm, bv):
         self.p = p          # unit vector, J2000 equator (epoch as stored)
         self.mmag = mmag    # stored magnitude in millimag (floored to 50)
         self.hip = hip      # Hipparcos number or 0
         self.cid = cid      # component index, 0 = none
         self.pm = pm        # (east, north) proper motion in mas/yr, or None
+        self.bv = bv        # B-V colour index, magnitudes
 
 
 def true_proper_motion(p, frame, dx0, dx1):
@@ -185,6 +199,15 @@ def true_proper_motion(p, frame, dx0, dx1):
     east = s * ((d + m1 * m1) * t0 - m0 * m1 * t1)
     north = s * (-m0 * m1 * t0 + (d + m0 * m0) * t1)
     return east, north
+
+
+def colour_index(source_index):
+    """B-V in magnitudes from the source's 7-bit index."""
+    return (source_index & 0x7F) * SOURCE_BV_SCALE + SOURCE_BV_OFFSET
+
+
+def colour_code(bv):
+    return max(0, min(NO_COLOUR - 1, int(math.floor((bv + BV_CODE_OFFSET) * BV_CODE_PER_MAG + 0.5))))
 
 
 def sign_extend(value, bits):
@@ -223,14 +246,14 @@ def read_catalogue(name, keep_mmag):
         chunk = data[offset:offset + size * count]
         offset += size * count
         if kind == 0:
-            for (hipb, cid, x0, x1, _bv, mag, _sp, dx0, dx1, _plx) in struct.iter_unpack("<3sBiiBBHiii", chunk):
+            for (hipb, cid, x0, x1, bv, mag, _sp, dx0, dx1, _plx) in struct.iter_unpack("<3sBiiBBHiii", chunk):
                 mmag = mag_min + mag * step
                 hip = sign_extend(int.from_bytes(hipb, "little"), 24)
                 if hip <= 0 and mmag > keep_mmag:
                     continue
                 p = normalize(add(c, add(scale(a0, x0 * unit), scale(a1, x1 * unit))))
                 pm = true_proper_motion(p, frame, dx0, dx1) if hip > 0 else None
-                stars.append(SourceStar(p, mmag, max(hip, 0), cid, pm))
+                stars.append(SourceStar(p, mmag, max(hip, 0), cid, pm, colour_index(bv)))
         else:
             for k in range(count):
                 v = int.from_bytes(chunk[k * 10:k * 10 + 10], "little")
@@ -240,7 +263,7 @@ def read_catalogue(name, keep_mmag):
                 x0 = sign_extend(v & 0xFFFFF, 20)
                 x1 = sign_extend((v >> 20) & 0xFFFFF, 20)
                 p = normalize(add(c, add(scale(a0, x0 * unit), scale(a1, x1 * unit))))
-                stars.append(SourceStar(p, mmag, 0, 0, None))
+                stars.append(SourceStar(p, mmag, 0, 0, None, colour_index((v >> 68) & 0x7F)))
     return stars
 
 
@@ -334,7 +357,7 @@ def merge_split_entries(entries, reference):
             near = [s for s in remaining if separation_arcsec(head.p, s.p) <= MERGE_RADIUS_ARCSEC]
             remaining = [s for s in remaining if separation_arcsec(head.p, s.p) > MERGE_RADIUS_ARCSEC]
             if len(near) == 1:
-                result.append((head.p, unbiased_magnitude(head.mmag)))
+                result.append((head.p, unbiased_magnitude(head.mmag), head.bv))
                 continue
             summed = flux_magnitude([unbiased_magnitude(s.mmag) for s in near])
             mag = summed
@@ -343,7 +366,7 @@ def merge_split_entries(entries, reference):
                 if abs(catalogue_mag - summed) <= 0.5:
                     mag = catalogue_mag
                     catalogue_used += 1
-            result.append((head.p, mag))
+            result.append((head.p, mag, head.bv))
             touched = True
             absorbed += len(near) - 1
         if touched:
@@ -396,17 +419,17 @@ def lay_out(zones, hemisphere):
             stars = zones.get((i, j), [])
             run = len(stars) + 1
             while bad_start(len(records) + 1, run):
-                records.append((0, 0, FILLER_CODE))
+                records.append((0, 0, FILLER_CODE, NO_COLOUR))
                 padding += 1
             starts[(i, j)] = len(records) + 1
             records.extend(stars)
-            records.append((0, 0, FILLER_CODE))
+            records.append((0, 0, FILLER_CODE, NO_COLOUR))
     return records, starts, padding
 
 
 def build_files(stars, limit_code):
     zones = {}
-    for p, mag in stars:
+    for p, mag, bv in stars:
         code = magnitude_code(mag)
         if code > limit_code:
             continue
@@ -414,16 +437,20 @@ def build_files(stars, limit_code):
         i, j, ra_offset, dec_offset = zone_of(ra, dec)
         # Sort key: code, then the finer magnitude, then the place, so the
         # order never depends on the order of the source files.
-        zones.setdefault((i, j), []).append((code, mag, ra_offset, dec_offset))
+        zones.setdefault((i, j), []).append((code, mag, ra_offset, dec_offset, colour_code(bv)))
     for key in zones:
-        zones[key] = [(r, d, c) for c, _m, r, d in sorted(zones[key])]
+        zones[key] = [(r, d, c, b) for c, _m, r, d, b in sorted(zones[key])]
     north = lay_out(zones, 0)
     south = lay_out(zones, 1)
     return north, south
 
 
 def encode(records):
-    return b"".join(struct.pack("<hhB", r, d, c) for r, d, c in records)
+    return b"".join(struct.pack("<hhB", r, d, c) for r, d, c, _b in records)
+
+
+def encode_colours(records):
+    return bytes(b for _r, _d, _c, b in records)
 
 
 def index_text(north_starts, south_starts):
@@ -508,6 +535,57 @@ def decode_files(ic_text, kat1, kat2):
     return stars
 
 
+# B-V of well-known stars as the Hipparcos catalogue (ESA 1997, field B-V)
+# gives it; the source's 7-bit index resolves 0.03 mag.
+KNOWN_COLOURS = [
+    # name, RA (h, m, s), Dec (sign, d, m, s), B-V
+    ("Betelgeuse", (5, 55, 10.305), (1, 7, 24, 25.43), 1.50),
+    ("Rigel", (5, 14, 32.272), (-1, 8, 12, 5.90), -0.03),
+    ("Antares", (16, 29, 24.460), (-1, 26, 25, 55.21), 1.87),
+    ("Vega", (18, 36, 56.336), (1, 38, 47, 1.28), 0.00),
+    ("Spica", (13, 25, 11.579), (-1, 11, 9, 40.75), -0.24),
+    ("Capella", (5, 16, 41.359), (1, 45, 59, 52.77), 0.80),
+]
+COLOUR_TOLERANCE = 0.06
+
+
+def check_colours(kat1, kat1bv, kat2, kat2bv):
+    """The colour files hold one byte per record, the fillers have none, and
+    the known stars carry their B-V."""
+    for name, data, codes in (("kat1", kat1, kat1bv), ("kat2", kat2, kat2bv)):
+        if len(codes) * 5 != len(data):
+            fail("%sbv.dat holds %d bytes for %d records" % (name, len(codes), len(data) // 5))
+        for k, (_r, _d, code) in enumerate(struct.iter_unpack("<hhB", data)):
+            if (code == FILLER_CODE) != (codes[k] == NO_COLOUR):
+                fail("%sbv.dat record %d: colour %d for magnitude code %d" % (name, k + 1, codes[k], code))
+
+
+def check_known_colours(ic_text, kat1, kat1bv, kat2, kat2bv):
+    numbers = [int(x) for x in ic_text.replace(",", " ").split()]
+    places = []
+    for i in range(36):
+        for j in range(18):
+            first = numbers[i * 18 + j]
+            data, codes = (kat1, kat1bv) if j <= 8 else (kat2, kat2bv)
+            k = first - 1
+            while 5 * k + 5 <= len(data):
+                r, d, code = struct.unpack_from("<hhB", data, 5 * k)
+                if code > 130:  # magnitude 3.0: the known stars are brighter
+                    break
+                ra = r / UNITS_PER_DEGREE + 10 * i + 5
+                dec = d / UNITS_PER_DEGREE + 10 * j + 5 if j <= 8 else -d / UNITS_PER_DEGREE - 5 - 10 * (j - 9)
+                places.append((to_vector(ra, dec), codes[k]))
+                k += 1
+    for name, (h, m, s), (sign, d, dm, ds), bv in KNOWN_COLOURS:
+        target = to_vector(15.0 * (h + m / 60.0 + s / 3600.0), sign * (d + dm / 60.0 + ds / 3600.0))
+        near = [code for p, code in places if dot(p, target) > math.cos(POSITION_TOLERANCE_ARCSEC * ARCSEC)]
+        if len(near) != 1:
+            fail("%s: expected one bright star near its place, found %d" % (name, len(near)))
+        got = near[0] / BV_CODE_PER_MAG - BV_CODE_OFFSET
+        if abs(got - bv) > COLOUR_TOLERANCE:
+            fail("%s: B-V %.2f instead of %.2f" % (name, got, bv))
+
+
 def check_known_stars(stars):
     vectors = [(to_vector(ra, dec), code) for ra, dec, code in stars]
     for name, (h, m, s), (sign, d, dm, ds), v in KNOWN_STARS:
@@ -533,7 +611,7 @@ def main():
     entries = group_by_entry(source)
     moved_entries, moved_records = mend_epochs(entries, reference)
     merged, merged_entries, absorbed, catalogue_used = merge_split_entries(entries, reference)
-    stars = merged + [(s.p, unbiased_magnitude(s.mmag)) for s in source if s.hip == 0]
+    stars = merged + [(s.p, unbiased_magnitude(s.mmag), s.bv) for s in source if s.hip == 0]
 
     limit = FAINTEST_CODE
     while True:
@@ -551,13 +629,17 @@ def main():
     kat1 = encode(north)
     kat2 = encode(south)
     written = decode_files(ic_text, kat1, kat2)
-    kept = sum(1 for _p, mag in stars if magnitude_code(mag) <= limit)
+    kept = sum(1 for _p, mag, _bv in stars if magnitude_code(mag) <= limit)
     if len(written) != kept:
         fail("wrote %d stars instead of %d" % (len(written), kept))
     north_stars = sum(1 for r in north if r[2] <= limit)
     if north_stars < 150000 or len(written) - north_stars < 150000:
         fail("too few stars: %d north, %d south" % (north_stars, len(written) - north_stars))
     check_known_stars(written)
+    kat1bv = encode_colours(north)
+    kat2bv = encode_colours(south)
+    check_colours(kat1, kat1bv, kat2, kat2bv)
+    check_known_colours(ic_text, kat1, kat1bv, kat2, kat2bv)
 
     with open(os.path.join(OUT_DIR, "ic.dat"), "wb") as f:
         f.write(ic_text.encode("ascii"))
@@ -565,6 +647,10 @@ def main():
         f.write(kat1)
     with open(os.path.join(OUT_DIR, "kat2.dat"), "wb") as f:
         f.write(kat2)
+    with open(os.path.join(OUT_DIR, "kat1bv.dat"), "wb") as f:
+        f.write(kat1bv)
+    with open(os.path.join(OUT_DIR, "kat2bv.dat"), "wb") as f:
+        f.write(kat2bv)
 
     rounded = [magnitude_code(unbiased_magnitude(s.mmag)) for s in source]
     rounded_up = sum(1 for s, code in zip(source, rounded) if code <= limit and code != 100 + s.mmag // 100)
