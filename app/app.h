@@ -1,5 +1,5 @@
-// Subsystem 1: start-up, frame loop, keyboard, menus and mouse, date and time
-// panel, settings files, help screens.
+// The application: start-up, frame loop, keyboard, menus and mouse, date and
+// time panel, help screens.
 #pragma once
 
 #include "app/state.h"
@@ -15,8 +15,8 @@ PassResult handleInput(AppState& s);
 void updateFrame(AppState& s);
 void drawFrame(AppState& s);
 void presentFrame(AppState& s);
-void exitProgram(AppState& s);
-void drawSkyFrame(AppState& s);  // the sky's layers in their fixed order              // closes files; the caller ends with code 0
+void exitProgram(AppState& s);  // closes files; the caller ends with code 0
+void drawSkyFrame(AppState& s);  // the sky's layers in their fixed order
 // The clock field numbered k (1 day .. 6 second).
 int32_t& clockField(AppState& s, int32_t k);
 // Normalises the clock, computes the time scales and writes the normalised

@@ -78,13 +78,7 @@ int32_t& clockField(AppState& s, int32_t k) {
 void settleClock(AppState& s) {
     normaliseClock(s);
     computeTime(s);
-    SkyClock& c = s.clock;
-    c.clockDay = c.calcDay;
-    c.clockMonth = c.calcMonth;
-    c.clockYear = c.calcYear;
-    c.clockHour = c.calcHour;
-    c.clockMinute = c.calcMinute;
-    c.clockSecond = c.calcSecond;
+    clockFromWorking(s.clock);
 }
 
 ClockSetting clockSetting(const AppState& s) {

@@ -1,5 +1,5 @@
-// Subsystem 2: time scales, coordinate transformations, Sun and Moon,
-// planets, comets, rising and setting.
+// Astronomy: time scales, coordinate transformations, Sun and Moon, planets,
+// comets, rising and setting.
 #pragma once
 
 #include <array>
@@ -18,6 +18,13 @@
 // next field; a month outside 1..12 is carried into the year, so that the date
 // computeTime turns back into a calendar date is always a real one.
 void normaliseClock(AppState& s);
+// The working date and time (calcYear..calcSecond) in one call, largest
+// field first; nothing is carried or derived.
+void setWorkingTime(SkyClock& c, int32_t year, int32_t month, int32_t day, int32_t hour,
+                    int32_t minute, int32_t second);
+// The clock takes the working date and time (once computeTime has brought
+// them into range).
+void clockFromWorking(SkyClock& c);
 // Derives the time scales from the working date and time (calc*), and rewrites
 // calcDay, calcMonth and calcYear with the normalised calendar date.
 void computeTime(AppState& s);
@@ -61,7 +68,10 @@ HorizonFrame horizonFrame(const AppState& s);  // s.time and s.site of the curre
 void toHorizontal(const HorizonFrame& f, float ra, float dec, float& azimuth, float& altitude);
 // Azimuth and altitude -> J2000.0 (ra in [0, 2pi), dec); ra 0 at a pole.
 void fromHorizontal(const HorizonFrame& f, float azimuth, float altitude, float& ra, float& dec);
-// The same for the site and instant of s.
+// The same for the site and instant of s. Accuracy: five bright stars at
+// Bratislava, 1950-2050, within 10" (median 7.5") of astronomy-engine's
+// Horizon on the true equator of date; the difference is the nutation,
+// which the program leaves out (tests/fixtures/astro/horizon.csv).
 void equatorialToHorizontal(const AppState& s, float ra, float dec, float& azimuth, float& altitude);
 void horizontalToEquatorial(const AppState& s, float azimuth, float altitude, float& ra, float& dec);
 
@@ -96,7 +106,11 @@ float holdPackedAngle(float packed, double limitDegrees);
 // (ecliptic longitude with the obliquity of date) from bodyRa[0], bodyDec[0].
 void computeSunAltitude(AppState& s);
 // Moon position from the truncated lunar series: longitude, latitude,
-// parallax, geocentric and topocentric J2000 position.
+// parallax, geocentric and topocentric J2000 position. Accuracy against
+// ELP/MPP02 (astronomia, full series), 1950-2050: geocentric direction median
+// 10", max 30"; distance median 74 km, max 125 km
+// (tests/fixtures/astro/reference.csv). Topocentric azimuth and altitude at
+// Bratislava within 42" (median 18") of astronomy-engine (horizon.csv).
 void computeMoon(AppState& s);
 // Topocentric correction for the site (localSiderealTime, latitude,
 // siteHeight) of a position at the given horizontal parallax (radians).
@@ -123,9 +137,14 @@ struct OrbitPosition {
     double dec = 0;
 };
 
-// Reads planet.dat (parsing it again only when its bytes change) and fills the body table, earthHelio and the
-// heliocentric x, y of Mercury and Venus. A body whose record cannot be read
-// (or yields no finite position) gets bodyComputed[k] = false and zeros.
+// Reads planet.dat (parsing it again only when its bytes change) and fills
+// the body table, earthHelio and the heliocentric x, y of Mercury and Venus.
+// A body whose record cannot be read (or yields no finite position) gets
+// bodyComputed[k] = false and zeros. Accuracy with the committed planet.dat
+// against full VSOP87, 1900-2099: heliocentric directions within 10",
+// geocentric within 35" (the file's Earth is the Earth-Moon barycentre, up
+// to 26" alone); the Sun against VSOP87B median 4.8", max 7.0", distance
+// within 3.2e-5 AU (tests/data_planets_test.cpp, astro_accuracy_test.cpp).
 void computePlanets(AppState& s);
 // Solves Kepler's equation (to convergence) for an elliptic orbit of
 // semi-major axis a, eccentricity e < 1, mean anomaly M, longitude of
@@ -172,10 +191,14 @@ bool parseDataNumber(std::string_view item, double& value);
 // --- Rising, setting, twilight ----------------------------------------------------
 
 // Sunrise and sunset of the clock's day in civil hours; both -1 when the Sun
-// stays above or below the horizon all day.
+// stays above or below the horizon all day. Accuracy against astronomy-
+// engine's searches at two sites, 2000-2046: max 0.9 min (median 0.2 min).
 void computeSunEvents(AppState& s);
 // Moonrise and moonset of the clock's day (hour 24 = no event); moves the
-// working date and time and restores them at the end.
+// working date and time and restores them at the end. Accuracy against
+// astronomy-engine's searches at two sites, 2000-2046: max 1.1 min (median
+// 0.5 min; the first whole minute after the crossing); 3 of 90 events on
+// the day missed (a set in the first hour and a half of the day).
 void scanMoonEvents(AppState& s);
 
 enum TwilightState : int32_t {

@@ -97,12 +97,7 @@ void scanMoonEvents(AppState& s) {
 
     // Before noon the scan begins on the day before.
     const int32_t scanDay = hour < 12 ? day - 1 : day;
-    c.calcDay = scanDay;
-    c.calcMonth = month;
-    c.calcYear = year;
-    c.calcHour = 0;
-    c.calcMinute = -20;
-    c.calcSecond = 0;
+    setWorkingTime(c, year, month, scanDay, 0, -20, 0);
     s.moonSignChanges = 0;
 
     // Coarse scan in 20-minute steps over two days; the markers are the last
@@ -148,28 +143,20 @@ void scanMoonEvents(AppState& s) {
         // coming in its first day; a marker kept from an earlier frame
         // belongs to another date and would report the Moon's state at that
         // time as an event, so that event is none.
-        if (riseMarked) {
+        auto searchFromMark = [&](int32_t markHour, int32_t markMinute, bool rising, float& hourOut,
+                                  float& minuteOut) {
             c.calcDay = day;
             c.calcMonth = month;
             c.calcYear = year;
-            searchCrossing(s, s.moonRiseMarkHour, s.moonRiseMarkMinute, true, s.moonRiseHour,
-                           s.moonRiseMinute);
-        }
-        if (setMarked) {
-            c.calcDay = day;
-            c.calcMonth = month;
-            c.calcYear = year;
-            searchCrossing(s, s.moonSetMarkHour, s.moonSetMarkMinute, false, s.moonSetHour,
-                           s.moonSetMinute);
-        }
+            searchCrossing(s, markHour, markMinute, rising, hourOut, minuteOut);
+        };
+        if (riseMarked)
+            searchFromMark(s.moonRiseMarkHour, s.moonRiseMarkMinute, true, s.moonRiseHour, s.moonRiseMinute);
+        if (setMarked)
+            searchFromMark(s.moonSetMarkHour, s.moonSetMarkMinute, false, s.moonSetHour, s.moonSetMinute);
     }
 
-    c.calcDay = day;
-    c.calcMonth = month;
-    c.calcYear = year;
-    c.calcHour = hour;
-    c.calcMinute = minute;
-    c.calcSecond = second;
+    setWorkingTime(c, year, month, day, hour, minute, second);
 }
 
 TwilightState twilightState(float sunAltitudeDeg) {

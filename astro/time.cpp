@@ -22,14 +22,28 @@ void carry(int32_t& field, int32_t& next, int32_t size) {
 
 }  // namespace
 
+void setWorkingTime(SkyClock& c, int32_t year, int32_t month, int32_t day, int32_t hour,
+                    int32_t minute, int32_t second) {
+    c.calcYear = year;
+    c.calcMonth = month;
+    c.calcDay = day;
+    c.calcHour = hour;
+    c.calcMinute = minute;
+    c.calcSecond = second;
+}
+
+void clockFromWorking(SkyClock& c) {
+    c.clockYear = c.calcYear;
+    c.clockMonth = c.calcMonth;
+    c.clockDay = c.calcDay;
+    c.clockHour = c.calcHour;
+    c.clockMinute = c.calcMinute;
+    c.clockSecond = c.calcSecond;
+}
+
 void normaliseClock(AppState& s) {
     SkyClock& c = s.clock;
-    c.calcDay = c.clockDay;
-    c.calcMonth = c.clockMonth;
-    c.calcYear = c.clockYear;
-    c.calcHour = c.clockHour;
-    c.calcMinute = c.clockMinute;
-    c.calcSecond = c.clockSecond;
+    setWorkingTime(c, c.clockYear, c.clockMonth, c.clockDay, c.clockHour, c.clockMinute, c.clockSecond);
     // Seconds into minutes, minutes into hours, hours into days, in both
     // directions; the date itself is brought into range by computeTime.
     carry(c.calcSecond, c.calcMinute, 60);

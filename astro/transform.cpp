@@ -222,31 +222,33 @@ HorizonFrame horizonFrame(const AppState& s) {
     return makeHorizonFrame(s.time.precessionToDate, s.site.latitude, s.time.localSiderealTime);
 }
 
-void toHorizontal(const HorizonFrame& f, float ra, float dec, float& azimuth, float& altitude) {
-    const float cd = std::cos(dec);
-    const float v0 = std::cos(ra) * cd, v1 = std::sin(ra) * cd, v2 = std::sin(dec);
-    const float x = f.m[0][0] * v0 + f.m[0][1] * v1 + f.m[0][2] * v2;
-    const float y = f.m[1][0] * v0 + f.m[1][1] * v1 + f.m[1][2] * v2;
-    const float z = f.m[2][0] * v0 + f.m[2][1] * v1 + f.m[2][2] * v2;
-    altitude = std::atan2(z, std::sqrt(x * x + y * y));
+namespace {
+
+// The direction (lon, lat) turned by the frame's matrix, or by its
+// transpose (the inverse of a rotation), back as (lon in [0, 2pi), lat); lon
+// is 0 along the axis.
+void turnDirection(const HorizonFrame& f, bool inverse, float lon, float lat, float& outLon, float& outLat) {
+    auto m = [&](size_t i, size_t j) { return inverse ? f.m[j][i] : f.m[i][j]; };
+    const float cl = std::cos(lat);
+    const float v0 = std::cos(lon) * cl, v1 = std::sin(lon) * cl, v2 = std::sin(lat);
+    const float x = m(0, 0) * v0 + m(0, 1) * v1 + m(0, 2) * v2;
+    const float y = m(1, 0) * v0 + m(1, 1) * v1 + m(1, 2) * v2;
+    const float z = m(2, 0) * v0 + m(2, 1) * v1 + m(2, 2) * v2;
+    outLat = std::atan2(z, std::sqrt(x * x + y * y));
     float a = (x == 0.0f && y == 0.0f) ? 0.0f : std::atan2(y, x);
     if (a < 0.0f) a += TWO_PI_8_F;
     if (a >= TWO_PI_8_F) a = 0.0f;
-    azimuth = a + 0.0f;
+    outLon = a + 0.0f;
+}
+
+}  // namespace
+
+void toHorizontal(const HorizonFrame& f, float ra, float dec, float& azimuth, float& altitude) {
+    turnDirection(f, false, ra, dec, azimuth, altitude);
 }
 
 void fromHorizontal(const HorizonFrame& f, float azimuth, float altitude, float& ra, float& dec) {
-    const float ch = std::cos(altitude);
-    const float h0 = std::cos(azimuth) * ch, h1 = std::sin(azimuth) * ch, h2 = std::sin(altitude);
-    // The inverse of a rotation is its transpose.
-    const float x = f.m[0][0] * h0 + f.m[1][0] * h1 + f.m[2][0] * h2;
-    const float y = f.m[0][1] * h0 + f.m[1][1] * h1 + f.m[2][1] * h2;
-    const float z = f.m[0][2] * h0 + f.m[1][2] * h1 + f.m[2][2] * h2;
-    dec = std::atan2(z, std::sqrt(x * x + y * y));
-    float a = (x == 0.0f && y == 0.0f) ? 0.0f : std::atan2(y, x);
-    if (a < 0.0f) a += TWO_PI_8_F;
-    if (a >= TWO_PI_8_F) a = 0.0f;
-    ra = a + 0.0f;
+    turnDirection(f, true, azimuth, altitude, ra, dec);
 }
 
 void equatorialToHorizontal(const AppState& s, float ra, float dec, float& azimuth, float& altitude) {

@@ -1,5 +1,5 @@
-// Subsystem 3: readers and drawing layers of the star, constellation, Milky
-// Way, object and meteor shower files.
+// Catalogue readers and drawing layers: stars, constellations, Milky
+// Way, objects and meteor showers.
 #pragma once
 
 #include "app/state.h"

@@ -11,41 +11,6 @@
 
 namespace {
 
-// A number the way a decimal literal reads: the number the text begins with
-// (after blanks), else 0.
-float leadingNumber(std::string_view t) {
-    size_t i = 0;
-    while (i < t.size() && (t[i] == ' ' || t[i] == '\t')) ++i;
-    std::string digits;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) digits += t[i++];
-    bool any = false;
-    while (i < t.size() && t[i] >= '0' && t[i] <= '9') {
-        digits += t[i++];
-        any = true;
-    }
-    if (i < t.size() && t[i] == '.') {
-        digits += t[i++];
-        while (i < t.size() && t[i] >= '0' && t[i] <= '9') {
-            digits += t[i++];
-            any = true;
-        }
-    }
-    if (!any) return 0;
-    if (i + 1 < t.size() && (t[i] == 'e' || t[i] == 'E')) {
-        size_t j = i + 1;
-        std::string exponent = "e";
-        if (j < t.size() && (t[j] == '+' || t[j] == '-')) exponent += t[j++];
-        bool expDigits = false;
-        while (j < t.size() && t[j] >= '0' && t[j] <= '9') {
-            exponent += t[j++];
-            expDigits = true;
-        }
-        if (expDigits) digits += exponent;
-    }
-    const float v = std::strtof(digits.c_str(), nullptr);
-    return std::isfinite(v) ? v : 0.0f;
-}
-
 // Columns first..last (1-based) of a line; shorter lines give what they have.
 std::string_view columns(const std::string& line, size_t first, size_t last) {
     if (line.size() < first) return {};
@@ -54,7 +19,7 @@ std::string_view columns(const std::string& line, size_t first, size_t last) {
 
 int32_t dayOfYearFrom(std::string_view month, std::string_view day) {
     const int32_t m = monthFromName(month);
-    return int32_t(std::nearbyint(leadingNumber(day))) + DAYS_BEFORE_MONTH[size_t(m)];
+    return int32_t(std::nearbyint(leadingSingle(day))) + DAYS_BEFORE_MONTH[size_t(m)];
 }
 
 // One list item of the table: leading blanks dropped, up to the first comma
@@ -90,17 +55,17 @@ ShowerRecord parseShowerLine(const std::string& line) {
     r.beginDay = dayOfYearFrom(columns(line, 25, 27), columns(line, 29, 30));
     r.endDay = dayOfYearFrom(columns(line, 32, 34), columns(line, 36, 37));
     r.maxDay = dayOfYearFrom(columns(line, 39, 41), columns(line, 43, 44));
-    r.maxDayOfMonth = leadingNumber(columns(line, 43, 44));
+    r.maxDayOfMonth = leadingSingle(columns(line, 43, 44));
     r.maxMonth = monthFromName(columns(line, 39, 41));
-    r.maxSolarLongitude = leadingNumber(columns(line, 46, 51));
-    r.ra = leadingNumber(columns(line, 53, 55));
-    r.dec = leadingNumber(columns(line, 57, 59));
-    r.driftRa = leadingNumber(columns(line, 61, 64));
-    r.driftDec = leadingNumber(columns(line, 66, 69));
-    r.extra1 = leadingNumber(columns(line, 71, 72));
-    r.extra2 = leadingNumber(columns(line, 74, 76));
-    r.extra3 = leadingNumber(columns(line, 78, 80));
-    r.colourIndex = leadingNumber(columns(line, 81, 82));
+    r.maxSolarLongitude = leadingSingle(columns(line, 46, 51));
+    r.ra = leadingSingle(columns(line, 53, 55));
+    r.dec = leadingSingle(columns(line, 57, 59));
+    r.driftRa = leadingSingle(columns(line, 61, 64));
+    r.driftDec = leadingSingle(columns(line, 66, 69));
+    r.extra1 = leadingSingle(columns(line, 71, 72));
+    r.extra2 = leadingSingle(columns(line, 74, 76));
+    r.extra3 = leadingSingle(columns(line, 78, 80));
+    r.colourIndex = leadingSingle(columns(line, 81, 82));
     return r;
 }
 
@@ -164,7 +129,7 @@ void readShowerTable(AppState& s) {
     size_t pos = 0;
     std::array<int32_t, 3> counts{};
     for (auto& n : counts) {
-        const float v = leadingNumber(nextItem(data, pos));
+        const float v = leadingSingle(nextItem(data, pos));
         n = v > 0 && v < 1000 ? int32_t(std::nearbyint(v)) : 0;
     }
     nextItem(data, pos);  // a title, not used
@@ -286,7 +251,7 @@ void drawShowerList(AppState& s) {
         const std::string& line = s.showerLines[size_t(i)];
         int32_t column = 0, glyph = 0;
         for (int32_t c = 1; c <= 20 && column == 0; ++c) {
-            const int32_t g = int32_t(std::nearbyint(leadingNumber(columns(line, size_t(c), size_t(c) + 1))));
+            const int32_t g = int32_t(std::nearbyint(leadingSingle(columns(line, size_t(c), size_t(c) + 1))));
             if (g != 0) {
                 column = c;
                 glyph = g;

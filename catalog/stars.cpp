@@ -20,9 +20,11 @@ constexpr int64_t LAST_READ_POSITION = 1250000;
 // Records read per block; a zone usually ends within the first block.
 constexpr int32_t BLOCK_RECORDS = 256;
 
-// Known faults of the catalogue data, corrected as the records are read:
-// two bright southern stars whose zones begin at these index entries carry
-// wrong magnitudes, and one northern record is a spurious entry.
+// Fixed overrides of the reader, kept because the star files are laid out
+// around them: the first record read from a southern zone whose index entry
+// is A or B is drawn at a fixed magnitude, and one northern record is never
+// drawn (it still counts for the test that ends its zone). The files built
+// by tools/data/build_stars.py put no real star on these places.
 constexpr int32_t SOUTH_FIX_ZONE_A = 23219;
 constexpr float SOUTH_FIX_MAG_A = -1.7f;
 constexpr int32_t SOUTH_FIX_ZONE_B = 101626;

@@ -87,41 +87,6 @@ void finishItem(TextItems& t) {
         consumeLineEnd(t);
 }
 
-// The value of the decimal literal at the start of s ([+-] digits [. digits]
-// [E|D [+-] digits]); 0 when s does not start with one.
-double leadingNumber(std::string_view s) {
-    size_t i = 0;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-    const size_t start = i;
-    size_t digits = 0;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
-    }
-    if (digits == 0) return 0;
-    std::string literal(s.substr(start, i - start));
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
-        size_t j = i + 1;
-        if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
-        const size_t expStart = j;
-        while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j;
-        if (j > expStart) literal += "e" + std::string(s.substr(i + 1, j - i - 1));
-    }
-    double value = 0;
-    const auto res = std::from_chars(literal.data(), literal.data() + literal.size(), value);
-    if (res.ec == std::errc::result_out_of_range) {
-        // Overflow gives the largest finite magnitude, underflow zero.
-        const bool tiny = literal.find('e') != std::string::npos &&
-                          literal[literal.find('e') + 1] == '-';
-        value = tiny ? 0.0 : 1.7976931348623157e308;
-    } else if (res.ec != std::errc()) {
-        value = 0;
-    }
-    return negative ? -value : value;
-}
-
 }  // namespace
 
 DataFolderSearch findDataFolder(const char* argv0, const std::string& given) {
@@ -298,6 +263,49 @@ std::string readItem(TextItems& t) {
     return item;
 }
 
+double leadingNumber(std::string_view s, ExponentLetters letters) {
+    size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    const size_t start = i;
+    size_t digits = 0;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+    }
+    if (digits == 0) return 0;
+    std::string literal(s.substr(start, i - start));
+    const bool exponentLetter =
+        i < s.size() && (s[i] == 'e' || s[i] == 'E' ||
+                         (letters == ExponentLetters::EOrD && (s[i] == 'd' || s[i] == 'D')));
+    if (exponentLetter) {
+        // An exponent counts only when digits follow it.
+        size_t j = i + 1;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
+        const size_t expStart = j;
+        while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j;
+        if (j > expStart) literal += "e" + std::string(s.substr(i + 1, j - i - 1));
+    }
+    double value = 0;
+    const auto res = std::from_chars(literal.data(), literal.data() + literal.size(), value);
+    if (res.ec == std::errc::result_out_of_range) {
+        // Overflow gives the largest finite magnitude, underflow zero.
+        const bool tiny = literal.find('e') != std::string::npos &&
+                          literal[literal.find('e') + 1] == '-';
+        value = tiny ? 0.0 : 1.7976931348623157e308;
+    } else if (res.ec != std::errc()) {
+        value = 0;
+    }
+    return negative ? -value : value;
+}
+
+float leadingSingle(std::string_view s) {
+    const float single = float(leadingNumber(s, ExponentLetters::E));
+    return std::isfinite(single) ? single : 0.0f;
+}
+
 std::string readLineItem(TextItems& t) {
     std::string line;
     while (t.pos < t.data.size() && !isLineEnd(t.data[t.pos])) line += t.data[t.pos++];
@@ -309,12 +317,12 @@ std::string readLineItem(TextItems& t) {
 // blank-separated columns read as separate numbers.
 double readNumber(TextItems& t) {
     skipBlanksAndLineEnds(t);
-    if (t.pos < t.data.size() && t.data[t.pos] == '"') return leadingNumber(readItem(t));
+    if (t.pos < t.data.size() && t.data[t.pos] == '"') return leadingNumber(readItem(t), ExponentLetters::EOrD);
     const size_t start = t.pos;
     while (t.pos < t.data.size() && t.data[t.pos] != ',' && !isLineEnd(t.data[t.pos]) &&
            !isBlank(t.data[t.pos]))
         ++t.pos;
-    const double value = leadingNumber(std::string_view(t.data).substr(start, t.pos - start));
+    const double value = leadingNumber(std::string_view(t.data).substr(start, t.pos - start), ExponentLetters::EOrD);
     skipBlanks(t);
     if (t.pos < t.data.size() && t.data[t.pos] == ',')
         ++t.pos;

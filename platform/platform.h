@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/raster.h"
@@ -141,4 +142,15 @@ bool atEnd(const TextItems& t);
 std::string readItem(TextItems& t);
 std::string readLineItem(TextItems& t);  // the rest of the current line
 double readNumber(TextItems& t);          // an item that does not parse is 0
+
+// The one number reader of the program: the value of the decimal literal a
+// text begins with, after blanks ([+-] digits [. digits] [exponent], an
+// exponent only when digits follow its letter); 0 when there is none.
+// Overflow gives the largest finite double, underflow zero. The data files
+// written by the old program may mark the exponent with D as well as E.
+enum class ExponentLetters { E, EOrD };
+double leadingNumber(std::string_view s, ExponentLetters letters);
+// The same in single precision, for typed answers and catalogue columns:
+// a value beyond the float range reads as 0.
+float leadingSingle(std::string_view s);
 int32_t readInt(TextItems& t);

@@ -154,8 +154,8 @@ std::string formatPlainInteger(int64_t value) {
 }
 
 // Seven significant digits; exponent form below 1e-4 and from 1e7 on; no
-// trailing zeros or point; no leading blank (callers that want BASIC-like
-// spacing add it).
+// trailing zeros or point; no leading blank (callers that print a positive
+// number in a sign column add the blank themselves).
 std::string formatPlainSingle(float value) {
     if (value == 0.0f) return "0";
     char buf[48];

@@ -313,7 +313,7 @@ void prepareView(AppState& s) {
     const float lat = s.site.latitude;
     const float lst = s.time.localSiderealTime;
 
-    // 1. A locked view follows its object.
+    // A locked view follows its object.
     bool locked = true;
     float lockRa = 0, lockDec = 0;
     switch (v.lockTarget) {
@@ -355,7 +355,7 @@ void prepareView(AppState& s) {
         v.centreDec = v.cullCentreDec = lockDec;
     }
 
-    // 2. Horizon-up close-ups keep their horizontal direction while the sky
+    // Horizon-up close-ups keep their horizontal direction while the sky
     // turns, and are rotated so that the zenith stays up.
     if (v.orientationMode == Orientation::HorizonUp && v.zoomLevel >= 1) {
         horizontalToEquatorial(s, v.viewAzimuth, v.viewAltitude, v.centreRa, v.centreDec);
@@ -368,10 +368,11 @@ void prepareView(AppState& s) {
         v.viewRotation = q;
     }
 
-    // 3.
+    // The tables panel takes the left part of the screen; the view's
+    // centre moves right by half its width.
     v.originX = s.tablesPanelShown ? TABLES_PANEL_HALF : 0;
 
-    // 4. Scale and limits by kind.
+    // Scale and limits by kind.
     switch (v.viewKind) {
         case ViewKind::Strip:
             v.cullRadius = 70;
@@ -411,10 +412,9 @@ void prepareView(AppState& s) {
             break;
     }
 
-    // 5.
+    // Deep close-ups still read a cap of at least ten degrees.
     if (v.cullRadius < 10) v.cullRadius = 10;
 
-    // 6.
     if (v.viewKind == ViewKind::WholeSky) placeWholeSkyDisc(s);
 
     // The star cap reaches every edge of the screen. (The whole-sky disc

@@ -1,5 +1,5 @@
-// Subsystem 4: projection and view, the sky frame, body symbols, panorama,
-// Moon disc.
+// Drawing of the sky: projection and view, the sky frame, body symbols,
+// panorama, Moon disc.
 #pragma once
 
 #include "app/state.h"

@@ -54,13 +54,7 @@ struct Stats {
 };
 
 void setClock(AppState& s, int y, int mo, int d, int h, int mi, int sec) {
-    SkyClock& c = s.clock;
-    c.clockYear = y;
-    c.clockMonth = mo;
-    c.clockDay = d;
-    c.clockHour = h;
-    c.clockMinute = mi;
-    c.clockSecond = sec;
+    astro_test::setClock(s, y, mo, d, h, mi, sec);
     normaliseClock(s);
     computeTime(s);
 }

@@ -4,20 +4,15 @@
 #include <cmath>
 
 #include "astro/astro.h"
+#include "tests/astro_test_util.h"
 
 namespace {
 
 constexpr double DEG = PI_10 / 180;
 
 // The frame update's clock handling for a date and time at the site.
-void setInstant(AppState& s, int d, int mo, int y, int h, int mi) {
-    SkyClock& c = s.clock;
-    c.clockDay = d;
-    c.clockMonth = mo;
-    c.clockYear = y;
-    c.clockHour = h;
-    c.clockMinute = mi;
-    c.clockSecond = 0;
+void setInstant(AppState& s, int y, int mo, int d, int h, int mi) {
+    astro_test::setClock(s, y, mo, d, h, mi, 0);
     normaliseClock(s);
     computeTime(s);
 }
@@ -59,7 +54,7 @@ TEST(AstroRiseSet, SunEvents) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         AppState s;
-        setInstant(s, 21, 6, 2026, 12, 0);
+        setInstant(s, 2026, 6, 21, 12, 0);
         s.site.latitude = float(c.latitudeDeg * DEG);
         s.bodyRa[0] = 1.6f;
         s.bodyDec[0] = float(c.sunDecDeg * DEG);
@@ -83,7 +78,7 @@ TEST(AstroRiseSet, MoonScanRestoresTheWorkingInstant) {
     s.site.latitude = float(48.15 * DEG);
     s.site.longitudeHours = float(17.1 / 15);
     s.site.zoneOffset = 1;
-    setInstant(s, 1, 3, 2026, 10, 37);
+    setInstant(s, 2026, 3, 1, 10, 37);
     scanMoonEvents(s);
     EXPECT_EQ(s.clock.calcDay, 1);
     EXPECT_EQ(s.clock.calcMonth, 3);
@@ -96,7 +91,7 @@ TEST(AstroRiseSet, MoonScanRestoresTheWorkingInstant) {
     // as a scan after noon of that day.
     const float beforeRise = s.moonRiseHour * 60 + s.moonRiseMinute;
     const float beforeSet = s.moonSetHour * 60 + s.moonSetMinute;
-    setInstant(s, 1, 3, 2026, 15, 0);
+    setInstant(s, 2026, 3, 1, 15, 0);
     scanMoonEvents(s);
     EXPECT_NEAR(beforeRise, s.moonRiseHour * 60 + s.moonRiseMinute, 1.0f);
     EXPECT_NEAR(beforeSet, s.moonSetHour * 60 + s.moonSetMinute, 1.0f);
@@ -114,16 +109,16 @@ TEST(AstroRiseSet, MoonAlwaysUpOrDown) {
     int upDay = 0, downDay = 0, crossDay = 0;
     float previous = 0;
     for (int hour = 0; hour < 24 * 90; ++hour) {
-        setInstant(s, 1, 1, 2026, hour, 0);
+        setInstant(s, 2026, 1, 1, hour, 0);
         computeMoon(s);
         const int day = hour / 24 + 1;
         if (hour % 24 == 0) {
-            setInstant(s, 1, 1, 2026, hour + 48, 0);
+            setInstant(s, 2026, 1, 1, hour + 48, 0);
             const float now = s.moonDec;
             computeMoon(s);
             if (!upDay && now > 8 * DEG && s.moonDec > 8 * DEG) upDay = day;
             if (!downDay && now < -8 * DEG && s.moonDec < -8 * DEG) downDay = day;
-            setInstant(s, 1, 1, 2026, hour, 0);
+            setInstant(s, 2026, 1, 1, hour, 0);
             computeMoon(s);
         }
         if (!crossDay && previous > 0 && s.moonDec <= 0 && hour % 24 >= 6 && hour % 24 < 19) {
@@ -135,7 +130,7 @@ TEST(AstroRiseSet, MoonAlwaysUpOrDown) {
     // The second scan follows one in which the Moon was up all the time:
     // that scan's last altitude must not count as a crossing.
     for (int d : {upDay, downDay}) {
-        setInstant(s, d, 1, 2026, 14, 0);  // days past 31 carry into February
+        setInstant(s, 2026, 1, d, 14, 0);  // days past 31 carry into February
         scanMoonEvents(s);
         EXPECT_EQ(s.moonSignChanges, 0) << d;
         EXPECT_EQ(s.moonRiseHour, 24.0f) << d;
@@ -153,7 +148,7 @@ TEST(AstroRiseSet, MinuteSearchesAreBounded) {
     int bounded = 0;
     for (int d = 1; d <= 30; ++d) {
         s.moonRiseMarkHour = s.moonSetMarkHour = -99;
-        setInstant(s, d, 1, 2026, 14, 0);
+        setInstant(s, 2026, 1, d, 14, 0);
         scanMoonEvents(s);
         for (float h : {s.moonRiseHour, s.moonSetHour}) {
             EXPECT_LT(h, 24.0f + 48.0f) << d;
@@ -176,14 +171,14 @@ TEST(AstroRiseSet, NoMarkerNoEvent) {
     s.site.zoneOffset = -4;
     s.moonRiseMarkHour = 0;
     s.moonRiseMarkMinute = 0;
-    setInstant(s, 6, 8, 2034, 15, 0);
+    setInstant(s, 2034, 8, 6, 15, 0);
     scanMoonEvents(s);
     EXPECT_EQ(s.moonRiseHour, 24.0f);
     EXPECT_NEAR(s.moonSetHour + s.moonSetMinute / 60, 11.53550, 2.0 / 60);
     // Before noon the scan of the 5th finds that late rise, at 23:5x; the
     // search on the 6th from the same time finds the next one after
     // midnight: none on the 6th either.
-    setInstant(s, 6, 8, 2034, 9, 0);
+    setInstant(s, 2034, 8, 6, 9, 0);
     scanMoonEvents(s);
     EXPECT_GE(s.moonRiseHour, 24.0f);
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "astro/astro.h"
+#include "tests/astro_test_util.h"
 
 namespace {
 
@@ -12,40 +13,21 @@ namespace {
 void stepClock(AppState& s) {
     normaliseClock(s);
     computeTime(s);
-    SkyClock& c = s.clock;
-    c.clockDay = c.calcDay;
-    c.clockMonth = c.calcMonth;
-    c.clockYear = c.calcYear;
-    c.clockHour = c.calcHour;
-    c.clockMinute = c.calcMinute;
-    c.clockSecond = c.calcSecond;
+    clockFromWorking(s.clock);
 }
 
-void setClock(AppState& s, int d, int mo, int y, int h, int mi, int sec) {
-    SkyClock& c = s.clock;
-    c.clockDay = d;
-    c.clockMonth = mo;
-    c.clockYear = y;
-    c.clockHour = h;
-    c.clockMinute = mi;
-    c.clockSecond = sec;
-}
+using astro_test::setClock;
 
-void setWorking(AppState& s, int d, int mo, int y, int h, int mi, int sec) {
-    SkyClock& c = s.clock;
-    c.calcDay = d;
-    c.calcMonth = mo;
-    c.calcYear = y;
-    c.calcHour = h;
-    c.calcMinute = mi;
-    c.calcSecond = sec;
+// The working fields, in the same order as setClock: year first.
+void setWorking(AppState& s, int y, int mo, int d, int h, int mi, int sec) {
+    setWorkingTime(s.clock, y, mo, d, h, mi, sec);
 }
 
 TEST(AstroTime, J2000Noon) {
     AppState s;
     s.site.zoneOffset = 0;
     s.site.longitudeHours = 0;
-    setClock(s, 1, 1, 2000, 12, 0, 0);
+    setClock(s, 2000, 1, 1, 12, 0, 0);
     stepClock(s);
     EXPECT_DOUBLE_EQ(s.time.jd0, 2451544.5);
     EXPECT_DOUBLE_EQ(s.time.jdUT, 2451545.0);
@@ -64,7 +46,7 @@ TEST(AstroTime, ZoneAndLongitude) {
     AppState s;
     s.site.zoneOffset = 1;
     s.site.longitudeHours = 2.0f;
-    setClock(s, 1, 1, 2000, 13, 30, 0);
+    setClock(s, 2000, 1, 1, 13, 30, 0);
     stepClock(s);
     EXPECT_DOUBLE_EQ(s.time.jdUT, 2451545.0 + 0.5 / 24);
     const double gmst = 18.697374558 + 24.06570982441908 * (0.5 / 24);
@@ -97,7 +79,7 @@ TEST(AstroTime, Calendar) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.year << "-" << c.month << "-" << c.day);
         AppState s;
-        setWorking(s, c.day, c.month, c.year, 0, 0, 0);
+        setWorking(s, c.year, c.month, c.day, 0, 0, 0);
         computeTime(s);
         EXPECT_DOUBLE_EQ(s.time.jd0, c.jd0);
         EXPECT_EQ(s.time.weekday, c.weekday);
@@ -111,19 +93,19 @@ TEST(AstroTime, HoursOutsideTheDay) {
     // Hour 30 counts as 06:00 of the next day for the time scales, but only
     // jd0 is turned back into a date, so the working day stays.
     AppState s;
-    setWorking(s, 10, 5, 2020, 30, 0, 0);
+    setWorking(s, 2020, 5, 10, 30, 0, 0);
     computeTime(s);
     AppState t;
-    setWorking(t, 11, 5, 2020, 6, 0, 0);
+    setWorking(t, 2020, 5, 11, 6, 0, 0);
     computeTime(t);
     EXPECT_DOUBLE_EQ(s.time.jdUT, t.time.jdUT);
     EXPECT_DOUBLE_EQ(s.time.daysTT, t.time.daysTT);
     EXPECT_EQ(s.clock.calcDay, 10);
     EXPECT_EQ(s.clock.calcHour, 30);
     // A minute of -20 (the scans start there) is 20 minutes before 0h.
-    setWorking(s, 10, 5, 2020, 0, -20, 0);
+    setWorking(s, 2020, 5, 10, 0, -20, 0);
     computeTime(s);
-    setWorking(t, 9, 5, 2020, 23, 40, 0);
+    setWorking(t, 2020, 5, 9, 23, 40, 0);
     computeTime(t);
     EXPECT_NEAR(s.time.jdUT, t.time.jdUT, 1e-6);
     EXPECT_NEAR(std::remainder(s.time.localSiderealTime - t.time.localSiderealTime, 2 * M_PI), 0,
@@ -155,7 +137,7 @@ TEST(AstroTime, ClockNormalisation) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         AppState s;
-        setClock(s, c.in[0], c.in[1], c.in[2], c.in[3], c.in[4], c.in[5]);
+        setClock(s, c.in[2], c.in[1], c.in[0], c.in[3], c.in[4], c.in[5]);
         stepClock(s);
         const SkyClock& k = s.clock;
         const int got[6] = {k.clockDay, k.clockMonth, k.clockYear, k.clockHour, k.clockMinute,
@@ -169,14 +151,14 @@ TEST(AstroTime, DayOfYearWithSteppedMonth) {
     // date is normalised; a month stepped to 13 or -1 must still index the
     // table of month starts safely.
     AppState s;
-    setClock(s, 5, 3, 2026, 12, 0, 0);
+    setClock(s, 2026, 3, 5, 12, 0, 0);
     stepClock(s);
     EXPECT_EQ(s.time.dayOfYear, 64);
-    setClock(s, 5, 13, 2026, 12, 0, 0);
+    setClock(s, 2026, 13, 5, 12, 0, 0);
     normaliseClock(s);
     computeTime(s);
     EXPECT_EQ(s.time.dayOfYear, 5);
-    setClock(s, 5, -1, 2026, 12, 0, 0);
+    setClock(s, 2026, -1, 5, 12, 0, 0);
     normaliseClock(s);
     computeTime(s);
     EXPECT_EQ(s.time.dayOfYear, 5 + 304);

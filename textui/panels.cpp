@@ -37,33 +37,6 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 // --- typed entry ---------------------------------------------------------------
 
-float leadingNumber(const std::string& line) {
-    size_t i = 0;
-    const size_t n = line.size();
-    while (i < n && isBlank(line[i])) ++i;
-    const size_t start = i;
-    if (i < n && (line[i] == '+' || line[i] == '-')) ++i;
-    size_t digits = 0;
-    while (i < n && line[i] >= '0' && line[i] <= '9') ++i, ++digits;
-    if (i < n && line[i] == '.') {
-        ++i;
-        while (i < n && line[i] >= '0' && line[i] <= '9') ++i, ++digits;
-    }
-    if (digits == 0) return 0.0f;
-    // An exponent counts only when digits follow it.
-    if (i < n && (line[i] == 'e' || line[i] == 'E')) {
-        size_t j = i + 1;
-        if (j < n && (line[j] == '+' || line[j] == '-')) ++j;
-        if (j < n && line[j] >= '0' && line[j] <= '9') {
-            while (j < n && line[j] >= '0' && line[j] <= '9') ++j;
-            i = j;
-        }
-    }
-    const double value = std::strtod(line.substr(start, i - start).c_str(), nullptr);
-    const float single = float(value);
-    return std::isfinite(single) ? single : 0.0f;
-}
-
 std::string leadingText(const std::string& line, size_t width) {
     size_t i = 0;
     const size_t n = line.size();
@@ -83,7 +56,7 @@ std::string leadingText(const std::string& line, size_t width) {
 
 float typeNumber(AppState& s, int32_t row, int32_t column) {
     moveTextCursor(s.raster, row, column);
-    return leadingNumber(readLine(s.platform, s.raster));
+    return leadingSingle(readLine(s.platform, s.raster));
 }
 
 std::string typeText(AppState& s, int32_t row, int32_t column, size_t width) {

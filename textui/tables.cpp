@@ -263,12 +263,7 @@ void drawTablesPanel(AppState& s) {
     // drawn after the panel. The scans move only the time scales and the
     // Moon; the body table still holds the frame's planets, so planet.dat is
     // not read a second time for the same numbers.
-    c.calcDay = c.clockDay;
-    c.calcMonth = c.clockMonth;
-    c.calcYear = c.clockYear;
-    c.calcHour = hour;
-    c.calcMinute = minute;
-    c.calcSecond = second;
+    setWorkingTime(c, c.clockYear, c.clockMonth, c.clockDay, hour, minute, second);
     computeTime(s);
     computeMoon(s);
     // The librations are shown with the photograph and map pictures; the

@@ -1,4 +1,5 @@
-// Subsystem 5: text grid and marked text, tables panel, lists and dialogs.
+// Text user interface: the text grid and marked text, tables panel, lists and
+// dialogs.
 #pragma once
 
 #include <string>
@@ -41,5 +42,4 @@ void applySelectedSite(AppState& s);
 // comma (a quoted text may hold commas), cut to `width` characters.
 float typeNumber(AppState& s, int32_t row, int32_t column);
 std::string typeText(AppState& s, int32_t row, int32_t column, size_t width);
-float leadingNumber(const std::string& line);
 std::string leadingText(const std::string& line, size_t width);

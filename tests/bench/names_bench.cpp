@@ -8,24 +8,14 @@
 #include "app/app.h"
 #include "catalog/catalog.h"
 #include "render/render.h"
+#include "tests/bench/bench_state.h"
 
 namespace {
 
-std::unique_ptr<AppState> started() {
-    auto s = std::make_unique<AppState>();
-    s->dataDir = std::string(VIZURA_SOURCE_DIR) + "/dataSk/";
-    s->platform.backend = Backend::Headless;
-    openPlatform(s->platform, Backend::Headless);
-    s->platform.desktopWidth = 1920;
-    s->platform.desktopHeight = 1080;
-    s->platform.today = "12-24-2026";
-    startUp(*s);
-    runOnePass(*s);
-    return s;
-}
+using bench::startedState;
 
 void BM_FindByName(benchmark::State& state, const char* name) {
-    auto s = started();
+    auto s = startedState();
     for (auto _ : state) {
         s->platform.pendingLines.push_back(name);
         runFind(*s);
@@ -37,7 +27,7 @@ BENCHMARK_CAPTURE(BM_FindByName, hip, "HIP 32349")->Unit(benchmark::kMillisecond
 BENCHMARK_CAPTURE(BM_FindByName, unknown, "Xyzzy")->Unit(benchmark::kMillisecond);
 
 void BM_IdentifyRightClick(benchmark::State& state) {
-    auto s = started();
+    auto s = startedState();
     // Betelgeuse's pixel (227, 542) from the top-left.
     s->pointerX = 227 - 1920 / 2 + 1;
     s->pointerY = 1080 / 2 - 542 - 1;
@@ -57,7 +47,7 @@ BENCHMARK(BM_IdentifyRightClick)->Unit(benchmark::kMillisecond);
 // The name labels alone, in the horizon strip, the zenith disc, the conic
 // chart, close-ups at zoom levels 5 and 25 and the whole-sky disc.
 void BM_NameLabels(benchmark::State& state, int32_t kind, int32_t level) {
-    auto s = started();
+    auto s = startedState();
     ViewState& v = s->view;
     if (kind >= ViewKind::Conic && kind <= ViewKind::CloseUp) {
         v.lockTarget = LockTarget::Equator;

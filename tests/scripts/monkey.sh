@@ -4,4 +4,4 @@
 # and run of keys, clicks, wheel jumps and junk answers.
 set -u
 batch="$1"; src="$3"
-exec python3 "$src/tools/monkey.py" "$batch" --seed 1 --scripts 5 --events 150 --max-width 1366 --limit 240
+exec python3 "$src/tools/monkey.py" "$batch" --seed 1 --scripts 40 --events 150 --max-width 1366 --limit 240
