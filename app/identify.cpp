@@ -278,8 +278,8 @@ void describe(const AppState& s, const PickedObject& p, std::string& name, std::
             kind = deepSkyKind(d.kind);
             return;
         }
-        case PickKind::Radiant:
-            name = s.showerRecords[size_t(s.activeRadiants[size_t(p.index)].shower)].name;
+        case PickKind::Radiant:  // the shower's record: radiant slots change from frame to frame
+            if (p.index >= 0 && p.index < int32_t(s.showerRecords.size())) name = s.showerRecords[size_t(p.index)].name;
             kind = "meteorick,y roj";
             return;
         case PickKind::Constellation:
@@ -369,7 +369,7 @@ Candidate pickAtPointer(AppState& s) {
             if (a.shower < 1 || a.shower >= int32_t(s.showerRecords.size())) continue;
             PickedObject o;
             o.kind = PickKind::Radiant;
-            o.index = k;
+            o.index = a.shower;
             o.raDeg = a.ra;
             o.decDeg = a.dec;
             consider(best, o, project(p, a.ra * DEG_TO_RAD_F, a.dec * DEG_TO_RAD_F), 3.0f, 50.0f, s);

@@ -260,7 +260,7 @@ enum : int32_t { None = 0, Star = 1, Sun = 2, Moon = 3, Planet = 4, Comet = 5, D
 }
 struct PickedObject {
     int32_t kind = PickKind::None;
-    int32_t index = 0;         // body row, comet, deep-sky entry, radiant slot, constellation
+    int32_t index = 0;         // body row, comet, deep-sky entry, shower record, constellation
     float raDeg = 0, decDeg = 0;  // J2000, for stars and the fixed sky
     float magnitude = 0;
     int32_t starKey = -1;      // NameCatalogue::stars entry of a star, -1 unknown
