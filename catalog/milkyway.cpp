@@ -365,7 +365,7 @@ void drawMilkyWay(AppState& s) {
         return;
     }
     // An outline that is not closed (a damaged file) bounds nothing: its
-    // areas are flood-filled from the seed points.
+    // areas are flood-filled from their fill points.
     // In the whole-sky disc a seed below the horizon can only fill the
     // outside of the disc, which the disc's finishing covers again; when the
     // disc lies inside the screen that fill is skipped.
