@@ -263,7 +263,7 @@ void fillOutline(AppState& s, const SkyProjector& p, const std::vector<Edge>& ed
         for (int32_t y = lo; y <= hi; ++y) ++first[size_t(yTop - y) + 1];
     }
     for (int32_t row = 0; row < h; ++row) first[size_t(row) + 1] += first[size_t(row)];
-    std::vector<double> crossings(size_t(first[size_t(h)]));
+    std::vector<double> crossings(static_cast<size_t>(first[size_t(h)]));
     std::vector<int32_t> next(first.begin(), first.end() - 1);
     for (const Edge& e : edges) {
         if (e.a.y == e.b.y) continue;
