@@ -3,8 +3,13 @@
 # and Esc ends it with exit code 0.
 set -u
 batch="$1"; window="$2"; src="$3"
+command -v Xvfb >/dev/null || { echo "Xvfb missing"; exit 1; }
+command -v xdotool >/dev/null || { echo "xdotool missing"; exit 1; }
+work=$(mktemp -d)
+trap '[ -n "$app" ] && kill "$app" 2>/dev/null; [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
+app=""; xvfb=""
 . "$(dirname "$0")/lib/xvfb.sh"
-open_window_test 1280x800 xdotool
+start_xvfb 1280x800 "$work" || exit 1
 cd "$src"
 # The window's system libraries (D-Bus, X11) keep allocations to the end;
 # leak checking stays on for everything that runs headless.

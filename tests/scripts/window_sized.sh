@@ -3,8 +3,13 @@
 # larger virtual display, draws into it, and Esc ends it with status 0.
 set -u
 batch="$1"; window="$2"; src="$3"
+command -v Xvfb >/dev/null || { echo "Xvfb missing"; exit 1; }
+command -v xdotool >/dev/null || { echo "xdotool missing"; exit 1; }
+work=$(mktemp -d)
+trap '[ -n "$app" ] && kill "$app" 2>/dev/null; [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
+app=""; xvfb=""
 . "$(dirname "$0")/lib/xvfb.sh"
-open_window_test 1280x800 xdotool
+start_xvfb 1280x800 "$work" || exit 1
 cd "$src"
 window_asan="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
 DISPLAY="$display" ASAN_OPTIONS="$window_asan" SDL_AUDIODRIVER=dummy "$window" --window 800x600 >"$work/out.log" 2>&1 &

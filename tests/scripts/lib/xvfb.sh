@@ -19,18 +19,3 @@ start_xvfb() {
   echo "Xvfb did not start"; cat "$dir/xvfb.log"
   return 1
 }
-
-# The common start of a window test: the tools it names must be installed;
-# makes `work` (removed at exit, with the program `app` and the X server
-# stopped) and starts the X server of the given size on it.
-open_window_test() {
-  local size="$1" tool
-  shift
-  for tool in Xvfb "$@"; do
-    command -v "$tool" >/dev/null || { echo "$tool missing"; exit 1; }
-  done
-  work=$(mktemp -d)
-  app=""; xvfb=""
-  trap '[ -n "$app" ] && kill "$app" 2>/dev/null; [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
-  start_xvfb "$size" "$work" || exit 1
-}
