@@ -170,10 +170,12 @@ async function main() {
     'mouse 651 33', 'pass', 'mouse 651 47', 'pass', 'mouse 651 47 1', 'pass', 'mouse 651 47 0', 'pass',
     'shot',                                                     // its second switch
     'mouse 960 600', 'pass', 'wheel 1', 'pass', 'pass', 'shot', // a wheel turn away from the user
+    'mouse 748 20', 'pass', 'mouse 748 91', 'pass', 'mouse 748 91 1', 'pass', 'mouse 748 91 0', 'pass',
+    'key p', 'pass', 'shot',                                    // locked on the Moon, its photograph
   ];
   batchShots(steps, dataCopy('data', false), 'step');
   batchShots(['pass 2', 'shot'], dataCopy('broken', true), 'broken');
-  for (let k = 1; k < 5; k++)
+  for (let k = 1; k < 6; k++)
     check(`batch step ${k + 1} changes the picture`, shotsDiffer(`step${k}.png`, `step${k + 1}.png`));
   check('the broken data folder changes the picture', shotsDiffer('step1.png', 'broken1.png'));
 
@@ -215,6 +217,24 @@ async function main() {
     await page.mouse.wheel({deltaY: -100});
     await settle(page);
     await expectShot(page, 'a wheel turn zooms', '/ref/step5.png');
+
+    const moonBytes = () => page.evaluate(() => Module.FS.stat('/data/mesiac1.bmp').size);
+    check('the Moon photograph is not fetched for the first frame', (await moonBytes()) === 0);
+    await page.mouse.move(748, 20);
+    await settle(page);
+    await click(748, 91);
+    await page.keyboard.press('p');
+    await settle(page);
+    await expectShot(page, 'the Moon photograph, fetched at its first use', '/ref/step6.png');
+    check('the Moon photograph is in memory now', (await moonBytes()) > 0);
+
+    // The mask and horizon profile made at the first start were stored in
+    // IndexedDB: after a reload they come from there.
+    await page.reload();
+    await page.waitForFunction(() => window.vizura && window.vizura.framesDrawn >= 1, {timeout: 120000});
+    const stored = await page.evaluate(() => Module.FS.readdir('/user'));
+    check('the files the program wrote are kept across a reload',
+          stored.includes('obzorc.bmp') && stored.includes('obzorl.dat'), stored.join(' '));
     check('no page errors', !log.some((l) => l.startsWith('page error')), log.join(' | '));
 
     // Missing and short data files: the start the desktop makes of them.
