@@ -172,10 +172,11 @@ async function main() {
     'mouse 960 600', 'pass', 'wheel 1', 'pass', 'pass', 'shot', // a wheel turn away from the user
     'mouse 748 20', 'pass', 'mouse 748 91', 'pass', 'mouse 748 91 1', 'pass', 'mouse 748 91 0', 'pass',
     'key p', 'pass', 'shot',                                    // locked on the Moon, its photograph
+    'key F3', 'line Sirius', 'pass', 'pass', 'shot',            // a name typed into the find prompt
   ];
   batchShots(steps, dataCopy('data', false), 'step');
   batchShots(['pass 2', 'shot'], dataCopy('broken', true), 'broken');
-  for (let k = 1; k < 6; k++)
+  for (let k = 1; k < 7; k++)
     check(`batch step ${k + 1} changes the picture`, shotsDiffer(`step${k}.png`, `step${k + 1}.png`));
   check('the broken data folder changes the picture', shotsDiffer('step1.png', 'broken1.png'));
 
@@ -227,6 +228,13 @@ async function main() {
     await settle(page);
     await expectShot(page, 'the Moon photograph, fetched at its first use', '/ref/step6.png');
     check('the Moon photograph is in memory now', (await moonBytes()) > 0);
+
+    // The keys queue up in the page while the prompt waits for them.
+    await page.keyboard.press('F3');
+    await page.keyboard.type('Sirius', {delay: 20});
+    await page.keyboard.press('Enter');
+    await settle(page);
+    await expectShot(page, 'the line entry takes a typed name', '/ref/step7.png');
 
     // The mask and horizon profile made at the first start were stored in
     // IndexedDB: after a reload they come from there.
