@@ -48,8 +48,9 @@ void addClockFields(Table& t, const std::string& prefix, ClockDateTime SkyClock:
         {"Day", &ClockDateTime::day},   {"Month", &ClockDateTime::month},   {"Year", &ClockDateTime::year},
         {"Hour", &ClockDateTime::hour}, {"Minute", &ClockDateTime::minute}, {"Second", &ClockDateTime::second}};
     for (const auto& [name, part] : parts)
-        t[prefix + name] =
-            Field{0, -1, [reading, part](const AppState& s, int32_t) { return fmt((s.clock.*reading).*part); }};
+        t[prefix + name] = Field{0, -1, [reading, member = part](const AppState& s, int32_t) {
+            return fmt((s.clock.*reading).*member);
+        }};
 }
 
 Table makeTable() {
