@@ -25,7 +25,7 @@ void settleClock(AppState& s);
 // What the user can change about the clock: the six fields, the step (with
 // its direction) and whether it runs.
 struct ClockSetting {
-    std::array<int32_t, 6> fields{};
+    ClockDateTime time;
     int32_t step = 0;
     bool running = false;
     bool operator==(const ClockSetting&) const = default;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "app/batch.h"
 #include "astro/constants.h"
@@ -39,6 +40,18 @@ using Table = std::map<std::string, Field>;
     t[name] = Field{0, -1, []([[maybe_unused]] const AppState& s, int32_t) { return fmt(expr); }}
 #define ARRAY(name, first, last, expr) \
     t[name] = Field{first, last, []([[maybe_unused]] const AppState& s, int32_t i) { return fmt(expr); }}
+
+// A clock reading's six fields as prefix + Day, Month, Year, Hour, Minute,
+// Second.
+void addClockFields(Table& t, const std::string& prefix, ClockDateTime SkyClock::*reading) {
+    const std::pair<const char*, int32_t ClockDateTime::*> parts[] = {
+        {"Day", &ClockDateTime::day},   {"Month", &ClockDateTime::month},   {"Year", &ClockDateTime::year},
+        {"Hour", &ClockDateTime::hour}, {"Minute", &ClockDateTime::minute}, {"Second", &ClockDateTime::second}};
+    for (const auto& [name, part] : parts)
+        t[prefix + name] = Field{0, -1, [reading, member = part](const AppState& s, int32_t) {
+            return fmt((s.clock.*reading).*member);
+        }};
+}
 
 Table makeTable() {
     Table t;
@@ -84,23 +97,13 @@ Table makeTable() {
           fmt(s.site.horizonProfile[size_t(i)][0]) + "," + fmt(s.site.horizonProfile[size_t(i)][1]));
     SCALAR("siteHeight", s.site.siteHeight);
     // clock
-    SCALAR("clockDay", s.clock.clockDay);
-    SCALAR("clockMonth", s.clock.clockMonth);
-    SCALAR("clockYear", s.clock.clockYear);
-    SCALAR("clockHour", s.clock.clockHour);
-    SCALAR("clockMinute", s.clock.clockMinute);
-    SCALAR("clockSecond", s.clock.clockSecond);
+    addClockFields(t, "clock", &SkyClock::shown);
     SCALAR("selectedField", s.clock.selectedField);
     SCALAR("timeStep", s.clock.timeStep);
     SCALAR("clockRunning", s.clock.clockRunning);
     SCALAR("liveClock", s.clock.liveClock);
     SCALAR("deltaT", s.clock.deltaT);
-    SCALAR("calcDay", s.clock.calcDay);
-    SCALAR("calcMonth", s.clock.calcMonth);
-    SCALAR("calcYear", s.clock.calcYear);
-    SCALAR("calcHour", s.clock.calcHour);
-    SCALAR("calcMinute", s.clock.calcMinute);
-    SCALAR("calcSecond", s.clock.calcSecond);
+    addClockFields(t, "calc", &SkyClock::working);
     // time scales
     SCALAR("civilHours", s.time.civilHours);
     SCALAR("jd0", s.time.jd0);

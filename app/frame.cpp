@@ -66,12 +66,12 @@ int32_t markedLength(const std::string& text) {
 
 int32_t& clockField(AppState& s, int32_t k) {
     switch (k) {
-        case ClockField::Day: return s.clock.clockDay;
-        case ClockField::Month: return s.clock.clockMonth;
-        case ClockField::Year: return s.clock.clockYear;
-        case ClockField::Hour: return s.clock.clockHour;
-        case ClockField::Minute: return s.clock.clockMinute;
-        default: return s.clock.clockSecond;
+        case ClockField::Day: return s.clock.shown.day;
+        case ClockField::Month: return s.clock.shown.month;
+        case ClockField::Year: return s.clock.shown.year;
+        case ClockField::Hour: return s.clock.shown.hour;
+        case ClockField::Minute: return s.clock.shown.minute;
+        default: return s.clock.shown.second;
     }
 }
 
@@ -83,9 +83,7 @@ void settleClock(AppState& s) {
 
 ClockSetting clockSetting(const AppState& s) {
     const SkyClock& c = s.clock;
-    return {{c.clockDay, c.clockMonth, c.clockYear, c.clockHour, c.clockMinute, c.clockSecond},
-            c.timeStep,
-            c.clockRunning};
+    return {c.shown, c.timeStep, c.clockRunning};
 }
 
 void startUp(AppState& s) {
@@ -124,12 +122,7 @@ void startUp(AppState& s) {
 
     // The clock starts today at 20:00:00.
     const std::string today = systemDate(s.platform);  // "mm-dd-yyyy"
-    s.clock.clockDay = parseDatePart(today, 3, 2);
-    s.clock.clockMonth = parseDatePart(today, 0, 2);
-    s.clock.clockYear = parseDatePart(today, 6, 4);
-    s.clock.clockHour = 20;
-    s.clock.clockMinute = 0;
-    s.clock.clockSecond = 0;
+    s.clock.shown = {parseDatePart(today, 3, 2), parseDatePart(today, 0, 2), parseDatePart(today, 6, 4), 20, 0, 0};
 }
 
 void exitProgram(AppState& s) {

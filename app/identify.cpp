@@ -19,7 +19,6 @@
 namespace {
 
 constexpr int32_t RIGHT_BUTTON = 2;
-constexpr int32_t LEFT_BUTTON = 1;
 constexpr float PICK_PIXELS = 10.0f;  // how far from the pointer an object may be picked
 constexpr float SIDEREAL_RATE = 1.00273790935f;
 constexpr Colour BOX_TITLE = rgb(255, 200, 0);

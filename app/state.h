@@ -112,9 +112,17 @@ struct ObserverSite {
     int32_t summerRuleSite = 0;
 };
 
+// A civil date and time of day as the clock keeps it. A field may stand out
+// of its range (hour 24, day 0, month 13) while the user steps it, until the
+// clock is normalised.
+struct ClockDateTime {
+    int32_t day = 1, month = 1, year = 2000;
+    int32_t hour = 0, minute = 0, second = 0;
+    bool operator==(const ClockDateTime&) const = default;
+};
+
 struct SkyClock {
-    int32_t clockDay = 1, clockMonth = 1, clockYear = 2000;
-    int32_t clockHour = 20, clockMinute = 0, clockSecond = 0;
+    ClockDateTime shown{1, 1, 2000, 20, 0, 0};  // what the clock shows
     int32_t selectedField = ClockField::Hour;
     int32_t timeStep = 1;
     bool clockRunning = false;
@@ -124,9 +132,8 @@ struct SkyClock {
     bool liveClock = false;
     int64_t liveSecond = 0;
     float deltaT = 0.0007754629629629629f;  // TT - UT, days (67 s)
-    // Working copies that computeTime reads (and normalises).
-    int32_t calcDay = 1, calcMonth = 1, calcYear = 2000;
-    int32_t calcHour = 0, calcMinute = 0, calcSecond = 0;
+    // The working copy that computeTime reads (and normalises).
+    ClockDateTime working;
 };
 
 // A 3x3 rotation matrix, by rows.

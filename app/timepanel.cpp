@@ -102,9 +102,9 @@ void drawTimePanel(AppState& s) {
         else
             text = lastTwoDigits(value);
         printAt(r, 2, kFieldColumn[k] + 2, text);
-        if (k == ClockField::Month && c.clockMonth >= 1 && c.clockMonth <= 12) {
+        if (k == ClockField::Month && c.shown.month >= 1 && c.shown.month <= 12) {
             const bool selected = c.selectedField == ClockField::Month;
-            drawMarkedText(r, s.monthNames[size_t(c.clockMonth)], 2, 5, s.screenWidth, s.screenHeight,
+            drawMarkedText(r, s.monthNames[size_t(c.shown.month)], 2, 5, s.screenWidth, s.screenHeight,
                            selected ? 240 : 0, selected ? 50 : 200, selected ? 0 : 250);
         }
     }
@@ -125,7 +125,7 @@ void drawTimePanel(AppState& s) {
     if (!s.tablesPanelShown) {
         int32_t day = 0, month = 0, year = 0;
         systemDay(s, day, month, year);
-        if (c.clockDay != day || c.clockMonth != month || c.clockYear != year) drawTodayButton(s);
+        if (c.shown.day != day || c.shown.month != month || c.shown.year != year) drawTodayButton(s);
     }
     setTextColours(r, kPanel, 0x000000);
 }
@@ -135,12 +135,12 @@ void drawUtLine(AppState& s) {
     const int32_t w = s.screenWidth, h = s.screenHeight;
     setTextColour(r, 0xFFC800);
     printAt(r, 1, 2, "                :  :");
-    int32_t hour = s.clock.clockHour - s.site.zoneOffset;
+    int32_t hour = s.clock.shown.hour - s.site.zoneOffset;
     if (hour < 0) hour += 24;
     if (hour >= 24) hour -= 24;
     printAt(r, 1, 16, lastTwoDigits(hour));
-    printAt(r, 1, 19, lastTwoDigits(s.clock.clockMinute));
-    printAt(r, 1, 22, lastTwoDigits(s.clock.clockSecond));
+    printAt(r, 1, 19, lastTwoDigits(s.clock.shown.minute));
+    printAt(r, 1, 22, lastTwoDigits(s.clock.shown.second));
     printAt(r, 1, 25, "UT");
     Image line;
     copyToImage(r, {-w / 2, h / 2 - 1}, {-w / 2 + 312, h / 2 - 13}, line);
@@ -201,10 +201,10 @@ bool timeButtonClick(AppState& s) {
     }
     if (row == 3 && c >= 4 && c <= 11) {
         SkyClock& clock = s.clock;
-        systemDay(s, clock.clockDay, clock.clockMonth, clock.clockYear);
-        clock.clockHour = 20;
-        clock.clockMinute = 0;
-        clock.clockSecond = 0;
+        systemDay(s, clock.shown.day, clock.shown.month, clock.shown.year);
+        clock.shown.hour = 20;
+        clock.shown.minute = 0;
+        clock.shown.second = 0;
         return true;
     }
     return false;
@@ -242,19 +242,14 @@ void followSummerTime(AppState& s, bool keepInstant) {
     site.zoneOffset = offset;
     site.otherZoneName = summer ? entry.zoneName : entry.summerZoneName;
     site.otherZoneOffset = summer ? standard : standard + 1;
-    s.clock.clockHour += shift;
+    s.clock.shown.hour += shift;
     settleClock(s);  // the time scales with the new zone
 }
 
 void setLiveClock(AppState& s, int64_t utSeconds) {
     const CivilTime t = civilFromSeconds(utSeconds + int64_t(s.site.zoneOffset) * SECONDS_PER_HOUR);
     SkyClock& c = s.clock;
-    c.clockYear = int32_t(t.date.year);
-    c.clockMonth = t.date.month;
-    c.clockDay = t.date.day;
-    c.clockHour = t.hour;
-    c.clockMinute = t.minute;
-    c.clockSecond = t.second;
+    c.shown = {t.date.day, t.date.month, int32_t(t.date.year), t.hour, t.minute, t.second};
     c.liveSecond = utSeconds;
 }
 

@@ -13,20 +13,20 @@
 
 // --- Calendar, Julian date, sidereal time -------------------------------------
 
-// Copies the six clock fields into the working fields calcDay..calcSecond and
+// Copies the shown clock into its working copy and
 // carries seconds, minutes and hours (floor division by 60, 60, 24) into the
 // next field; a month outside 1..12 is carried into the year, so that the date
 // computeTime turns back into a calendar date is always a real one.
 void normaliseClock(AppState& s);
-// The working date and time (calcYear..calcSecond) in one call, largest
+// The working date and time in one call, largest
 // field first; nothing is carried or derived.
 void setWorkingTime(SkyClock& c, int32_t year, int32_t month, int32_t day, int32_t hour,
                     int32_t minute, int32_t second);
 // The clock takes the working date and time (once computeTime has brought
 // them into range).
 void clockFromWorking(SkyClock& c);
-// Derives the time scales from the working date and time (calc*), and rewrites
-// calcDay, calcMonth and calcYear with the normalised calendar date.
+// Derives the time scales from the working date and time, and rewrites its
+// day, month and year with the normalised calendar date.
 void computeTime(AppState& s);
 
 // --- Coordinate transformations ------------------------------------------------

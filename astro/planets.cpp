@@ -2,7 +2,6 @@
 // solution and the orbit-to-sky step shared with the comets, and the reader
 // of the comma- or line-separated number files.
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -155,8 +154,9 @@ bool parseDataNumber(std::string_view item, double& value) {
     }
     if (item[0] == '+') item.remove_prefix(1);
     double v = 0.0;
-    const auto [end, error] = std::from_chars(item.data(), item.data() + item.size(), v);
-    if (error != std::errc() || end != item.data() + item.size() || !std::isfinite(v)) return false;
+    const char* end = nullptr;
+    const DecimalRead read = readDecimal(item.data(), item.data() + item.size(), v, end);
+    if (read != DecimalRead::Ok || end != item.data() + item.size() || !std::isfinite(v)) return false;
     value = v;
     return true;
 }

@@ -39,9 +39,9 @@ void searchCrossing(AppState& s, int32_t hour, int32_t minute, bool rising, floa
                     float& outMinute) {
     SkyClock& c = s.clock;
     for (int step = 0; step <= MAX_SEARCH_MINUTES; ++step) {
-        c.calcHour = hour;
-        c.calcMinute = minute;
-        c.calcSecond = 0;
+        c.working.hour = hour;
+        c.working.minute = minute;
+        c.working.second = 0;
         const float alt = moonAltitude(s);
         const bool found = rising ? (alt > MOON_HORIZON_DEG) : (alt < MOON_HORIZON_DEG);
         if (found) {
@@ -92,8 +92,8 @@ void computeSunEvents(AppState& s) {
 
 void scanMoonEvents(AppState& s) {
     SkyClock& c = s.clock;
-    const int32_t day = c.calcDay, month = c.calcMonth, year = c.calcYear;
-    const int32_t hour = c.calcHour, minute = c.calcMinute, second = c.calcSecond;
+    const int32_t day = c.working.day, month = c.working.month, year = c.working.year;
+    const int32_t hour = c.working.hour, minute = c.working.minute, second = c.working.second;
 
     // Before noon the scan begins on the day before.
     const int32_t scanDay = hour < 12 ? day - 1 : day;
@@ -106,8 +106,8 @@ void scanMoonEvents(AppState& s) {
     // away (or belongs to another date) and says nothing about a crossing.
     bool firstSample = true;
     bool riseMarked = false, setMarked = false;
-    while (c.calcHour < 48) {
-        const int32_t h = c.calcHour, m = c.calcMinute;
+    while (c.working.hour < 48) {
+        const int32_t h = c.working.hour, m = c.working.minute;
         s.moonAltitudeDeg = moonAltitude(s);
         const float alt = s.moonAltitudeDeg;
         if (firstSample) s.previousMoonAltitudeDeg = alt;
@@ -125,10 +125,10 @@ void scanMoonEvents(AppState& s) {
             setMarked = true;
         }
         s.previousMoonAltitudeDeg = alt;
-        c.calcMinute += 20;
-        if (c.calcMinute == 60) {
-            c.calcMinute = 0;
-            ++c.calcHour;
+        c.working.minute += 20;
+        if (c.working.minute == 60) {
+            c.working.minute = 0;
+            ++c.working.hour;
         }
     }
 
@@ -145,9 +145,9 @@ void scanMoonEvents(AppState& s) {
         // time as an event, so that event is none.
         auto searchFromMark = [&](int32_t markHour, int32_t markMinute, bool rising, float& hourOut,
                                   float& minuteOut) {
-            c.calcDay = day;
-            c.calcMonth = month;
-            c.calcYear = year;
+            c.working.day = day;
+            c.working.month = month;
+            c.working.year = year;
             searchCrossing(s, markHour, markMinute, rising, hourOut, minuteOut);
         };
         if (riseMarked)

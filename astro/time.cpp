@@ -24,37 +24,25 @@ void carry(int32_t& field, int32_t& next, int32_t size) {
 
 void setWorkingTime(SkyClock& c, int32_t year, int32_t month, int32_t day, int32_t hour,
                     int32_t minute, int32_t second) {
-    c.calcYear = year;
-    c.calcMonth = month;
-    c.calcDay = day;
-    c.calcHour = hour;
-    c.calcMinute = minute;
-    c.calcSecond = second;
+    c.working = {day, month, year, hour, minute, second};
 }
 
-void clockFromWorking(SkyClock& c) {
-    c.clockYear = c.calcYear;
-    c.clockMonth = c.calcMonth;
-    c.clockDay = c.calcDay;
-    c.clockHour = c.calcHour;
-    c.clockMinute = c.calcMinute;
-    c.clockSecond = c.calcSecond;
-}
+void clockFromWorking(SkyClock& c) { c.shown = c.working; }
 
 void normaliseClock(AppState& s) {
     SkyClock& c = s.clock;
-    setWorkingTime(c, c.clockYear, c.clockMonth, c.clockDay, c.clockHour, c.clockMinute, c.clockSecond);
+    c.working = c.shown;
     // Seconds into minutes, minutes into hours, hours into days, in both
     // directions; the date itself is brought into range by computeTime.
-    carry(c.calcSecond, c.calcMinute, 60);
-    carry(c.calcMinute, c.calcHour, 60);
-    carry(c.calcHour, c.calcDay, 24);
+    carry(c.working.second, c.working.minute, 60);
+    carry(c.working.minute, c.working.hour, 60);
+    carry(c.working.hour, c.working.day, 24);
     // The running clock steps the month by up to 30 per frame; the Julian
     // date formula reads only months near 1..12 correctly, so whole years are
     // carried out of the month first.
-    const int32_t q = floorDiv(c.calcMonth - 1, 12);
-    c.calcMonth -= 12 * q;
-    c.calcYear += q;
+    const int32_t q = floorDiv(c.working.month - 1, 12);
+    c.working.month -= 12 * q;
+    c.working.year += q;
 }
 
 void computeTime(AppState& s) {
@@ -62,19 +50,19 @@ void computeTime(AppState& s) {
     TimeScales& t = s.time;
 
     // Time of day.
-    t.civilHours = float(c.calcHour) + float(c.calcMinute) / 60.0f + float(c.calcSecond) / 3600.0f;
+    t.civilHours = float(c.working.hour) + float(c.working.minute) / 60.0f + float(c.working.second) / 3600.0f;
 
     // Julian date of 0h civil time of the working date. The formula is linear
     // in the day, so a day outside the month counts on from the month's start.
-    double y = c.calcYear;
-    double m = c.calcMonth;
-    if (c.calcMonth <= 2) {
+    double y = c.working.year;
+    double m = c.working.month;
+    if (c.working.month <= 2) {
         y -= 1;
         m += 12;
     }
     const double a = std::floor(y / 100.0);
     const double b = 2.0 - a + std::floor(a / 4.0);
-    double jd0 = std::floor(30.6001 * (m + 1.0)) + std::floor(365.25 * y) + c.calcDay + 1720994.5;
+    double jd0 = std::floor(30.6001 * (m + 1.0)) + std::floor(365.25 * y) + c.working.day + 1720994.5;
     if (jd0 >= 2299163.0) jd0 += b;  // Gregorian calendar from 1582 October 15
     t.jd0 = jd0;
 
@@ -87,8 +75,8 @@ void computeTime(AppState& s) {
 
     // Day of the year from the clock fields as they stand (no leap day); a
     // month just stepped outside 1..12 is read as the month it stands for.
-    const int32_t month = c.clockMonth - 12 * floorDiv(c.clockMonth - 1, 12);
-    t.dayOfYear = c.clockDay + DAYS_BEFORE_MONTH[size_t(month)];
+    const int32_t month = c.shown.month - 12 * floorDiv(c.shown.month - 1, 12);
+    t.dayOfYear = c.shown.day + DAYS_BEFORE_MONTH[size_t(month)];
 
     t.jdUT = jd0 + ut;
     const double T = t.daysTT / 36525.0;
@@ -111,9 +99,9 @@ void computeTime(AppState& s) {
     const double cc = std::floor((bb - 122.1) / 365.25);
     const double dd = std::floor(365.25 * cc);
     const double ee = std::floor((bb - dd) / 30.6001);
-    c.calcDay = int32_t(bb - dd - std::floor(30.6001 * ee) + f);
-    c.calcMonth = int32_t(ee <= 13.0 ? ee - 1.0 : ee - 13.0);
-    c.calcYear = int32_t(c.calcMonth >= 3 ? cc - 4716.0 : cc - 4715.0);
+    c.working.day = int32_t(bb - dd - std::floor(30.6001 * ee) + f);
+    c.working.month = int32_t(ee <= 13.0 ? ee - 1.0 : ee - 13.0);
+    c.working.year = int32_t(c.working.month >= 3 ? cc - 4716.0 : cc - 4715.0);
 
     // Greenwich mean sidereal time polynomial (IAU 1982) at the working
     // instant, seconds; the time of day is added below with the factor 1.

@@ -298,7 +298,7 @@ bool showerListClick(AppState& s) {
     if (k == 0) return false;
     const ShowerRecord& rec = s.showerRecords[size_t(k)];
     s.selectedShower = k;
-    s.clock.clockDay = int32_t(std::nearbyint(rec.maxDayOfMonth));
-    s.clock.clockMonth = rec.maxMonth;
+    s.clock.shown.day = int32_t(std::nearbyint(rec.maxDayOfMonth));
+    s.clock.shown.month = rec.maxMonth;
     return true;
 }

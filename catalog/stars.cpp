@@ -64,12 +64,13 @@ void drawStar(Raster& r, const StarStyle& style, Colour colour, float ra, float 
     }
 }
 
-// Reads zone (i, j) from its first record until a star not brighter than the
-// limit, the read bound or the end of the file.
-// colourCodes: the B-V code of every record of the file, or empty for
-// stars in the style's one colour.
-void readZone(Raster& r, const StarStyle& style, std::FILE* file, const std::vector<uint8_t>& colourCodes,
-              bool north, int32_t i, int32_t j, int32_t start) {
+// Visits the records of zone (i, j) from its first until a star not brighter
+// than cutoff, the read bound or the end of the file: visit(raDeg, decDeg,
+// magnitude, record) with the J2000 place in degrees and the record's 0-based
+// number in the file. Drawing and picking both read the zones through here.
+template <typename Visit>
+void forEachZoneStar(std::FILE* file, bool north, int32_t i, int32_t j, int32_t start, float cutoff,
+                     Visit&& visit) {
     if (!file || start < 1) return;
     int64_t pos = int64_t(RECORD_BYTES) * start - 4;  // 1-based byte position
     bool first = true;
@@ -90,15 +91,12 @@ void readZone(Raster& r, const StarStyle& style, std::FILE* file, const std::vec
                 if (start == SOUTH_FIX_ZONE_B) magnitude = SOUTH_FIX_MAG_B;
             }
             first = false;
-            if (magnitude >= style.cutoff) return;
+            if (magnitude >= cutoff) return;
             if (north && pos == NORTH_HIDDEN_POSITION) continue;
             const float raDeg = float(raOffset) / 6550.0f + float(10 * i + 5);
             const float decDeg = north ? float(decOffset) / 6550.0f + float(10 * j + 5)
                                        : -float(decOffset) / 6550.0f - 5.0f - float(10 * (j - 9));
-            const size_t record = size_t((pos - 1) / RECORD_BYTES);
-            const Colour colour =
-                colourCodes.empty() || record >= colourCodes.size() ? style.colour : starColourOfCode(colourCodes[record]);
-            drawStar(r, style, colour, raDeg * DEG_TO_RAD_F, decDeg * DEG_TO_RAD_F, magnitude);
+            visit(raDeg, decDeg, magnitude, size_t((pos - 1) / RECORD_BYTES));
         }
         if (records < want) return;  // the file ends here
     }
@@ -177,21 +175,23 @@ float zoneHalfDiagonal(int32_t j) {
     return table[size_t(j)];
 }
 
-}  // namespace
-
-bool starZoneSelected(const ViewState& v, int32_t i, int32_t j) {
-    // Any part of the zone may lie in the cap: its centre lies closer than
-    // the cap's radius plus the zone's half-diagonal.
-    const float reach = float(v.cullRadius) * DEG_TO_RAD_F + zoneHalfDiagonal(j);
+// Whether any part of zone (i, j) may lie within reach (radians) of a point:
+// the zone's centre lies closer than reach plus the zone's half-diagonal.
+bool zoneWithin(int32_t i, int32_t j, float ra, float dec, float reach) {
+    reach += zoneHalfDiagonal(j);
     if (reach >= PI_F) return true;
     const float k = std::cos(reach);
     const float raZ = (float(i) + 0.5f) * 10.0f * DEG_TO_RAD_F;
     float decZDeg = (float(j) + 0.5f) * 10.0f;
     if (j > 8) decZDeg = 90.0f - decZDeg;
     const float decZ = decZDeg * DEG_TO_RAD_F;
-    return std::sin(decZ) * std::sin(v.cullCentreDec) +
-               std::cos(decZ) * std::cos(v.cullCentreDec) * std::cos(v.cullCentreRa - raZ) >
-           k;
+    return std::sin(decZ) * std::sin(dec) + std::cos(decZ) * std::cos(dec) * std::cos(ra - raZ) > k;
+}
+
+}  // namespace
+
+bool starZoneSelected(const ViewState& v, int32_t i, int32_t j) {
+    return zoneWithin(i, j, v.cullCentreRa, v.cullCentreDec, float(v.cullRadius) * DEG_TO_RAD_F);
 }
 
 void drawStars(AppState& s) {
@@ -214,8 +214,14 @@ void drawStars(AppState& s) {
             const bool north = j <= 8;
             const std::vector<uint8_t>& codes =
                 !coloured ? kNoColours : (north ? s.northColourCodes : s.southColourCodes);
-            readZone(s.raster, style, north ? s.northCatalogue : s.southCatalogue, codes, north, i, j,
-                     s.starZoneIndex[size_t(i)][size_t(j)]);
+            forEachZoneStar(north ? s.northCatalogue : s.southCatalogue, north, i, j,
+                            s.starZoneIndex[size_t(i)][size_t(j)], style.cutoff,
+                            [&](float raDeg, float decDeg, float magnitude, size_t record) {
+                                const Colour colour = record < codes.size() ? starColourOfCode(codes[record])
+                                                                            : style.colour;
+                                drawStar(s.raster, style, colour, raDeg * DEG_TO_RAD_F,
+                                         decDeg * DEG_TO_RAD_F, magnitude);
+                            });
         }
 }
 
@@ -224,52 +230,16 @@ std::vector<CatalogueStar> starsNear(const AppState& s, float ra, float dec, flo
     const float cosRadius = std::cos(radius);
     for (int32_t j = 0; j < 18; ++j)
         for (int32_t i = 0; i < 36; ++i) {
-            // starZoneSelected with a cap of the radius (whole degrees are too coarse)
-            const float raZ = (float(i) + 0.5f) * 10.0f * DEG_TO_RAD_F;
-            float decZDeg = (float(j) + 0.5f) * 10.0f;
-            if (j > 8) decZDeg = 90.0f - decZDeg;
-            const float decZ = decZDeg * DEG_TO_RAD_F;
-            const float reach = std::min(radius + zoneHalfDiagonal(j), PI_F);
-            if (std::sin(decZ) * std::sin(dec) + std::cos(decZ) * std::cos(dec) * std::cos(ra - raZ) <
-                std::cos(reach))
-                continue;
+            if (!zoneWithin(i, j, ra, dec, radius)) continue;
             const bool north = j <= 8;
-            std::FILE* file = north ? s.northCatalogue : s.southCatalogue;
-            const int32_t start = s.starZoneIndex[size_t(i)][size_t(j)];
-            if (!file || start < 1) continue;
-            int64_t pos = int64_t(RECORD_BYTES) * start - 4;  // 1-based byte position
-            bool first = true, done = false;
-            unsigned char block[BLOCK_RECORDS * RECORD_BYTES];
-            while (!done && pos <= LAST_READ_POSITION) {
-                const int64_t left = (LAST_READ_POSITION - pos) / RECORD_BYTES + 1;
-                const int64_t want = left < BLOCK_RECORDS ? left : BLOCK_RECORDS;
-                if (std::fseek(file, long(pos - 1), SEEK_SET) != 0) break;
-                const size_t got = std::fread(block, 1, size_t(want * RECORD_BYTES), file);
-                const int64_t records = int64_t(got) / RECORD_BYTES;
-                for (int64_t k = 0; k < records; ++k, pos += RECORD_BYTES) {
-                    const unsigned char* rec = block + k * RECORD_BYTES;
-                    const int16_t raOffset = int16_t(uint16_t(rec[0] | (rec[1] << 8)));
-                    const int16_t decOffset = int16_t(uint16_t(rec[2] | (rec[3] << 8)));
-                    float magnitude = float(int32_t(rec[4]) - 100) / 10.0f;
-                    if (first && !north) {
-                        if (start == SOUTH_FIX_ZONE_A) magnitude = SOUTH_FIX_MAG_A;
-                        if (start == SOUTH_FIX_ZONE_B) magnitude = SOUTH_FIX_MAG_B;
-                    }
-                    first = false;
-                    if (magnitude >= s.view.magLimit) {
-                        done = true;
-                        break;
-                    }
-                    if (north && pos == NORTH_HIDDEN_POSITION) continue;
-                    const float raDeg = float(raOffset) / 6550.0f + float(10 * i + 5);
-                    const float decDeg = north ? float(decOffset) / 6550.0f + float(10 * j + 5)
-                                               : -float(decOffset) / 6550.0f - 5.0f - float(10 * (j - 9));
-                    const float r = raDeg * DEG_TO_RAD_F, d = decDeg * DEG_TO_RAD_F;
-                    if (std::sin(d) * std::sin(dec) + std::cos(d) * std::cos(dec) * std::cos(ra - r) >= cosRadius)
-                        out.push_back({raDeg, decDeg, magnitude});
-                }
-                if (records < want) break;
-            }
+            forEachZoneStar(north ? s.northCatalogue : s.southCatalogue, north, i, j,
+                            s.starZoneIndex[size_t(i)][size_t(j)], s.view.magLimit,
+                            [&](float raDeg, float decDeg, float magnitude, size_t) {
+                                const float r = raDeg * DEG_TO_RAD_F, d = decDeg * DEG_TO_RAD_F;
+                                if (std::sin(d) * std::sin(dec) + std::cos(d) * std::cos(dec) * std::cos(ra - r) >=
+                                    cosRadius)
+                                    out.push_back({raDeg, decDeg, magnitude});
+                            });
         }
     return out;
 }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -224,6 +225,9 @@ bool writeFileAtomic(const std::string& path, const std::string& contents) {
         ::fsync(dirFd);
         ::close(dirFd);
     }
+#ifdef __EMSCRIPTEN__
+    webFileWritten();  // the browser's file system keeps it only once stored
+#endif
     return true;
 }
 
@@ -263,6 +267,34 @@ std::string readItem(TextItems& t) {
     return item;
 }
 
+DecimalRead readDecimal(const char* first, const char* last, double& value, const char*& end) {
+#if defined(__cpp_lib_to_chars)
+    const auto res = std::from_chars(first, last, value);
+    end = res.ptr;
+    if (res.ec == std::errc::result_out_of_range) return DecimalRead::OutOfRange;
+    return res.ec == std::errc() ? DecimalRead::Ok : DecimalRead::Invalid;
+#else
+    // The WebAssembly build's C++ library has no floating-point from_chars.
+    // strtod, in the "C" locale the program never leaves, reads the same
+    // literals once it is shown only the characters a literal may hold.
+    end = first;
+    size_t n = 0;
+    while (first + n < last && (std::isdigit(static_cast<unsigned char>(first[n])) || first[n] == '.' ||
+                                first[n] == '-' || first[n] == '+' || first[n] == 'e' || first[n] == 'E'))
+        ++n;
+    if (n == 0 || first[0] == '+') return DecimalRead::Invalid;
+    const std::string text(first, n);
+    char* stop = nullptr;
+    errno = 0;
+    const double v = std::strtod(text.c_str(), &stop);
+    if (stop == text.c_str()) return DecimalRead::Invalid;
+    end = first + (stop - text.c_str());
+    if (errno == ERANGE) return DecimalRead::OutOfRange;
+    value = v;
+    return DecimalRead::Ok;
+#endif
+}
+
 double leadingNumber(std::string_view s, ExponentLetters letters) {
     size_t i = 0;
     while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
@@ -289,13 +321,14 @@ double leadingNumber(std::string_view s, ExponentLetters letters) {
         if (j > expStart) literal += "e" + std::string(s.substr(i + 1, j - i - 1));
     }
     double value = 0;
-    const auto res = std::from_chars(literal.data(), literal.data() + literal.size(), value);
-    if (res.ec == std::errc::result_out_of_range) {
+    const char* end = nullptr;
+    const DecimalRead res = readDecimal(literal.data(), literal.data() + literal.size(), value, end);
+    if (res == DecimalRead::OutOfRange) {
         // Overflow gives the largest finite magnitude, underflow zero.
         const bool tiny = literal.find('e') != std::string::npos &&
                           literal[literal.find('e') + 1] == '-';
         value = tiny ? 0.0 : 1.7976931348623157e308;
-    } else if (res.ec != std::errc()) {
+    } else if (res != DecimalRead::Ok) {
         value = 0;
     }
     return negative ? -value : value;

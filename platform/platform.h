@@ -1,6 +1,7 @@
-// Window, keyboard, mouse, clock and data-file access. Two backends share this
-// interface: SDL2 (the real full-screen window) and headless (tests and
-// vizura-batch), chosen when the Platform is opened.
+// Window, keyboard, mouse, clock and data-file access. Three backends share
+// this interface: SDL2 (the real full-screen window), the browser's canvas
+// (the WebAssembly build, which has it instead of SDL2) and headless (tests
+// and vizura-batch), chosen when the Platform is opened.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +12,7 @@
 
 #include "platform/raster.h"
 
-enum class Backend { Headless, Sdl };
+enum class Backend { Headless, Sdl, Web };
 
 // How the SDL window shows a page: the window's own surface (on X11 shared
 // memory; the shown page is drawn straight into it when the formats match),
@@ -101,6 +102,23 @@ void sdlPause(Platform& p, int32_t ms);
 void sdlPresent(Platform& p, Raster& r);
 void sdlIdle(Platform& p);
 
+// Browser backend (WebAssembly build only), reached the same way when
+// backend == Web. Its waits (pauses, line entry, the next animation frame)
+// hand the browser back its event loop instead of blocking the page.
+bool webOpen(Platform& p);
+void webPumpEvents(Platform& p);
+std::string webReadLine(Platform& p, Raster& r);
+void webPause(Platform& p, int32_t ms);
+void webPresent(Platform& p, Raster& r);
+void webFetchDataFile(const std::string& path);
+void webFileWritten();
+void webNextFrame();  // waits for the browser's next animation frame
+
+// A data file that the platform brings in only when first needed (in the
+// browser the two large Moon pictures are fetched at their first use) is in
+// place when this returns, or known to be missing. Elsewhere it does nothing.
+void fetchDataFile(Platform& p, const std::string& path);
+
 // --- data files ---------------------------------------------------------------
 // The data folder, looked for in this order: the folder given on the command
 // line, $VIZURA_DATA, "dataSk" in the working directory, beside the executable
@@ -150,6 +168,11 @@ double readNumber(TextItems& t);          // an item that does not parse is 0
 // written by the old program may mark the exponent with D as well as E.
 enum class ExponentLetters { E, EOrD };
 double leadingNumber(std::string_view s, ExponentLetters letters);
+// A decimal literal at the start of [first, last), read as std::from_chars
+// reads it (no blanks, no '+', no hexadecimal, infinities or NaN); `end` is
+// set to where the literal stopped. Out of range leaves `value` unchanged.
+enum class DecimalRead { Ok, Invalid, OutOfRange };
+DecimalRead readDecimal(const char* first, const char* last, double& value, const char*& end);
 // The same in single precision, for typed answers and catalogue columns:
 // a value beyond the float range reads as 0.
 float leadingSingle(std::string_view s);

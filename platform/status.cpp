@@ -17,12 +17,6 @@ void reportFailure(StatusLine& status, const std::string& text, const std::strin
     ++status.failureCount;
 }
 
-void reportFailureOnce(StatusLine& status, const std::string& text, const std::string& subject,
-                       const std::string& detail) {
-    if (!status.reported.insert(text + '\n' + subject).second) return;
-    reportFailure(status, text, subject, detail);
-}
-
 void clearStatusFor(StatusLine& status, const std::string& subject) {
     if (status.subject != subject) return;
     status.text.clear();

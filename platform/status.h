@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <set>
 #include <string>
 
 // The last failure reported. `text` is a marked text like every Slovak text
@@ -14,7 +13,6 @@ struct StatusLine {
     std::string text;
     std::string subject;
     int32_t failureCount = 0;        // failures reported since start-up
-    std::set<std::string> reported;  // failures reported once (reportFailureOnce)
 };
 
 // The texts of the status line.
@@ -27,10 +25,6 @@ inline constexpr const char* STATUS_NO_DATA_FOLDER = "Ch,yba prie.cinok s ,udajm
 // status line.
 void reportFailure(StatusLine& status, const std::string& text, const std::string& subject,
                    const std::string& detail);
-// The same, but a failure with the same text and subject is reported only
-// the first time (for checks that run in every frame).
-void reportFailureOnce(StatusLine& status, const std::string& text, const std::string& subject,
-                       const std::string& detail);
 // Clears the status line when it concerns `subject` (after that file was
 // written after all).
 void clearStatusFor(StatusLine& status, const std::string& subject);

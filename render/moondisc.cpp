@@ -87,6 +87,7 @@ const Image& moonPicture(AppState& s, int32_t mode) {
     std::string& from = mode == 0 ? cache.photoPath : cache.mapPath;
     const std::string path = s.dataDir + (mode == 0 ? "mesiac1.bmp" : "mesiac2.bmp");
     if (from != path) {
+        fetchDataFile(s.platform, path);
         if (!loadBmp(path, image)) image = Image{};
         from = path;
     }

@@ -218,14 +218,6 @@ ScreenPoint project(const SkyProjector& p, float ra, float dec) {
     return {roundToPixel(e.x), roundToPixel(e.y)};
 }
 
-ScreenPoint projectToScreen(int32_t kind, float ra, float dec, float centreRa, float centreDec,
-                            float latitude, float lst, int32_t scale, float rotation,
-                            int32_t originX, int32_t originY) {
-    SkyProjector p =
-        makeProjector(kind, centreRa, centreDec, latitude, lst, scale, rotation, originX, originY);
-    return project(p, ra, dec);
-}
-
 ScreenPoint projectStar(const AppState& s, float ra, float dec) {
     return project(makeProjector(s), ra, dec);
 }

@@ -6,13 +6,10 @@
 #include "astro/astro.h"
 
 // Projection and view geometry
-ScreenPoint projectToScreen(int32_t kind, float ra, float dec, float centreRa, float centreDec,
-                            float latitude, float lst, int32_t scale, float rotation,
-                            int32_t originX, int32_t originY);
 ScreenPoint projectStar(const AppState& s, float ra, float dec);  // current view
-// The arguments of projectToScreen that stay fixed during a frame, with their
-// sines and cosines taken once; project() gives exactly projectToScreen's
-// result for the same arguments. Layers that project many points use it.
+// What stays fixed in a frame's projection (view kind, centre, the site's
+// latitude, sidereal time, scale, rotation, origin), with its sines and
+// cosines taken once; layers that project many points keep one.
 struct SkyProjector {
     int32_t kind = 0;
     float centreRa = 0, centreDec = 0, lst = 0, scale = 0, rotation = 0;
@@ -22,8 +19,8 @@ struct SkyProjector {
     float sinAxis = 0, cosAxis = 1;  // of centreRa, the zenith disc's downward azimuth
     HorizonFrame frame;              // kinds 1, 2 and 5
 };
-// projectToScreen and this form take positions referred to the equator of the
-// sidereal time lst; makeProjector(s) and everything drawn on the map take
+// The form with explicit arguments takes positions referred to the equator of
+// the sidereal time lst; makeProjector(s) and everything drawn on the map take
 // J2000.0 positions and precess them to the frame's instant.
 SkyProjector makeProjector(int32_t kind, float centreRa, float centreDec, float latitude,
                            float lst, int32_t scale, float rotation, int32_t originX,

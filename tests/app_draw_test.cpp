@@ -9,7 +9,6 @@
 
 using apptest::colourIn;
 using apptest::inkAt;
-using apptest::makeState;
 using apptest::textAt;
 
 namespace {
@@ -88,8 +87,8 @@ TEST(Readouts, ManualPositionShowsWholeDegreesWithHemispheres) {
 TEST(TimePanel, DateLineShowsFieldsZoneAndSelection) {
     auto s = makeState();
     SkyClock& k = s->clock;
-    k.clockDay = 13, k.clockMonth = 12, k.clockYear = 2026;
-    k.clockHour = 20, k.clockMinute = 5, k.clockSecond = 9;
+    k.shown.day = 13, k.shown.month = 12, k.shown.year = 2026;
+    k.shown.hour = 20, k.shown.minute = 5, k.shown.second = 9;
     k.selectedField = 4;
     s->site.zoneName = "SEC";
     s->time.weekday = 3;
@@ -101,8 +100,8 @@ TEST(TimePanel, DateLineShowsFieldsZoneAndSelection) {
     EXPECT_EQ(inkAt(s->raster, 2, 5), 0x00C8FAu);
 
     k.selectedField = 2;
-    k.clockYear = -44;
-    k.clockMonth = 3;
+    k.shown.year = -44;
+    k.shown.month = 3;
     drawTimePanel(*s);
     EXPECT_EQ(textAt(s->raster, 2, 2, 22), "13 Mar -44    20:05:09");
     EXPECT_EQ(inkAt(s->raster, 2, 5), 0xF03200u);
@@ -151,7 +150,7 @@ TEST(TimePanel, TodayButtonOnlyWhileTheDateDiffersAndTheTablesAreHidden) {
     for (const Case& c : {Case{14, false, true}, Case{15, false, false}, Case{14, true, false}}) {
         auto s = makeState();
         s->view.viewKind = 5;
-        s->clock.clockDay = c.day;
+        s->clock.shown.day = c.day;
         s->tablesPanelShown = c.tables;
         drawTimePanel(*s);
         EXPECT_EQ(colourIn(s->raster, 32, 33, 63, 46, 0x96503C), c.drawn) << c.day << c.tables;
@@ -168,9 +167,9 @@ TEST(TimePanel, UtLineTakesTheZoneOffAndWraps) {
     for (const Case& c : {Case{0, 30, 1, "23:30:00 UT"}, Case{22, 0, -5, "03:00:00 UT"},
                           Case{12, 7, 0, "12:07:00 UT"}}) {
         auto s = makeState();
-        s->clock.clockHour = c.hour;
-        s->clock.clockMinute = c.minute;
-        s->clock.clockSecond = 0;
+        s->clock.shown.hour = c.hour;
+        s->clock.shown.minute = c.minute;
+        s->clock.shown.second = 0;
         s->site.zoneOffset = c.zone;
         drawUtLine(*s);
         EXPECT_EQ(textAt(s->raster, 1, 16, 11), c.text);

@@ -9,7 +9,6 @@
 #include "astro/constants.h"
 
 using apptest::clickAt;
-using apptest::makeState;
 using apptest::pointAt;
 using apptest::pressKey;
 
@@ -66,11 +65,11 @@ TEST(Keys, ClockKeyRedrawsOnlyWhenStartingAndThenWithOneStep) {
     EXPECT_EQ(pass(*s), PassResult::Idle);
     EXPECT_EQ(pressKey(*s, "m"), PassResult::Update);
     EXPECT_TRUE(s->clock.clockRunning);
-    EXPECT_EQ(s->clock.clockHour, 21);  // the step is applied at once
+    EXPECT_EQ(s->clock.shown.hour, 21);  // the step is applied at once
     updateFrame(*s);
     EXPECT_EQ(pressKey(*s, "m"), PassResult::Idle);
     EXPECT_FALSE(s->clock.clockRunning);
-    EXPECT_EQ(s->clock.clockHour, 21);
+    EXPECT_EQ(s->clock.shown.hour, 21);
     EXPECT_EQ(pass(*s), PassResult::Idle);
 
     // The menu entry redraws in both directions and applies no step.
@@ -78,7 +77,7 @@ TEST(Keys, ClockKeyRedrawsOnlyWhenStartingAndThenWithOneStep) {
     EXPECT_EQ(pass(*s), PassResult::Idle);
     EXPECT_EQ(clickAt(*s, 2, s->menuBase + 33), PassResult::Update);
     EXPECT_TRUE(s->clock.clockRunning);
-    EXPECT_EQ(s->clock.clockHour, 21);
+    EXPECT_EQ(s->clock.shown.hour, 21);
 }
 
 TEST(Keys, WholeSkyTurnKeyActsOnlyInTheWholeSkyDisc) {
@@ -200,13 +199,13 @@ TEST(Keys, HorizonAdjustmentModeTakesArrowsEscAndEnter) {
     ASSERT_TRUE(s->horizonAdjust);
     EXPECT_EQ(apptest::textAt(s->raster, 7, 45, 9), " Pomocou ");
     EXPECT_EQ(apptest::inkAt(s->raster, 8, 47), 0xFFC800u);
-    const int32_t field = s->clock.selectedField, hour = s->clock.clockHour;
+    const int32_t field = s->clock.selectedField, hour = s->clock.shown.hour;
     for (const std::string& k : {kLeft, kLeft, kUp, kRight, kLeft, kDown, kDown, kDown})
         EXPECT_EQ(pressKey(*s, k), PassResult::Update);
     EXPECT_EQ(s->site.horizonShiftRight, -2);
     EXPECT_EQ(s->site.horizonShiftUp, -2);
     EXPECT_EQ(s->clock.selectedField, field);  // the mode took the arrows
-    EXPECT_EQ(s->clock.clockHour, hour);
+    EXPECT_EQ(s->clock.shown.hour, hour);
     EXPECT_EQ(pressKey(*s, "i"), PassResult::Update);  // other keys still work
     EXPECT_TRUE(s->horizonAdjust);
 
@@ -241,10 +240,10 @@ TEST(Keys, ArrowsSelectAndChangeClockFieldsWrappingAtTheUpdate) {
     EXPECT_EQ(s->clock.selectedField, 6);
     s->clock.selectedField = 2;
     pressKey(*s, kDown);
-    EXPECT_EQ(s->clock.clockMonth, 5);
+    EXPECT_EQ(s->clock.shown.month, 5);
     pressKey(*s, kUp);
     pressKey(*s, kUp);
-    EXPECT_EQ(s->clock.clockMonth, 7);
+    EXPECT_EQ(s->clock.shown.month, 7);
 }
 
 TEST(Clicks, StepButtonsOverTheBarEntries) {
@@ -459,14 +458,14 @@ TEST(Clock, RunningClockCrossesYearEndAndLeapDay) {
     for (const Case& c : cases) {
         auto s = makeState();
         SkyClock& k = s->clock;
-        k.clockDay = c.d, k.clockMonth = c.mo, k.clockYear = c.y;
-        k.clockHour = c.h, k.clockMinute = c.mi, k.clockSecond = c.sec;
+        k.shown.day = c.d, k.shown.month = c.mo, k.shown.year = c.y;
+        k.shown.hour = c.h, k.shown.minute = c.mi, k.shown.second = c.sec;
         k.selectedField = c.field;
         k.timeStep = c.step;
         k.clockRunning = true;
         EXPECT_EQ(pass(*s), PassResult::Update);
-        EXPECT_EQ((std::array<int32_t, 6>{k.clockDay, k.clockMonth, k.clockYear, k.clockHour,
-                                          k.clockMinute, k.clockSecond}),
+        EXPECT_EQ((std::array<int32_t, 6>{k.shown.day, k.shown.month, k.shown.year, k.shown.hour,
+                                          k.shown.minute, k.shown.second}),
                   (std::array<int32_t, 6>{c.d2, c.mo2, c.y2, c.h2, c.mi2, c.sec2}))
             << c.d << "." << c.mo << "." << c.y;
     }
@@ -507,21 +506,21 @@ TEST(Clock, ArrowButtonsAndTodayButton) {
     auto s = makeState();
     s->clock.selectedField = 5;
     EXPECT_EQ(clickAt(*s, 1, 2), PassResult::Update);
-    EXPECT_EQ(s->clock.clockMinute, 1);
+    EXPECT_EQ(s->clock.shown.minute, 1);
     EXPECT_EQ(clickAt(*s, 3, 3), PassResult::Update);
     EXPECT_EQ(clickAt(*s, 3, 1), PassResult::Update);
-    EXPECT_EQ(s->clock.clockMinute, -1);  // normalised at the update
-    s->clock.clockDay = 3, s->clock.clockMonth = 2, s->clock.clockYear = 1999;
-    s->clock.clockHour = 5, s->clock.clockSecond = 9;
+    EXPECT_EQ(s->clock.shown.minute, -1);  // normalised at the update
+    s->clock.shown.day = 3, s->clock.shown.month = 2, s->clock.shown.year = 1999;
+    s->clock.shown.hour = 5, s->clock.shown.second = 9;
     s->platform.pauses.clear();
     s->tablesPanelShown = true;  // the button is not drawn, its place still works
     EXPECT_EQ(clickAt(*s, 3, 11), PassResult::Update);
-    EXPECT_EQ((std::array<int32_t, 6>{s->clock.clockDay, s->clock.clockMonth, s->clock.clockYear,
-                                      s->clock.clockHour, s->clock.clockMinute, s->clock.clockSecond}),
+    EXPECT_EQ((std::array<int32_t, 6>{s->clock.shown.day, s->clock.shown.month, s->clock.shown.year,
+                                      s->clock.shown.hour, s->clock.shown.minute, s->clock.shown.second}),
               (std::array<int32_t, 6>{15, 6, 2026, 20, 0, 0}));
     EXPECT_TRUE(s->platform.pauses.empty());
     s->tablesPanelShown = false;
-    s->clock.clockHour = 5;
+    s->clock.shown.hour = 5;
     EXPECT_EQ(clickAt(*s, 3, 12), PassResult::Update);  // the map, not the button
-    EXPECT_EQ(s->clock.clockHour, 5);
+    EXPECT_EQ(s->clock.shown.hour, 5);
 }

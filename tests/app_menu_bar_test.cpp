@@ -8,7 +8,6 @@
 #include "app_support.h"
 
 using apptest::clickAt;
-using apptest::makeState;
 using apptest::pointAt;
 using apptest::textAt;
 

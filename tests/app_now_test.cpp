@@ -35,16 +35,6 @@ std::unique_ptr<AppState> slovakSite() {
     return s;
 }
 
-void setClock(AppState& s, std::array<int32_t, 6> f) {
-    SkyClock& c = s.clock;
-    c.clockDay = f[0], c.clockMonth = f[1], c.clockYear = f[2];
-    c.clockHour = f[3], c.clockMinute = f[4], c.clockSecond = f[5];
-}
-
-std::array<int32_t, 6> clockOf(const AppState& s) {
-    const SkyClock& c = s.clock;
-    return {c.clockDay, c.clockMonth, c.clockYear, c.clockHour, c.clockMinute, c.clockSecond};
-}
 
 // One pass as the frame loop runs it, without drawing.
 PassResult pass(AppState& s) {
@@ -88,18 +78,18 @@ TEST(SummerTime, EuropeanRuleAtTheBoundaries) {
 // instant across both changes of 2026, forward and back.
 TEST(SummerTime, ChosenAtStartAndByTheRunningClock) {
     auto s = slovakSite();
-    setClock(*s, {15, 7, 2026, 20, 0, 0});
+    s->clock.shown = {15, 7, 2026, 20, 0, 0};
     updateFrame(*s);
     EXPECT_EQ(s->site.zoneName, "SELC");
     EXPECT_EQ(s->site.zoneOffset, 2);
     EXPECT_EQ(s->site.otherZoneName, "SEC");
-    EXPECT_EQ(s->clock.clockHour, 20);  // the time of day stays as set
+    EXPECT_EQ(s->clock.shown.hour, 20);  // the time of day stays as set
 
     struct Case {
-        std::array<int32_t, 6> from;
+        ClockDateTime from;
         const char* fromZone;
         int32_t step;
-        std::array<int32_t, 6> to;
+        ClockDateTime to;
         const char* toZone;
     };
     const Case cases[] = {
@@ -112,22 +102,22 @@ TEST(SummerTime, ChosenAtStartAndByTheRunningClock) {
         // The clock has run to `from` in `fromZone` (the hour before the
         // October change reads the same in both zones).
         auto t = slovakSite();
-        setClock(*t, c.from);
+        t->clock.shown = c.from;
         if (std::string(c.fromZone) == "SELC") clickAt(*t, 2, 25);
         t->platform.mouseButtons = 0;
         t->clockStepOnly = true;
         updateFrame(*t);
-        ASSERT_EQ(t->site.zoneName, c.fromZone) << c.from[1];
+        ASSERT_EQ(t->site.zoneName, c.fromZone) << c.from.month;
         t->clock.selectedField = ClockField::Second;
         t->clock.timeStep = c.step;
         t->clock.clockRunning = true;
         EXPECT_EQ(pass(*t), PassResult::Update);
-        EXPECT_EQ(clockOf(*t), c.to) << c.from[1] << " step " << c.step;
-        EXPECT_EQ(t->site.zoneName, c.toZone) << c.from[1] << " step " << c.step;
+        EXPECT_EQ(t->clock.shown, c.to) << c.from.month << " step " << c.step;
+        EXPECT_EQ(t->site.zoneName, c.toZone) << c.from.month << " step " << c.step;
         // Two more seconds: no flapping back.
         pass(*t);
         pass(*t);
-        EXPECT_EQ(t->site.zoneName, c.toZone) << c.from[1] << " step " << c.step;
+        EXPECT_EQ(t->site.zoneName, c.toZone) << c.from.month << " step " << c.step;
     }
 }
 
@@ -135,7 +125,7 @@ TEST(SummerTime, ChosenAtStartAndByTheRunningClock) {
 // position set by keys keeps "LOC".
 TEST(SummerTime, HandSwapKeptUntilTheNextCrossing) {
     auto s = slovakSite();
-    setClock(*s, {15, 7, 2026, 20, 0, 0});
+    s->clock.shown = {15, 7, 2026, 20, 0, 0};
     updateFrame(*s);
     clickAt(*s, 2, 25);  // the zone: swapped by hand
     s->platform.mouseButtons = 0;
@@ -145,13 +135,13 @@ TEST(SummerTime, HandSwapKeptUntilTheNextCrossing) {
     pressKey(*s, "\xff" "H");  // August: still summer, the swap stays
     updateFrame(*s);
     EXPECT_EQ(s->site.zoneName, "SEC");
-    s->clock.clockMonth += 5;  // January: a crossing, the rule's zone
+    s->clock.shown.month += 5;  // January: a crossing, the rule's zone
     updateFrame(*s);
     EXPECT_EQ(s->site.zoneName, "SEC");
-    s->clock.clockMonth += 6;  // July again: summer by the rule
+    s->clock.shown.month += 6;  // July again: summer by the rule
     updateFrame(*s);
     EXPECT_EQ(s->site.zoneName, "SELC");
-    EXPECT_EQ(s->clock.clockHour, 20);
+    EXPECT_EQ(s->clock.shown.hour, 20);
 
     pressKey(*s, "w");  // the position by keys: no summer time
     updateFrame(*s);
@@ -163,19 +153,19 @@ TEST(SummerTime, HandSwapKeptUntilTheNextCrossing) {
 // the second changes, and any edit of the clock ends it.
 TEST(LiveClock, FollowsTheWallClockAndEndsOnAnyClockEdit) {
     auto s = slovakSite();
-    setClock(*s, {15, 1, 2026, 20, 0, 0});
+    s->clock.shown = {15, 1, 2026, 20, 0, 0};
     updateFrame(*s);
     s->platform.wallClockSet = true;
     s->platform.wallClock = (daysFromCivil(2026, 7, 15) * 86400) + 19 * 3600 + 30 * 60;
     EXPECT_EQ(pressKey(*s, "L"), PassResult::Update);
     updateFrame(*s);
     EXPECT_TRUE(s->clock.liveClock);
-    EXPECT_EQ(clockOf(*s), (std::array<int32_t, 6>{15, 7, 2026, 21, 30, 0}));
+    EXPECT_EQ(s->clock.shown, (ClockDateTime{15, 7, 2026, 21, 30, 0}));
     EXPECT_EQ(s->site.zoneName, "SELC");
     EXPECT_EQ(pass(*s), PassResult::Idle);  // the same second: nothing to draw
     s->platform.wallClock += 5;
     EXPECT_EQ(pass(*s), PassResult::Update);
-    EXPECT_EQ(s->clock.clockSecond, 5);
+    EXPECT_EQ(s->clock.shown.second, 5);
     EXPECT_EQ(pass(*s), PassResult::Idle);
 
     // Each of these changes the clock, its step, direction or running.
@@ -309,7 +299,7 @@ TEST(Daylight, NoonHidesAllButTheBrightestStars) {
     site.latitude = 48.15f * DEG_TO_RAD_F;
     site.longitudeHours = 17.1f / 15.0f;
     site.zoneOffset = 2;
-    setClock(s, {21, 6, 2026, 13, 0, 0});
+    s.clock.shown = {21, 6, 2026, 13, 0, 0};
     site.siteIndex = 1;
     site.siteList[1] = {"Bratislava", 17.06f, 48.09f, 1, "SEC", "SELC", 1};
     s.view.viewKind = ViewKind::WholeSky;

@@ -33,7 +33,7 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
 TEST(Settings, ReadingAndWritingAnUnchangedFileGivesTheSameBytes) {
     TempDir dir;
     dir.write("udaje.dat", kSites);
-    auto s = apptest::makeState(1280, 1024, dir.dir());
+    auto s = makeState(1280, 1024, dir.dir());
     readSettings(*s);
 
     EXPECT_EQ(s->site.siteIndex, 2);
@@ -74,7 +74,7 @@ TEST(Settings, SelectedMarksDecideTheSiteInUse) {
     for (const Case& c : cases) {
         TempDir dir;
         dir.write("udaje.dat", c.file);
-        auto s = apptest::makeState(1280, 1024, dir.dir());
+        auto s = makeState(1280, 1024, dir.dir());
         readSettings(*s);
         EXPECT_EQ(s->site.siteIndex, c.siteIndex) << c.what;
         if (c.siteIndex == 4) {
@@ -99,7 +99,7 @@ TEST(Settings, TextsAreCutToTheirFieldsAndCannotBreakTheRecords) {
     dir.write("udaje.dat",
               "\"Abcdefghijklmnopqrstuvwxy\",1,2,3,\"ABCDEFG\",\"HIJKLMNOP\",1\r\n"
               "Plain name , 4.5 , 6 , 7 , Z1 , Z2 , 0\r\n");
-    auto s = apptest::makeState(1280, 1024, dir.dir());
+    auto s = makeState(1280, 1024, dir.dir());
     readSettings(*s);
     EXPECT_EQ(s->site.siteList[1].name, "Abcdefghijklmnopqrst");
     EXPECT_EQ(s->site.siteList[1].zoneName, "ABCDE");
@@ -117,7 +117,7 @@ TEST(Settings, TextsAreCutToTheirFieldsAndCannotBreakTheRecords) {
     s->site.siteList[3].name = "Third";
     s->site.siteList[3].latitudeDms = -12.3456f;
     writeSettings(*s);
-    auto back = apptest::makeState(1280, 1024, dir.dir());
+    auto back = makeState(1280, 1024, dir.dir());
     readSettings(*back);
     EXPECT_EQ(back->site.siteList[1].name, "Say  hi ,  there and");
     EXPECT_EQ(back->site.siteList[3].name, "Third");
@@ -131,7 +131,7 @@ TEST(Settings, AbsurdNumbersAndPathsFromTheFileAreTamed) {
               "\"Far\",1e300,95.0,2147483647,\"A\",\"B\",1\r\n"
               ",,,,,,0\r\n,,,,,,0\r\n,,,,,,0\r\n,,,,,,0\r\n"
               "\"../escape\",2147483647,-2147483648\r\n\"\",0,0\r\n");
-    auto s = apptest::makeState(1280, 1024, dir.dir());
+    auto s = makeState(1280, 1024, dir.dir());
     readSettings(*s);
     EXPECT_EQ(s->site.siteIndex, 1);
     EXPECT_TRUE(std::isfinite(s->site.longitudeHours));
@@ -157,7 +157,7 @@ TEST(Settings, AbsurdNumbersAndPathsFromTheFileAreTamed) {
 
 TEST(Settings, HorizonProfileIsWrittenInPaddedRecordsAndReadBack) {
     TempDir dir;
-    auto s = apptest::makeState(1280, 1024, dir.dir());
+    auto s = makeState(1280, 1024, dir.dir());
     s->site.panoramaName = "obzor";
     for (size_t i = 0; i <= 4000; ++i)
         s->site.horizonProfile[i] = {int32_t(i % 620) - 100, int32_t(i * 7 % 13) - 6};
@@ -172,7 +172,7 @@ TEST(Settings, HorizonProfileIsWrittenInPaddedRecordsAndReadBack) {
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4001);
 
     dir.write("udaje.dat", kSites);
-    auto back = apptest::makeState(1280, 1024, dir.dir());
+    auto back = makeState(1280, 1024, dir.dir());
     readSettings(*back);
     EXPECT_EQ(back->site.horizonProfile, written);
 
@@ -187,7 +187,7 @@ TEST(Settings, HorizonProfileIsWrittenInPaddedRecordsAndReadBack) {
 
 TEST(Settings, MissingFilesLeaveEverythingEmpty) {
     TempDir dir;
-    auto s = apptest::makeState(1280, 1024, dir.dir());
+    auto s = makeState(1280, 1024, dir.dir());
     s->site.horizonProfile[10] = {1, 1};
     readSettings(*s);
     EXPECT_EQ(s->site.siteIndex, 0);

@@ -14,26 +14,14 @@
 #include "app/app.h"
 #include "platform/raster.h"
 #include "textui/textui.h"
+#include "test_state.h"
+
+// A clock reading in a failed expectation, as the clock shows it.
+inline void PrintTo(const ClockDateTime& t, std::ostream* os) {
+    *os << t.day << '.' << t.month << '.' << t.year << ' ' << t.hour << ':' << t.minute << ':' << t.second;
+}
 
 namespace apptest {
-
-// A state as start-up leaves it, on a screen of the given size, reading its
-// files (none, unless a test puts some there) from `dataDir`.
-inline std::unique_ptr<AppState> makeState(int32_t width = 1280, int32_t height = 1024,
-                                           const std::string& dataDir = "/nonexistent/") {
-    auto s = std::make_unique<AppState>();
-    s->dataDir = dataDir;
-    s->platform.today = "06-15-2026";
-    s->screenWidth = width;
-    s->screenHeight = height;
-    openRaster(s->raster, width, height);
-    s->menuBase = width >= 1200 ? 71 : 45;
-    fillNameTables(*s);
-    s->clock.clockDay = 15;
-    s->clock.clockMonth = 6;
-    s->clock.clockYear = 2026;
-    return s;
-}
 
 // The pointer over text cell (row, column), with the given buttons.
 inline void pointAt(AppState& s, int32_t row, int32_t column, int32_t buttons = 0) {

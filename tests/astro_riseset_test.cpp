@@ -80,11 +80,11 @@ TEST(AstroRiseSet, MoonScanRestoresTheWorkingInstant) {
     s.site.zoneOffset = 1;
     setInstant(s, 2026, 3, 1, 10, 37);
     scanMoonEvents(s);
-    EXPECT_EQ(s.clock.calcDay, 1);
-    EXPECT_EQ(s.clock.calcMonth, 3);
-    EXPECT_EQ(s.clock.calcYear, 2026);
-    EXPECT_EQ(s.clock.calcHour, 10);
-    EXPECT_EQ(s.clock.calcMinute, 37);
+    EXPECT_EQ(s.clock.working.day, 1);
+    EXPECT_EQ(s.clock.working.month, 3);
+    EXPECT_EQ(s.clock.working.year, 2026);
+    EXPECT_EQ(s.clock.working.hour, 10);
+    EXPECT_EQ(s.clock.working.minute, 37);
     EXPECT_GT(s.moonSignChanges, 0);
     // Before noon on the 1st, the coarse scan runs on the last day of
     // February, but the minute searches belong to 1 March: the same events

@@ -15,13 +15,7 @@ namespace astro_test {
 // The six clock fields, largest first. Nothing is derived: callers run
 // normaliseClock and computeTime (or a whole pass) as their test needs.
 inline void setClock(AppState& s, int year, int month, int day, int hour, int minute, int second) {
-    SkyClock& c = s.clock;
-    c.clockYear = year;
-    c.clockMonth = month;
-    c.clockDay = day;
-    c.clockHour = hour;
-    c.clockMinute = minute;
-    c.clockSecond = second;
+    s.clock.shown = {day, month, year, hour, minute, second};
 }
 
 inline const std::string FIXTURES = std::string(VIZURA_SOURCE_DIR) + "/tests/fixtures/astro/";

@@ -83,9 +83,9 @@ TEST(AstroTime, Calendar) {
         computeTime(s);
         EXPECT_DOUBLE_EQ(s.time.jd0, c.jd0);
         EXPECT_EQ(s.time.weekday, c.weekday);
-        EXPECT_EQ(s.clock.calcDay, c.normDay);
-        EXPECT_EQ(s.clock.calcMonth, c.normMonth);
-        EXPECT_EQ(s.clock.calcYear, c.normYear);
+        EXPECT_EQ(s.clock.working.day, c.normDay);
+        EXPECT_EQ(s.clock.working.month, c.normMonth);
+        EXPECT_EQ(s.clock.working.year, c.normYear);
     }
 }
 
@@ -100,8 +100,8 @@ TEST(AstroTime, HoursOutsideTheDay) {
     computeTime(t);
     EXPECT_DOUBLE_EQ(s.time.jdUT, t.time.jdUT);
     EXPECT_DOUBLE_EQ(s.time.daysTT, t.time.daysTT);
-    EXPECT_EQ(s.clock.calcDay, 10);
-    EXPECT_EQ(s.clock.calcHour, 30);
+    EXPECT_EQ(s.clock.working.day, 10);
+    EXPECT_EQ(s.clock.working.hour, 30);
     // A minute of -20 (the scans start there) is 20 minutes before 0h.
     setWorking(s, 2020, 5, 10, 0, -20, 0);
     computeTime(s);
@@ -140,8 +140,8 @@ TEST(AstroTime, ClockNormalisation) {
         setClock(s, c.in[2], c.in[1], c.in[0], c.in[3], c.in[4], c.in[5]);
         stepClock(s);
         const SkyClock& k = s.clock;
-        const int got[6] = {k.clockDay, k.clockMonth, k.clockYear, k.clockHour, k.clockMinute,
-                            k.clockSecond};
+        const int got[6] = {k.shown.day, k.shown.month, k.shown.year, k.shown.hour, k.shown.minute,
+                            k.shown.second};
         for (int i = 0; i < 6; ++i) EXPECT_EQ(got[i], c.out[i]) << "field " << i + 1;
     }
 }

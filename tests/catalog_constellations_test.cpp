@@ -26,7 +26,7 @@ std::string floatBytes(float v) {
 // Pixels of the text as the text grid prints it in `ink`, as (dx, dy) from
 // its top-left corner, dy downward.
 std::vector<std::pair<int, int>> glyphInk(const std::string& text, Colour ink) {
-    auto ref = skytest::makeState(8 * int32_t(text.size()) + 16, 28);
+    auto ref = skytest::chartState(8 * int32_t(text.size()) + 16, 28);
     setTextColours(ref->raster, ink, 0x000000);
     printAt(ref->raster, 1, 1, text);
     std::vector<std::pair<int, int>> out;
@@ -47,7 +47,7 @@ TEST(ConstellationNames, LabelsAreCentredOnTheirPoints) {
     };
     const Case cases[] = {{2, 1, "Sagittarius"}, {2, 2, "Aquila"}, {3, 1, "Sgr"}, {3, 2, "Aql"}};
     for (const Case& c : cases) {
-        auto s = skytest::makeState(800, 600);
+        auto s = skytest::chartState(800, 600);
         s->dataDir = skytest::fixtureDir();
         readConstellationNames(*s);
         ASSERT_EQ(s->constellationNameCount, 3);
@@ -82,7 +82,7 @@ TEST(ConstellationBoundaries, ArcsAreDrawnInPiecesOfATenthOfARadian) {
     skytest::ScratchDir dir("bounds");
     const float dec = PI_F / 2 - 0.75f;
     dir.write("hranice.dat", floatBytes(1.0f) + floatBytes(1.25f) + floatBytes(dec) + "\x01\x02");
-    auto s = skytest::makeState(400, 1000);
+    auto s = skytest::chartState(400, 1000);
     s->dataDir = dir.dir();
     readBoundaries(*s);
     ASSERT_EQ(s->boundaryCount, 1);
@@ -117,7 +117,7 @@ TEST(ConstellationFigures, SegmentsAcrossTheStripSeamAreDropped) {
     skytest::ScratchDir dir("figures");
     dir.write("suhv.dat", sky(PI_F - 0.1f, 0.3f) + "," + sky(PI_F + 0.1f, 0.3f) + "\n" +
                               sky(2 * PI_F - 0.1f, 0.2f) + "," + sky(0.1f, 0.25f) + "\n");
-    auto s = skytest::makeState(640, 480);
+    auto s = skytest::chartState(640, 480);
     s->dataDir = dir.dir();
     readFigures(*s);
     ASSERT_EQ(s->figureCount, 2);

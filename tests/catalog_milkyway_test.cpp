@@ -22,7 +22,7 @@ TEST(MilkyWay, FillStaysInsideTheWholeSkyDisc) {
     mw += "1.3,0.2\n";
     skytest::ScratchDir dir("milkyway");
     dir.write("mw.dat", mw);
-    auto s = skytest::makeState(640, 480);
+    auto s = skytest::chartState(640, 480);
     s->dataDir = dir.dir();
     s->site.latitude = 90 * DEG;
     s->time.localSiderealTime = 0;
@@ -91,7 +91,7 @@ TEST(MilkyWay, FillFollowsTheOutlineInEveryView) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto s = skytest::makeState(c.width, c.height);
+        auto s = skytest::chartState(c.width, c.height);
         s->dataDir = data;
         s->site.latitude = 48.15f * skytest::DEG;
         s->time.localSiderealTime = c.lst;
@@ -158,7 +158,7 @@ TEST(MilkyWay, FillFollowsTheOutlineInEveryView) {
 }
 
 TEST(DeepSkyObjects, SymbolsLabelsAndOutlines) {
-    auto s = skytest::makeState(640, 480);
+    auto s = skytest::chartState(640, 480);
     s->dataDir = skytest::fixtureDir();
     ViewState& v = s->view;
     v.viewKind = 3;
@@ -186,7 +186,7 @@ TEST(DeepSkyObjects, SymbolsLabelsAndOutlines) {
         std::string text;
     };
     for (const Label& l : {Label{m13, 4, "M13 "}, Label{m51, 6, "M51 "}, Label{m97, 6, "M97 "}}) {
-        auto ref = skytest::makeState(48, 28);
+        auto ref = skytest::chartState(48, 28);
         setTextColours(ref->raster, grey, 0x000000);
         printAt(ref->raster, 1, 1, l.text);
         int inked = 0;
@@ -207,7 +207,7 @@ TEST(DeepSkyObjects, SymbolsLabelsAndOutlines) {
 
     // The whole-sky disc shows the symbols without labels: nothing is
     // rendered in the scratch cells.
-    auto w = skytest::makeState(640, 480);
+    auto w = skytest::chartState(640, 480);
     w->dataDir = skytest::fixtureDir();
     w->site.latitude = 90 * DEG;
     w->view.viewKind = 5;

@@ -75,7 +75,7 @@ struct StarView {
 
 // A close-up (kind 4) of the sky around (5, 5) degrees: zone (0, 0).
 StarView closeUp(int32_t colourSetting = 2) {
-    StarView v(skytest::makeState(640, 480));
+    StarView v(skytest::chartState(640, 480));
     AppState& s = *v.s;
     s.flags.colourSetting = colourSetting;
     computeSkyColour(s);
@@ -274,7 +274,7 @@ TEST(StarZones, StarsReachEveryEdgeOfTheScreen) {
     };
     for (const View& view : views) {
         SCOPED_TRACE(view.name);
-        auto s = skytest::makeState(1920, 1080);
+        auto s = skytest::chartState(1920, 1080);
         s->dataDir = std::string(VIZURA_SOURCE_DIR) + "/dataSk/";
         readStarIndex(*s);
         openStarCatalogues(*s);

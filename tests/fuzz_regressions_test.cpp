@@ -24,7 +24,7 @@ TEST(FuzzRegressions, BoundaryArcsFarOutsideACircleAreSkipped) {
     file += boundaryRecord(-2.9917050e7f, -2.9917040e7f, 0.0f);
     file += boundaryRecord(0.1f, 0.5f, 0.3f);  // a sound arc after them
     dir.write("hranice.dat", file);
-    auto s = skytest::makeState(320, 200);
+    auto s = skytest::chartState(320, 200);
     s->dataDir = dir.dir();
     readBoundaries(*s);
     ASSERT_EQ(s->boundaryCount, 3);
@@ -46,7 +46,7 @@ TEST(FuzzRegressions, DeepSkyObjectSizesBeyondAnyScreen) {
         for (const char* size : sizes) {
             skytest::ScratchDir dir("fuzz-mes");
             dir.write("mes.dat", std::string("31,0.1,0.1,") + size + ",3.4,\"" + kind + "\",10\n");
-            auto s = skytest::makeState(320, 200);
+            auto s = skytest::chartState(320, 200);
             s->dataDir = dir.dir();
             s->view.viewKind = 4;
             s->view.viewScale = 720;

@@ -187,7 +187,7 @@ TEST(Labels, KeyATogglesThem) {
 // within a label's height of it; two named stars 0.1 degree apart leave only
 // the brighter one's name, a third far off keeps its own.
 TEST(Labels, OverlappingLabelsLeaveTheBrighterOne) {
-    auto s = skytest::makeState(800, 600);
+    auto s = skytest::chartState(800, 600);
     skytest::ScratchDir dir("labels");
     const double k = M_PI / 180;
     char mes[512];

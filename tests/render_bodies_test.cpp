@@ -13,7 +13,7 @@
 #include "sky_test_helpers.h"
 
 using skytest::DEG;
-using skytest::makeState;
+using skytest::chartState;
 using skytest::pixelAt;
 
 namespace {
@@ -28,7 +28,7 @@ constexpr Colour VENUS_FILL = 0xFFFF64;
 // sets. The Moon stands well away from everything a test looks at.
 std::unique_ptr<AppState> chart(int32_t kind, float scale, int32_t zoom, float centreRa = 0,
                                 float centreDec = 0) {
-    auto s = makeState(400, 400);
+    auto s = chartState(400, 400);
     s->view.viewKind = kind;
     s->view.viewScale = scale;
     s->view.zoomLevel = zoom;
@@ -114,7 +114,7 @@ TEST(InnerPlanets, SecondPassOnlyWhenNearerThanTheSun) {
 }
 
 TEST(VenusSymbol, FourPointedStarOnTransparentCorners) {
-    auto s = makeState(200, 200);
+    auto s = chartState(200, 200);
     prepareVenusImage(*s);
     const Image& v = s->venusImage;
     ASSERT_EQ(v.width, 18);
@@ -210,7 +210,7 @@ TEST(Jupiter, SatellitesMatchAnIndependentEphemeris) {
 
 // Behind the disc, in front of it, and exactly beside the limb (not drawn).
 TEST(Jupiter, SatellitesBehindAreCoveredAndOnTheLimbLineLeftOut) {
-    auto s = makeState(200, 200);
+    auto s = chartState(200, 200);
     const std::array<GalileanSatellite, 4> moons = {{
         {20, 0, 0.0},     // cos u = 0: neither behind nor in front
         {-20, 0, -0.3},   // behind, beside the disc: visible

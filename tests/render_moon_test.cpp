@@ -16,7 +16,7 @@
 #include "sky_test_helpers.h"
 
 using skytest::DEG;
-using skytest::makeState;
+using skytest::chartState;
 using skytest::pixelAt;
 
 namespace {
@@ -35,7 +35,7 @@ int32_t countWithin(const AppState& s, ScreenPoint c, int32_t radius, Colour col
 // A gnomonic close-up centred on the Moon, Sun and Moon placed by the test.
 std::unique_ptr<AppState> moonChart(float moonRa, float moonDec, float sunRa, float sunDec,
                                     int32_t size = 400) {
-    auto s = makeState(size, size);
+    auto s = chartState(size, size);
     s->view.viewKind = 4;
     s->view.zoomLevel = 10;
     s->view.viewScale = 10620;
@@ -76,7 +76,7 @@ TEST(PhaseDisc, LitPartAndFillByPhaseAndRadius) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto s = makeState(200, 200);
+        auto s = chartState(200, 200);
         phaseDisc(s->raster, {0, 0}, c.radius, c.E, 0);
         const int32_t h = c.radius / 2;
         EXPECT_EQ(pixelAt(*s, h, 0), c.right);
@@ -99,7 +99,7 @@ TEST(PhaseDisc, LitAreaFollowsPhaseAndStaysOnTheDisc) {
             if (std::fabs(E) < 0.3f) continue;
             for (const float chi : {0.0f, 0.7f, -2.2f}) {
                 SCOPED_TRACE(testing::Message() << "R " << radius << " E " << E << " chi " << chi);
-                auto s = makeState(300, 300);
+                auto s = chartState(300, 300);
                 phaseDisc(s->raster, {0, 0}, radius, E, chi);
                 const int32_t lit = countColour(s->raster, LIT);
                 EXPECT_EQ(countWithin(*s, {0, 0}, radius + 1, LIT), lit);
@@ -116,7 +116,7 @@ TEST(PhaseDisc, FullMoonIsLitAtEveryRadius) {
     for (int32_t radius = 1; radius <= 12; ++radius)
         for (const float chi : {0.0f, 1.1f}) {
             SCOPED_TRACE(testing::Message() << "R " << radius << " chi " << chi);
-            auto s = makeState(100, 100);
+            auto s = chartState(100, 100);
             phaseDisc(s->raster, {0, 0}, radius, 3.1f, chi);
             EXPECT_EQ(countColour(s->raster, DARK_FILL), 0);
             const int32_t disc = countWithin(*s, {0, 0}, radius, LIT) + countWithin(*s, {0, 0}, radius, DARK_RIM);
@@ -360,16 +360,16 @@ TEST(PlanetPhaseDisc, LitFractionMatchesTheReference) {
         for (std::string cell; std::getline(cells, cell, ',');) c.push_back(cell);
         ASSERT_EQ(c.size(), 9u) << line;
         SCOPED_TRACE(line);
-        auto s = makeState(400, 400);
+        auto s = chartState(400, 400);
         s->dataDir = std::string(VIZURA_SOURCE_DIR) + "/dataSk/";
         s->site.zoneOffset = 0;
         SkyClock& k = s->clock;
-        k.clockYear = std::stoi(c[1]);
-        k.clockMonth = std::stoi(c[2]);
-        k.clockDay = std::stoi(c[3]);
-        k.clockHour = std::stoi(c[4]);
-        k.clockMinute = std::stoi(c[5]);
-        k.clockSecond = std::stoi(c[6]);
+        k.shown.year = std::stoi(c[1]);
+        k.shown.month = std::stoi(c[2]);
+        k.shown.day = std::stoi(c[3]);
+        k.shown.hour = std::stoi(c[4]);
+        k.shown.minute = std::stoi(c[5]);
+        k.shown.second = std::stoi(c[6]);
         normaliseClock(*s);
         computeTime(*s);
         computePlanets(*s);

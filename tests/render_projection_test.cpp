@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "astro/astro.h"
 #include "render/render.h"
@@ -15,9 +16,40 @@ namespace {
 constexpr float LAT = 48.15f * DEG;  // Bratislava
 constexpr float LST = 1.234f;
 
+// One point through a projector made for it alone.
+ScreenPoint projectToScreen(int32_t kind, float ra, float dec, float centreRa, float centreDec, float latitude,
+                            float lst, int32_t scale, float rotation, int32_t originX, int32_t originY) {
+    return project(makeProjector(kind, centreRa, centreDec, latitude, lst, scale, rotation, originX, originY), ra,
+                   dec);
+}
+
 // (ra, dec) of a horizontal direction for the test site.
 void skyAt(float azimuth, float altitude, float& ra, float& dec) {
     horizontalToEquatorial(azimuth, altitude, LAT, LST, ra, dec);
+}
+
+// The geometry of one view on a 1920 x 1080 screen, given outright.
+struct ViewGeometry {
+    int32_t kind, level;
+    float scale, rotation;
+    int32_t originX, originY;
+    float centreRa, centreDec;
+};
+
+std::unique_ptr<AppState> stateShowing(const ViewGeometry& g, float latitude, float lst) {
+    auto s = skytest::chartState(1920, 1080, false);
+    s->site.latitude = latitude;
+    s->time.localSiderealTime = lst;
+    ViewState& v = s->view;
+    v.viewKind = g.kind;
+    v.zoomLevel = g.level;
+    v.viewScale = g.scale;
+    v.viewRotation = g.rotation;
+    v.originX = g.originX;
+    v.originY = g.originY;
+    v.centreRa = g.centreRa;
+    v.centreDec = g.centreDec;
+    return s;
 }
 
 }  // namespace
@@ -98,17 +130,8 @@ TEST(Projection, InverseReturnsTheProjectedPoint) {
         {"whole sky", 5, 0, 0, 486, PI_F / 2, 160, -34, 0, 0, true, 2.0f, 20 * DEG},
     };
     for (const Case& c : cases) {
-        auto s = skytest::makeState(1920, 1080, false);
-        s->site.latitude = LAT;
-        s->time.localSiderealTime = LST;
-        ViewState& v = s->view;
-        v.viewKind = c.kind;
-        v.centreRa = c.centreRa;
-        v.centreDec = c.centreDec;
-        v.viewScale = c.scale;
-        v.viewRotation = c.rotation;
-        v.originX = c.originX;
-        v.originY = c.originY;
+        auto s = stateShowing({c.kind, 0, c.scale, c.rotation, c.originX, c.originY, c.centreRa, c.centreDec},
+                              LAT, LST);
         float ra = c.ra, dec = c.dec;
         if (c.horizontal) skyAt(c.azimuth, c.altitude, ra, dec);
         const ScreenPoint p = projectStar(*s, ra, dec);
@@ -150,18 +173,9 @@ TEST(Projection, RoundTripOverTheWholeScreen) {
     const double limit = 0.01 * DEG;
     for (const View& view : views)
         for (const float decDeg : declinations) {
-            auto s = skytest::makeState(1920, 1080, false);
-            s->site.latitude = decDeg * DEG;
-            s->time.localSiderealTime = 4.1f;
-            ViewState& v = s->view;
-            v.viewKind = view.kind;
-            v.zoomLevel = view.level;
-            v.viewScale = view.scale;
-            v.viewRotation = view.rotation;
-            v.originX = view.originX;
-            v.originY = view.originY;
-            v.centreRa = 2.3f;
-            v.centreDec = decDeg * DEG;
+            auto s = stateShowing({view.kind, view.level, view.scale, view.rotation, view.originX, view.originY,
+                                   2.3f, decDeg * DEG},
+                                  decDeg * DEG, 4.1f);
             const SkyProjector p = makeProjector(*s);
             double worst = 0;
             int32_t checked = 0;
@@ -185,7 +199,7 @@ TEST(Projection, RoundTripOverTheWholeScreen) {
 }
 
 TEST(Projection, ConicInverseFixesAnEquatorialParallel) {
-    auto s = skytest::makeState(1920, 1080, false);
+    auto s = skytest::chartState(1920, 1080, false);
     s->view.viewKind = 3;
     s->view.viewScale = 600;
     s->view.centreDec = 0.00002f;
@@ -217,7 +231,7 @@ TEST(ViewPreparation, ScaleLimitsAndOrigins) {
         {5, 0, true, 464.4f, 6.0f, 100, 160, -56},
     };
     for (const Case& c : cases) {
-        auto s = skytest::makeState(1920, 1080, false);
+        auto s = skytest::chartState(1920, 1080, false);
         s->view.orientationMode = -1;
         s->view.lockTarget = 2;
         s->view.viewKind = c.kind;
@@ -237,7 +251,7 @@ TEST(ViewPreparation, ScaleLimitsAndOrigins) {
 
 TEST(ViewPreparation, HorizonUpCloseUpKeepsTheZenithUp) {
     for (float azimuth : {0.5f, 2.0f, 4.0f, 5.5f}) {
-        auto s = skytest::makeState(1920, 1080, false);
+        auto s = skytest::chartState(1920, 1080, false);
         s->site.latitude = LAT;
         s->time.localSiderealTime = LST;
         ViewState& v = s->view;
@@ -259,7 +273,7 @@ TEST(ViewPreparation, HorizonUpCloseUpKeepsTheZenithUp) {
 }
 
 TEST(ViewPreparation, LockedViewFollowsItsObject) {
-    auto s = skytest::makeState(1920, 1080, false);
+    auto s = skytest::chartState(1920, 1080, false);
     s->view.viewKind = 3;
     s->view.zoomLevel = 1;
     s->view.orientationMode = -1;
@@ -279,7 +293,7 @@ TEST(ViewPreparation, LockedViewFollowsItsObject) {
 
 TEST(ViewKind, ZoomAndClickRules) {
     auto fresh = [] {
-        auto s = skytest::makeState(1920, 1080, false);
+        auto s = skytest::chartState(1920, 1080, false);
         s->site.latitude = LAT;
         s->time.localSiderealTime = LST;
         s->view.clickRa = 1.5f;

@@ -16,7 +16,7 @@ namespace {
 
 // A state with every layer beyond the background switched off.
 std::unique_ptr<AppState> bareFrame(int32_t kind, int32_t w = 640, int32_t h = 480) {
-    auto s = skytest::makeState(w, h);
+    auto s = skytest::chartState(w, h);
     s->flags.showStars = false;
     s->flags.showFigures = false;
     s->flags.showBodies = false;
@@ -81,7 +81,7 @@ TEST(WholeSkyDisc, LettersFollowTheRotation) {
     };
     const Case cases[] = {{0, "NSEW"}, {PI_F / 2, "WENS"}, {PI_F, "SNWE"}, {4 * (PI_F / 2), "NSEW"}};
     // Reference glyphs, printed as the frame prints them.
-    auto ref = skytest::makeState(64, 28);
+    auto ref = skytest::chartState(64, 28);
     setTextColours(ref->raster, 0x009600, 0x000000);
     for (const Case& c : cases) {
         auto s = bareFrame(5);
@@ -151,7 +151,7 @@ TEST(Grid, LinesBreakAtTheEdgeOfTheGnomonicField) {
 }
 
 TEST(Polyline, BreaksOnLongJumpsAndHiddenPoints) {
-    auto s = skytest::makeState(640, 480);
+    auto s = skytest::chartState(640, 480);
     SkyPolyline line{500, 0x646464, 0x646496, 0xFFFF};
     for (ScreenPoint p : {ScreenPoint{-200, 0}, ScreenPoint{-100, 0}, HIDDEN_POINT,
                           ScreenPoint{-90, 10}, ScreenPoint{0, 10}, ScreenPoint{0, 200},
@@ -182,7 +182,7 @@ TEST(WholeSkyDisc, RowFillsMatchFloodFills) {
     };
     for (const Case& c : cases) {
         // A busy picture: lines, boxes and discs inside and outside the circle.
-        auto a = skytest::makeState(c.w, c.h);
+        auto a = skytest::chartState(c.w, c.h);
         uint32_t seed = 12345;
         auto next = [&seed](int32_t n) {
             seed = seed * 1103515245u + 12345u;
@@ -199,7 +199,7 @@ TEST(WholeSkyDisc, RowFillsMatchFloodFills) {
                 floodFill(a->raster, p, colour, colour);
             }
         }
-        auto b = skytest::makeState(c.w, c.h);
+        auto b = skytest::chartState(c.w, c.h);
         b->raster.pages[2] = a->raster.pages[2];
         const Colour ring = 0x010000;
         drawCircle(a->raster, c.centre, c.radius, ring);

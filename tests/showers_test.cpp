@@ -158,8 +158,8 @@ TEST(Showers, ListClickSelectsAndSetsTheDate) {
     s.pointerCol = 50;
     ASSERT_TRUE(showerListClick(s));
     EXPECT_EQ(s.selectedShower, 2);
-    EXPECT_EQ(s.clock.clockDay, 12);
-    EXPECT_EQ(s.clock.clockMonth, 8);
+    EXPECT_EQ(s.clock.shown.day, 12);
+    EXPECT_EQ(s.clock.shown.month, 8);
     // The selected shower is drawn in the first colour, and forgotten when
     // its radiant is not listed.
     f.sunAt(140.0f, s.showerRecords[2].maxDay);

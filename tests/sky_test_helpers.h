@@ -15,23 +15,19 @@
 
 #include "astro/constants.h"
 #include "app/state.h"
+#include "test_state.h"
 
 namespace skytest {
 
 constexpr float DEG = DEG_TO_RAD_F;
 
-// A state for a w x h screen, drawing on page 2, nothing loaded. Tests of
-// geometry alone skip the raster's pages.
-inline std::unique_ptr<AppState> makeState(int32_t w, int32_t h, bool withPages = true) {
-    auto s = std::make_unique<AppState>();
-    s->screenWidth = w;
-    s->screenHeight = h;
-    if (withPages) openRaster(s->raster, w, h);
+// The test state (makeState) for a w x h screen as the charts draw it: on
+// page 2, without daylight and star colours. Nothing here computes the Sun,
+// whose altitude 0 would count as daylight; the tests of those two set them
+// themselves. Tests of geometry alone skip the raster's pages.
+inline std::unique_ptr<AppState> chartState(int32_t w, int32_t h, bool withPages = true) {
+    auto s = makeState(w, h, "/nonexistent-sky-data/", withPages);
     selectDrawPage(s->raster, 2);
-    s->dataDir = "/nonexistent-sky-data/";
-    // Nothing here computes the Sun, whose altitude 0 would count as
-    // daylight: the map is drawn as without daylight and star colours, the
-    // way the charts draw it; the tests of those two set them themselves.
     s->flags.daylightLimit = false;
     s->flags.starColours = false;
     return s;

@@ -27,7 +27,7 @@ const char* const SITES =
 // The site list open over sites read from `dir` (none marked in use).
 std::unique_ptr<AppState> siteListState(const apptest::TempDir& dir) {
     dir.write("udaje.dat", SITES);
-    auto s = apptest::makeState(1280, 1024, dir.dir());
+    auto s = makeState(1280, 1024, dir.dir());
     readSettings(*s);
     s->siteListShown = true;
     return s;
@@ -170,7 +170,7 @@ TEST(SiteList, SavingWithNoSiteAppliedMarksSiteOne) {
 }
 
 TEST(ObjectInput, ClickInItsColumnsTypesOrDismisses) {
-    auto p = apptest::makeState(1280, 1024);
+    auto p = makeState(1280, 1024);
     AppState& s = *p;
     s.objectInputShown = true;
     drawObjectInputPanel(s);
@@ -219,7 +219,7 @@ TEST(ObjectInput, ClickInItsColumnsTypesOrDismisses) {
 }
 
 TEST(CometList, HeadingAndOneRowPerComet) {
-    auto p = apptest::makeState(1280, 1024);
+    auto p = makeState(1280, 1024);
     AppState& s = *p;
     drawCometList(s);  // comets hidden
     EXPECT_EQ(textAt(s.raster, 4, 10, 6), "      ");

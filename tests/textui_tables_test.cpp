@@ -21,13 +21,10 @@ constexpr double DEG = DEG_TO_RAD_10;
 // drawn once after the frame's update.
 std::unique_ptr<AppState> panelFor(int32_t day, int32_t month, int32_t year, int32_t hour = 20,
                                    int32_t pictureMode = -1) {
-    auto s = apptest::makeState(1920, 1080, std::string(VIZURA_SOURCE_DIR) + "/dataSk/");
+    auto s = makeState(1920, 1080, std::string(VIZURA_SOURCE_DIR) + "/dataSk/");
     readSettings(*s);
     s->platform.today = "12-24-2026";
-    s->clock.clockDay = day;
-    s->clock.clockMonth = month;
-    s->clock.clockYear = year;
-    s->clock.clockHour = hour;
+    s->clock.shown = {day, month, year, hour, 0, 0};
     s->tablesPanelShown = true;
     s->flags.moonPictureMode = pictureMode;
     updateFrame(*s);
@@ -145,11 +142,11 @@ TEST(TablesPanel, MissingMoonEventsAndPolarSunShowDashes) {
 
     // 70° N: polar day at the June solstice, polar night at the December one.
     for (const int32_t month : {6, 12}) {
-        auto s = apptest::makeState(1920, 1080, std::string(VIZURA_SOURCE_DIR) + "/dataSk/");
-        s->clock.clockDay = 21;
-        s->clock.clockMonth = month;
-        s->clock.clockYear = 2026;
-        s->clock.clockHour = 12;
+        auto s = makeState(1920, 1080, std::string(VIZURA_SOURCE_DIR) + "/dataSk/");
+        s->clock.shown.day = 21;
+        s->clock.shown.month = month;
+        s->clock.shown.year = 2026;
+        s->clock.shown.hour = 12;
         s->site.siteIndex = 1;  // keep the position below as set
         s->site.latitude = float(70 * DEG);
         s->site.longitudeHours = 1.14f;
@@ -180,14 +177,14 @@ TEST(TablesPanel, LibrationRowsOnlyWithAPictureOfTheMoonSurface) {
 }
 
 TEST(TablesPanel, LeavesTheFrameInstantAndDoesNotNeedTheSunDrawn) {
-    auto p = apptest::makeState(1920, 1080, std::string(VIZURA_SOURCE_DIR) + "/dataSk/");
+    auto p = makeState(1920, 1080, std::string(VIZURA_SOURCE_DIR) + "/dataSk/");
     AppState& s = *p;
     readSettings(s);
-    s.clock.clockDay = 24;
-    s.clock.clockMonth = 12;
-    s.clock.clockYear = 2026;
-    s.clock.clockHour = 9;  // before noon the scan starts the day before
-    s.clock.clockMinute = 41;
+    s.clock.shown.day = 24;
+    s.clock.shown.month = 12;
+    s.clock.shown.year = 2026;
+    s.clock.shown.hour = 9;  // before noon the scan starts the day before
+    s.clock.shown.minute = 41;
     updateFrame(s);
     const AppState before = s;
     s.sunLongitude = 0;  // as left by a frame that did not draw the Sun
@@ -199,9 +196,9 @@ TEST(TablesPanel, LeavesTheFrameInstantAndDoesNotNeedTheSunDrawn) {
     EXPECT_EQ(s.moonDec, before.moonDec);
     EXPECT_EQ(s.bodyRa, before.bodyRa);
     EXPECT_EQ(s.bodyEarthDistance, before.bodyEarthDistance);
-    EXPECT_EQ(s.clock.calcDay, 24);
-    EXPECT_EQ(s.clock.calcHour, 9);
-    EXPECT_EQ(s.clock.calcMinute, 41);
+    EXPECT_EQ(s.clock.working.day, 24);
+    EXPECT_EQ(s.clock.working.hour, 9);
+    EXPECT_EQ(s.clock.working.minute, 41);
     EXPECT_NEAR(s.sunLongitude, before.sunLongitude, 1e-6);
     AppState aged = before;
     computeMoonAge(aged);

@@ -138,7 +138,7 @@ bool clockIsToday(AppState& s) {
     const int32_t day = std::atoi(today.substr(3, 2).c_str());
     const int32_t year = std::atoi(today.substr(6, 4).c_str());
     const SkyClock& c = s.clock;
-    return c.clockDay == day && c.clockMonth == month && c.clockYear == year;
+    return c.shown.day == day && c.shown.month == month && c.shown.year == year;
 }
 
 void drawSunRows(AppState& s) {
@@ -235,7 +235,7 @@ void drawTodayMarker(AppState& s) {
 
 void drawTablesPanel(AppState& s) {
     SkyClock& c = s.clock;
-    const int32_t hour = c.calcHour, minute = c.calcMinute, second = c.calcSecond;
+    const int32_t hour = c.working.hour, minute = c.working.minute, second = c.working.second;
 
     // The black background is laid by the frame together with the band of
     // the time panel, before the UT line that is pasted into the panel's
@@ -263,7 +263,7 @@ void drawTablesPanel(AppState& s) {
     // drawn after the panel. The scans move only the time scales and the
     // Moon; the body table still holds the frame's planets, so planet.dat is
     // not read a second time for the same numbers.
-    setWorkingTime(c, c.clockYear, c.clockMonth, c.clockDay, hour, minute, second);
+    setWorkingTime(c, c.shown.year, c.shown.month, c.shown.day, hour, minute, second);
     computeTime(s);
     computeMoon(s);
     // The librations are shown with the photograph and map pictures; the

@@ -15,6 +15,15 @@ cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIZURA_WERROR=ON -D
 cmake --build build-test -j"$jobs"
 (cd build-test && ctest --output-on-failure -j"$jobs" --timeout 900)
 
+# The browser build and its test in headless Chromium, against the batch
+# runner just built.
+if command -v chromium >/dev/null && command -v emcmake >/dev/null; then
+  JOBS="$jobs" bash tools/web/build.sh
+  node tools/web/browser_test.js build-web build-test/vizura-batch
+else
+  echo "test.sh: no chromium or emscripten: the browser test is skipped"
+fi
+
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIZURA_WERROR=ON -DVIZURA_SANITIZE=ON
 cmake --build build-asan -j"$jobs"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \

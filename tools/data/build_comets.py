@@ -17,12 +17,10 @@ to the eight characters the comet list leaves before its distance columns.
 import math
 import os
 
-from skylib import fail, read_csv_rows
+from skylib import HERE, OUT_DIR, fail, orbit_vectors, read_csv_rows
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(os.path.dirname(HERE))
 SOURCE = os.path.join(HERE, "comets.csv")
-OUT_FILE = os.path.join(ROOT, "dataSk", "komety.dat")
+OUT_FILE = os.path.join(OUT_DIR, "komety.dat")
 
 MAX_COMETS = 10
 NAME_WIDTH = 8
@@ -45,19 +43,6 @@ def short_name(full):
     if len(name) > NAME_WIDTH or "," in name or '"' in name or not name.isascii():
         fail("no short name for " + full)
     return name
-
-
-def orbit_vectors(w, node, inc):
-    ce, se = math.cos(OBLIQUITY_J2000), math.sin(OBLIQUITY_J2000)
-    cw, sw, cn, sn, ci, si = (math.cos(w), math.sin(w), math.cos(node), math.sin(node),
-                              math.cos(inc), math.sin(inc))
-    P = (cw * cn - sw * sn * ci,
-         cw * ce * sn + sw * (ce * cn * ci - se * si),
-         cw * se * sn + sw * (ce * si + se * cn * ci))
-    Q = (-sw * cn - cw * sn * ci,
-         -sw * ce * sn + cw * (ce * cn * ci - se * si),
-         -sw * se * sn + cw * (ce * si + se * cn * ci))
-    return P, Q
 
 
 def earth_heliocentric(jd):
@@ -90,7 +75,7 @@ def comet_state(c, jd):
         E = M
         for _ in range(30):
             E = M + e * math.sin(E)
-        P, Q = orbit_vectors(peri, node, inc)
+        P, Q = orbit_vectors(peri, node, inc, OBLIQUITY_J2000)
         x, y = a * (math.cos(E) - e), a * math.sqrt(1 - e * e) * math.sin(E)
     else:
         W = 0.0121637208 * (jd - c["tp"]) / q ** 1.5
@@ -101,7 +86,7 @@ def comet_state(c, jd):
         root = (1 - lam) * (1 - lam * s * s)
         if root < 0:
             ok, root = False, 0.0
-        P, Q = orbit_vectors(peri, node, inc)
+        P, Q = orbit_vectors(peri, node, inc, OBLIQUITY_J2000)
         x, y = q * (1 - s * s), 2 * q * s * math.sqrt(root)
     v = tuple(x * P[k] + y * Q[k] for k in range(3))
     g = tuple(v[k] - earth_heliocentric(jd)[k] for k in range(3))

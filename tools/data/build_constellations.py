@@ -50,7 +50,7 @@ import os
 import struct
 
 import skylib
-from skylib import fail
+from skylib import f32, fail
 
 FIGURE_COUNT = 752
 FIGURE_MAX_LENGTH = math.radians(16.0)
@@ -108,8 +108,6 @@ def program_precession(ra, dec):
             dec + 0.01214625 * math.cos(ra))
 
 
-def f32(x):
-    return struct.unpack("<f", struct.pack("<f", x))[0]
 
 # --- names ------------------------------------------------------------------
 

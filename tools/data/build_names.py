@@ -43,16 +43,13 @@ import math
 import os
 import sqlite3
 import struct
-import sys
 import unicodedata
 
 import skylib
 from skylib import fail
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-import build_stars  # noqa: E402
-import build_constellations  # noqa: E402
+import build_stars
+import build_constellations
 
 STAR_NAMES = "/usr/share/stellarium/skycultures/western/star_names.fab"
 SLOVAK = "/usr/share/stellarium/translations/stellarium-skycultures/sk.qm"

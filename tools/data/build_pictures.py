@@ -20,12 +20,9 @@ import math
 import os
 import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
-OUT = os.path.join(ROOT, "dataSk")
-sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pictlib  # noqa: E402
-from pictlib import fail  # noqa: E402
+from skylib import OUT_DIR as OUT, ROOT, fail  # noqa: E402
 
 STELLARIUM = "/usr/share/stellarium"
 PANORAMA_NAME = "obzor"

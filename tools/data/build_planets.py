@@ -18,19 +18,16 @@ maximum error per body (the table in dataSk/SOURCES.md).
 Usage: build_planets.py [--measure] [--step DAYS] [--out PATH]
 """
 import argparse
-import csv
 import decimal
 import math
 import os
-import struct
-import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(os.path.dirname(HERE))
+from skylib import HERE, OUT_DIR, f32, fail, orbit_vectors, read_csv_rows
+
 TERMS_CSV = os.path.join(HERE, "planet_terms_vsop87.csv")
 SECULAR_CSV = os.path.join(HERE, "planet_secular_vsop87.csv")
 REFERENCE_CSV = os.path.join(HERE, "planet_reference_positions.csv")
-OUT_FILE = os.path.join(ROOT, "dataSk", "planet.dat")
+OUT_FILE = os.path.join(OUT_DIR, "planet.dat")
 VSOP87B_DIR = "/usr/share/kstars"  # kstars-data: full VSOP87B, only for --measure
 
 BODIES = ["Earth", "Mercury", "Venus", "Mars", "Jupiter", "Saturn", "Uranus", "Neptune"]
@@ -49,15 +46,6 @@ OBLIQUITY_J2000 = 0.40909281  # the program's obliquityJ2000 (single)
 ARCSEC = math.pi / 180 / 3600
 HELIO_LIMIT = 10.0  # arcsec, heliocentric direction
 GEO_LIMIT = 35.0    # arcsec, geocentric direction (the "Earth" is the barycentre)
-
-
-def fail(msg):
-    sys.exit("build_planets: " + msg)
-
-
-def f32(x):
-    """x rounded to single precision, as the program stores it."""
-    return struct.unpack("<f", struct.pack("<f", x))[0]
 
 
 def f32_text(x):
@@ -92,17 +80,6 @@ def amp_text(x):
 
 # ---------------------------------------------------------------------------
 # Sources
-
-def read_csv_rows(path):
-    if not os.path.exists(path):
-        fail("missing source " + path)
-    with open(path, newline="") as f:
-        rows = [r for r in csv.reader(line for line in f if not line.startswith("#"))]
-    if len(rows) < 2:
-        fail("empty source " + path)
-    head = rows[0]
-    return [dict(zip(head, r)) for r in rows[1:] if r]
-
 
 def load_sources():
     secular = read_csv_rows(SECULAR_CSV)
@@ -237,19 +214,6 @@ def parse_model(text):
     if pos != len(items):
         fail("planet.dat has %d items after its last body" % (len(items) - pos))
     return lam, bodies
-
-
-def orbit_vectors(w, node, inc, eps):
-    cw, sw, cn, sn, ci, si = (math.cos(w), math.sin(w), math.cos(node), math.sin(node),
-                              math.cos(inc), math.sin(inc))
-    ce, se = math.cos(eps), math.sin(eps)
-    P = (cw * cn - sw * sn * ci,
-         cw * ce * sn + sw * (ce * cn * ci - se * si),
-         cw * se * sn + sw * (ce * si + se * cn * ci))
-    Q = (-sw * cn - cw * sn * ci,
-         -sw * ce * sn + cw * (ce * cn * ci - se * si),
-         -sw * se * sn + cw * (ce * si + se * cn * ci))
-    return P, Q
 
 
 def evaluate(model, T):

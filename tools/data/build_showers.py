@@ -25,12 +25,10 @@ every value, the glyph positions and the number of showers active per day.
 import math
 import os
 
-from skylib import fail, read_csv_rows
+from skylib import HERE, OUT_DIR, fail, read_csv_rows
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(os.path.dirname(HERE))
 SOURCE = os.path.join(HERE, "meteor_showers.csv")
-OUT_FILE = os.path.join(ROOT, "dataSk", "showers.tab")
+OUT_FILE = os.path.join(OUT_DIR, "showers.tab")
 
 MONTHS = ["Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"]
 CUMULATIVE = [0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334]

@@ -9,12 +9,10 @@ double quotes, numbers in their shortest form of at most 7 significant
 digits, so that saving unchanged settings changes no byte.
 """
 import os
-import struct
-import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(os.path.dirname(HERE))
-OUT_FILE = os.path.join(ROOT, "dataSk", "udaje.dat")
+from skylib import OUT_DIR, f32, fail
+
+OUT_FILE = os.path.join(OUT_DIR, "udaje.dat")
 
 # (name, latitude, longitude in decimal degrees, source)
 SITES = [
@@ -37,14 +35,6 @@ SPARE = ("rezerva", 0, 0)
 # Slovakia lies within these bounds; a site outside them is a typing error.
 LAT_RANGE = (47.7, 49.7)
 LON_RANGE = (16.8, 22.6)
-
-
-def fail(msg):
-    sys.exit("build_sites: " + msg)
-
-
-def f32(x):
-    return struct.unpack("<f", struct.pack("<f", x))[0]
 
 
 def packed(deg):

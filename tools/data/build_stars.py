@@ -28,13 +28,12 @@ import json
 import math
 import os
 import struct
-import sys
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+from skylib import D3_DIR, OUT_DIR, cross, dot, fail
+
 STAR_DIR = "/usr/share/stellarium/stars/default"
 CATALOGUES = ["stars_0_0v0_8.cat", "stars_1_0v0_8.cat", "stars_2_0v0_8.cat", "stars_3_1v0_4.cat"]
-REFERENCE = os.path.join(ROOT, "tools", "data", "node_modules", "d3-celestial", "data", "stars.14.json")
-OUT_DIR = os.path.join(ROOT, "dataSk")
+REFERENCE = os.path.join(D3_DIR, "data", "stars.14.json")
 
 MAGIC = 0x835F040A
 MAX_POS = {0: 2 ** 31 - 1, 1: 2 ** 19 - 1}
@@ -70,11 +69,6 @@ MAS = math.pi / (180.0 * 3600.0 * 1000.0)
 ARCSEC = math.pi / (180.0 * 3600.0)
 
 
-def fail(message):
-    sys.stderr.write("build_stars: " + message + "\n")
-    sys.exit(1)
-
-
 # ---------------------------------------------------------------- vectors
 
 def add(a, b):
@@ -83,14 +77,6 @@ def add(a, b):
 
 def scale(a, k):
     return (a[0] * k, a[1] * k, a[2] * k)
-
-
-def dot(a, b):
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]
-
-
-def cross(a, b):
-    return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
 
 
 def normalize(a):

@@ -8,12 +8,9 @@ any sampling factors, restart markers).
 
 import math
 import struct
-import sys
 import zlib
 
-
-def fail(msg):
-    sys.exit("error: " + msg)
+from skylib import fail  # noqa: F401  (the builders' one way to stop)
 
 
 # ---------------------------------------------------------------- PNG

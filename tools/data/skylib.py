@@ -8,6 +8,7 @@ import csv
 import json
 import math
 import os
+import struct
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -18,7 +19,8 @@ D3_VERSION = "0.7.35"
 
 
 def fail(message):
-    sys.stderr.write("error: " + message + "\n")
+    """Stops the builder with its name and the message on standard error."""
+    sys.stderr.write("%s: error: %s\n" % (os.path.basename(sys.argv[0]) or "builder", message))
     sys.exit(1)
 
 
@@ -29,10 +31,11 @@ def require_file(path, hint):
 
 
 def read_csv_rows(path):
-    """The rows of a reference table (CSV with a header line) as dicts."""
+    """The rows of a reference table (CSV with a header line; lines starting
+    with # are comments) as dicts."""
     require_file(path, "a reference table kept in tools/data")
     with open(path, newline="", encoding="utf-8") as f:
-        rows = list(csv.DictReader(f))
+        rows = list(csv.DictReader(line for line in f if not line.startswith("#")))
     if not rows:
         fail("%s is empty" % os.path.basename(path))
     return rows
@@ -50,6 +53,27 @@ def d3_json(name):
                         "run `npm ci` in tools/data")
     with open(path, encoding="utf-8") as f:
         return json.load(f)
+
+
+def f32(x):
+    """x rounded to single precision, as the program stores it."""
+    return struct.unpack("<f", struct.pack("<f", x))[0]
+
+
+def orbit_vectors(w, node, inc, eps):
+    """Unit vectors P (to perihelion) and Q (90 degrees ahead in the orbit) of
+    an orbit with argument of perihelion w, ascending node and inclination
+    (radians, ecliptic), in equatorial axes for the obliquity eps."""
+    cw, sw, cn, sn, ci, si = (math.cos(w), math.sin(w), math.cos(node), math.sin(node),
+                              math.cos(inc), math.sin(inc))
+    ce, se = math.cos(eps), math.sin(eps)
+    P = (cw * cn - sw * sn * ci,
+         cw * ce * sn + sw * (ce * cn * ci - se * si),
+         cw * se * sn + sw * (ce * si + se * cn * ci))
+    Q = (-sw * cn - cw * sn * ci,
+         -sw * ce * sn + cw * (ce * cn * ci - se * si),
+         -sw * se * sn + cw * (ce * si + se * cn * ci))
+    return P, Q
 
 
 def lonlat_to_radec(lon, lat):

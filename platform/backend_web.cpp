@@ -1,0 +1,153 @@
+// The browser backend of the WebAssembly build: the shown page put on the
+// page's <canvas>, the keyboard and mouse as the page's script (web/pre.js)
+// queued them, and waits that give the browser its event loop back (the
+// build links with Asyncify, so a pause or the line entry suspends the
+// program instead of blocking the page).
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+// clang-format off
+EM_JS(int, jsCanvasWidth, (), { return Module.vizuraCanvasSize()[0]; });
+EM_JS(int, jsCanvasHeight, (), { return Module.vizuraCanvasSize()[1]; });
+// One queued key: below 256 a character, 256 + scan code for a special key,
+// -1 when none waits.
+EM_JS(int, jsTakeKey, (), {
+    const q = Module.vizuraInput.keys;
+    return q.length ? q.shift() : -1;
+});
+// x, y, cumulative wheel, buttons held, buttons pressed since the last read.
+EM_JS(void, jsReadMouse, (int32_t* out), {
+    const m = Module.vizuraInput;
+    HEAP32[out >> 2] = m.x;
+    HEAP32[(out >> 2) + 1] = m.y;
+    HEAP32[(out >> 2) + 2] = m.wheel;
+    HEAP32[(out >> 2) + 3] = m.buttons;
+    HEAP32[(out >> 2) + 4] = m.pressed;
+    m.pressed = 0;
+});
+EM_JS(void, jsShowPage, (const uint8_t* rgba, int width, int height), {
+    Module.vizuraShowPage(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4),
+                                        width, height));
+});
+EM_ASYNC_JS(void, jsNextFrame, (), {
+    await new Promise(resolve => requestAnimationFrame(resolve));
+});
+EM_ASYNC_JS(void, jsFetchDataFile, (const char* path), {
+    await Module.vizuraFetchDeferred(UTF8ToString(path));
+});
+EM_JS(void, jsFileWritten, (), { Module.vizuraPersist(); });
+// clang-format on
+
+namespace {
+
+// The canvas takes bytes R, G, B, A; the raster keeps 0x00RRGGBB words.
+std::vector<uint32_t> canvasPixels;
+
+void pushKey(Platform& p, int code) {
+    if (code < 0) return;
+    if (code >= 256)
+        p.pendingKeys.push_back(std::string("\xFF") + char(code - 256));
+    else
+        p.pendingKeys.push_back(std::string(1, char(code)));
+}
+
+}  // namespace
+
+bool webOpen(Platform& p) {
+    p.openError.clear();
+    p.desktopWidth = std::max(jsCanvasWidth(), 320);
+    p.desktopHeight = std::max(jsCanvasHeight(), 200);
+    p.quitRequested = false;
+    p.presentPath = PresentPath::None;
+    return true;
+}
+
+void webPumpEvents(Platform& p) {
+    for (int code = jsTakeKey(); code >= 0; code = jsTakeKey()) pushKey(p, code);
+    int32_t m[5] = {};
+    jsReadMouse(m);
+    p.mouseX = m[0];
+    p.mouseY = m[1];
+    p.mouseWheel = m[2];
+    p.mouseButtons = m[3];
+    p.buttonsPressed |= m[4];
+}
+
+void webPresent(Platform& p, Raster& r) {
+    if (r.width <= 0 || r.height <= 0 || r.shownPage < 0 || r.shownPage >= int(r.pages.size())) return;
+    const double t0 = emscripten_get_now();
+    const Page& page = r.pages[size_t(r.shownPage)];
+    const size_t n = size_t(r.width) * size_t(r.height);
+    if (page.size() != n) return;
+    canvasPixels.resize(n);
+    const Colour* src = page.data();
+    uint32_t* dst = canvasPixels.data();
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t c = src[i];
+        // little-endian bytes R, G, B, 255
+        dst[i] = 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+    }
+    jsShowPage(reinterpret_cast<const uint8_t*>(dst), r.width, r.height);
+    p.lastPresentMs = emscripten_get_now() - t0;
+}
+
+void webPause(Platform& p, int32_t ms) {
+    if (ms > 0) emscripten_sleep(unsigned(ms));
+    webPumpEvents(p);
+}
+
+// "? " at the text cursor, then the typed characters echoed after it until
+// Enter; Backspace takes back the last one, Esc clears the entry. Between
+// keys the program waits for the next animation frame.
+std::string webReadLine(Platform& p, Raster& r) {
+    printText(r, "? ");
+    const int32_t row = r.textCursor.row;
+    const int32_t start = r.textCursor.column;
+    const size_t room = size_t(std::clamp<int32_t>(r.textColumns - start, 0, 255));
+    std::string line;
+    bool changed = true;
+    for (bool done = false; !done;) {
+        if (changed) {
+            printAt(r, row, start + int32_t(line.size()), "_ ");
+            webPresent(p, r);
+            changed = false;
+        }
+        webPumpEvents(p);
+        while (!p.pendingKeys.empty() && !done) {
+            const std::string key = p.pendingKeys.front();
+            p.pendingKeys.pop_front();
+            if (key == "\r") {
+                done = true;
+            } else if (key == "\b") {
+                if (!line.empty()) line.pop_back();
+                changed = true;
+            } else if (key == "\x1B") {
+                printAt(r, row, start, std::string(line.size() + 1, ' '));
+                line.clear();
+                changed = true;
+            } else if (key.size() == 1 && key[0] >= 32 && key[0] <= 126 && line.size() < room) {
+                line += key;
+                printAt(r, row, start + int32_t(line.size()) - 1, key);
+                changed = true;
+            }
+        }
+        if (!done && !changed) jsNextFrame();
+    }
+    printAt(r, row, start, line + " ");  // remove the entry cursor
+    moveTextCursor(r, row, start + int32_t(line.size()));
+    webPresent(p, r);
+    return line;
+}
+
+void webFetchDataFile(const std::string& path) { jsFetchDataFile(path.c_str()); }
+
+void webFileWritten() { jsFileWritten(); }
+
+// The frame loop's wait between two passes (app/main_web.cpp).
+void webNextFrame() { jsNextFrame(); }

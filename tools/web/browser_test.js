@@ -1,0 +1,271 @@
+// The browser test of the web build: Debian's Chromium, headless, driven by
+// puppeteer-core, against the batch runner's shots of the same script.
+//   node tools/web/browser_test.js BUILD-WEB VIZURA-BATCH
+// Each step is done in the page and in vizura-batch, and the canvas must be
+// pixel for pixel the batch runner's shot. Ends with "N passed, M failed"
+// and a non-zero exit code when a check failed.
+'use strict';
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+const {execFileSync} = require('child_process');
+const puppeteer = require('puppeteer-core');
+
+const [site, batch] = process.argv.slice(2);
+if (!site || !batch) {
+  console.error('usage: node browser_test.js BUILD-WEB VIZURA-BATCH');
+  process.exit(2);
+}
+const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+const WIDTH = 1920, HEIGHT = 1080;
+const START = 'size 1920 1080\ntoday 2026-12-24\n';
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'vizura-web-'));
+let passed = 0, failed = 0;
+
+function check(name, ok, detail) {
+  if (ok) {
+    passed++;
+    console.log('ok   ' + name);
+  } else {
+    failed++;
+    console.log('FAIL ' + name + (detail ? ': ' + detail : ''));
+  }
+}
+
+// --- the served folders ------------------------------------------------------
+
+// The broken data folder: const.txt missing, planet.dat cut short.
+const MISSING = 'const.txt', SHORT = 'planet.dat', SHORT_BYTES = 700;
+function brokenFile(name, bytes) {
+  if (name === MISSING) return null;
+  return name === SHORT ? bytes.subarray(0, SHORT_BYTES) : bytes;
+}
+
+// A data folder for the batch runner with the files the page is served.
+function dataCopy(name, broken) {
+  const dir = path.join(work, name);
+  fs.mkdirSync(dir);
+  for (const file of fs.readFileSync(path.join(site, 'data', 'files.txt'), 'utf8').split('\n')) {
+    if (!file) continue;
+    let bytes = fs.readFileSync(path.join(site, 'data', file));
+    if (broken) bytes = brokenFile(file, bytes);
+    if (bytes) fs.writeFileSync(path.join(dir, file), bytes);
+  }
+  return dir;
+}
+
+const TYPES = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+               '.png': 'image/png'};
+// "/" the site, "/broken/" the site with the broken data folder, "/ref/" the
+// batch runner's shots.
+const server = http.createServer((req, res) => {
+  const url = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+  let file, broken = false;
+  if (url.startsWith('/ref/')) {
+    file = path.join(work, path.basename(url));
+  } else {
+    broken = url.startsWith('/broken/');
+    const rest = broken ? url.substring('/broken'.length) : url;
+    file = path.join(site, path.normalize(rest === '/' ? '/index.html' : rest));
+  }
+  let bytes = null;
+  try {
+    bytes = fs.readFileSync(file);
+  } catch (e) {}
+  if (bytes && broken && url.startsWith('/broken/data/')) bytes = brokenFile(path.basename(file), bytes);
+  if (!bytes) {
+    res.writeHead(404);
+    res.end();
+    return;
+  }
+  res.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+                      'Content-Length': bytes.length, 'Cache-Control': 'no-store'});
+  res.end(req.method === 'HEAD' ? undefined : bytes);
+});
+
+// --- the batch runner -------------------------------------------------------
+
+function batchShots(script, dataDir, prefix) {
+  let text = START + 'data ' + dataDir + '\n';
+  let shot = 0;
+  for (const line of script) {
+    if (line === 'shot') text += 'shot ' + path.join(work, prefix + ++shot + '.png') + '\n';
+    else text += line + '\n';
+  }
+  execFileSync(batch, ['-'], {input: text, stdio: ['pipe', 'ignore', 'pipe']});
+}
+
+// Whether two of the batch runner's shots differ: each step must change the
+// picture, or matching it would prove nothing.
+function shotsDiffer(a, b) {
+  return !fs.readFileSync(path.join(work, a)).equals(fs.readFileSync(path.join(work, b)));
+}
+
+// --- the page ---------------------------------------------------------------
+
+async function passesNow(page) { return page.evaluate(() => (window.vizura ? window.vizura.passes : 0)); }
+
+// Waits until the program has made `count` more passes and the last was idle.
+async function settle(page, count = 3) {
+  const from = await passesNow(page);
+  await page.waitForFunction((n) => window.vizura && window.vizura.passes >= n && window.vizura.idle,
+                             {timeout: 60000, polling: 'raf'}, from + count);
+}
+
+// Compares the canvas with a reference PNG in the page itself.
+async function compare(page, ref) {
+  return page.evaluate(async (url) => {
+    const img = new Image();
+    img.src = url;
+    await img.decode();
+    const canvas = document.getElementById('canvas');
+    const w = canvas.width, h = canvas.height;
+    if (img.width !== w || img.height !== h) return {differ: -1, detail: `sizes ${img.width}x${img.height} and ${w}x${h}`};
+    const scratch = document.createElement('canvas');
+    scratch.width = w;
+    scratch.height = h;
+    const sctx = scratch.getContext('2d');
+    sctx.drawImage(img, 0, 0);
+    const want = sctx.getImageData(0, 0, w, h).data;
+    const got = canvas.getContext('2d').getImageData(0, 0, w, h).data;
+    let differ = 0, x0 = w, y0 = h, x1 = -1, y1 = -1;
+    for (let i = 0; i < w * h; i++) {
+      const k = 4 * i;
+      if (want[k] !== got[k] || want[k + 1] !== got[k + 1] || want[k + 2] !== got[k + 2]) {
+        differ++;
+        const x = i % w, y = Math.floor(i / w);
+        x0 = Math.min(x0, x); x1 = Math.max(x1, x); y0 = Math.min(y0, y); y1 = Math.max(y1, y);
+      }
+    }
+    return {differ, detail: differ ? `${differ} pixels differ within (${x0},${y0})-(${x1},${y1})` : ''};
+  }, ref);
+}
+
+async function expectShot(page, name, ref) {
+  const r = await compare(page, ref);
+  check(name, r.differ === 0, r.detail);
+}
+
+async function openPage(browser, url, log) {
+  const context = await browser.createBrowserContext();  // its own IndexedDB
+  const page = await context.newPage();
+  page.on('console', (m) => log.push(m.text()));
+  page.on('pageerror', (e) => log.push('page error: ' + e.message));
+  await page.setViewport({width: WIDTH, height: HEIGHT});
+  await page.goto(url);
+  return page;
+}
+
+async function main() {
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const base = `http://127.0.0.1:${server.address().port}`;
+
+  // The batch runner's view of the same steps.
+  const steps = [
+    'pass 2', 'shot',                                           // the first frame and the pointer readout
+    'key h', 'pass', 'shot',                                    // help
+    'key h', 'pass',
+    'mouse 651 19', 'pass', 'mouse 651 19 1', 'pass', 'mouse 651 19 0', 'pass', 'shot',  // "Zobraz"
+    'mouse 651 33', 'pass', 'mouse 651 47', 'pass', 'mouse 651 47 1', 'pass', 'mouse 651 47 0', 'pass',
+    'shot',                                                     // its second switch
+    'mouse 960 600', 'pass', 'wheel 1', 'pass', 'pass', 'shot', // a wheel turn away from the user
+    'mouse 748 20', 'pass', 'mouse 748 91', 'pass', 'mouse 748 91 1', 'pass', 'mouse 748 91 0', 'pass',
+    'key p', 'pass', 'shot',                                    // locked on the Moon, its photograph
+  ];
+  batchShots(steps, dataCopy('data', false), 'step');
+  batchShots(['pass 2', 'shot'], dataCopy('broken', true), 'broken');
+  for (let k = 1; k < 6; k++)
+    check(`batch step ${k + 1} changes the picture`, shotsDiffer(`step${k}.png`, `step${k + 1}.png`));
+  check('the broken data folder changes the picture', shotsDiffer('step1.png', 'broken1.png'));
+
+  const browser = await puppeteer.launch({
+    executablePath: chromium,
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--use-gl=swiftshader', `--window-size=${WIDTH},${HEIGHT}`],
+  });
+  try {
+    const log = [];
+    const page = await openPage(browser, `${base}/index.html?today=2026-12-24`, log);
+    await page.waitForFunction(() => window.vizura && window.vizura.framesDrawn >= 1, {timeout: 120000});
+    await settle(page);
+    await expectShot(page, 'first frame as vizura-batch draws it', '/ref/step1.png');
+
+    await page.keyboard.press('h');
+    await settle(page);
+    await expectShot(page, 'key h shows the help', '/ref/step2.png');
+    await page.keyboard.press('h');
+    await settle(page);
+
+    const click = async (x, y) => {
+      await page.mouse.move(x, y);
+      await settle(page);
+      await page.mouse.click(x, y);
+      await settle(page);
+    };
+    await click(651, 19);
+    await expectShot(page, 'a click on "Zobraz" opens its menu', '/ref/step3.png');
+    await page.mouse.move(651, 33);
+    await settle(page);
+    await page.mouse.move(651, 47);
+    await settle(page);
+    await click(651, 47);
+    await expectShot(page, 'a display switch redraws the sky', '/ref/step4.png');
+
+    await page.mouse.move(960, 600);
+    await settle(page);
+    await page.mouse.wheel({deltaY: -100});
+    await settle(page);
+    await expectShot(page, 'a wheel turn zooms', '/ref/step5.png');
+
+    const moonBytes = () => page.evaluate(() => Module.FS.stat('/data/mesiac1.bmp').size);
+    check('the Moon photograph is not fetched for the first frame', (await moonBytes()) === 0);
+    await page.mouse.move(748, 20);
+    await settle(page);
+    await click(748, 91);
+    await page.keyboard.press('p');
+    await settle(page);
+    await expectShot(page, 'the Moon photograph, fetched at its first use', '/ref/step6.png');
+    check('the Moon photograph is in memory now', (await moonBytes()) > 0);
+
+    // The mask and horizon profile made at the first start were stored in
+    // IndexedDB: after a reload they come from there.
+    await page.reload();
+    await page.waitForFunction(() => window.vizura && window.vizura.framesDrawn >= 1, {timeout: 120000});
+    const stored = await page.evaluate(() => Module.FS.readdir('/user'));
+    check('the files the program wrote are kept across a reload',
+          stored.includes('obzorc.bmp') && stored.includes('obzorl.dat'), stored.join(' '));
+    check('no page errors', !log.some((l) => l.startsWith('page error')), log.join(' | '));
+
+    // Missing and short data files: the start the desktop makes of them.
+    const brokenLog = [];
+    const broken = await openPage(browser, `${base}/broken/index.html?today=2026-12-24`, brokenLog);
+    await broken.waitForFunction(() => window.vizura && window.vizura.framesDrawn >= 1, {timeout: 120000});
+    await settle(broken);
+    await expectShot(broken, 'missing const.txt and short planet.dat as on the desktop', '/ref/broken1.png');
+    check('the missing file is told on the console',
+          brokenLog.some((l) => l.includes('missing /data/' + MISSING)), brokenLog.join(' | '));
+
+    // frames=N: the page's own timing, on the console and in the title.
+    const timedLog = [];
+    const timed = await openPage(browser, `${base}/index.html?today=2026-12-24&frames=60`, timedLog);
+    await timed.waitForFunction(() => document.title.startsWith('frames='), {timeout: 180000});
+    const title = await timed.title();
+    console.log('     ' + title);
+    check('frames=60 reports its median pass time', /^frames=60 median_ms=[0-9.]+$/.test(title) &&
+          timedLog.includes(title), title + ' | ' + timedLog.join(' | '));
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(work, {recursive: true, force: true});
+  }
+}
+
+main().then(() => {
+  console.log(`${passed} passed, ${failed} failed`);
+  process.exit(failed ? 1 : 0);
+}, (e) => {
+  console.error(e);
+  console.log(`${passed} passed, ${failed + 1} failed`);
+  process.exit(1);
+});
