@@ -297,6 +297,24 @@ struct MoonPictureCache {
     std::vector<std::array<float, 3>> darkening;
 };
 
+// What the tables panel needs that the update step works out for it
+// (textui/tables.cpp).
+struct TablesData {
+    float moonAltitudeDeg = 0;  // the Moon's altitude at the frame's instant
+    // What the Moon's rising and setting depend on: the scan of them runs
+    // again only when one of these changes.
+    struct ScanInputs {
+        ClockDateTime date;  // the working date; the time of day only as morning or not
+        int32_t shownDay = 0, shownMonth = 0, shownYear = 0;
+        bool morning = false;
+        float latitude = 0, longitudeHours = 0, siteHeight = 0, deltaT = 0;
+        int32_t zoneOffset = 0;
+        bool operator==(const ScanInputs&) const = default;
+    };
+    ScanInputs scanned;
+    bool scanDone = false;
+};
+
 struct AppState {
     // --- screen ---
     int32_t screenWidth = 0;
@@ -446,6 +464,7 @@ struct AppState {
     std::array<Image, 6> readoutSprites{};  // 1..5
     Image venusImage;
     MoonPictureCache moonPictures;
+    TablesData tables;
     Image labelImage;  // scratch for map labels
 
     // --- names, identification, find and labels ---
