@@ -277,6 +277,26 @@ struct LabelBox {
     int32_t left = 0, bottom = 0, right = 0, top = 0;
 };
 
+// The private state of the Moon disc's photograph and map
+// (render/moondisc.cpp): the pictures and the working buffers of drawing them.
+struct MoonPictureCache {
+    // mesiac1.bmp (photograph) and mesiac2.bmp (map), decoded at their first
+    // use; the path each came from, so a new data folder reloads them.
+    Image photo, map;
+    std::string photoPath, mapPath;
+    // Per picture column: sine and cosine of the map longitude and the
+    // longitude part of the night-side test, for the librations they were
+    // made for.
+    std::vector<double> sinLon, cosLon, nightLon;
+    double columnsLibration = 0, columnsSunLongitude = 0, columnsLatitudeFactor = 0;
+    bool columnsReady = false;
+    // A sample's channels through the blue channel's factor and the night
+    // side's halving (red and green, blue), 256 values each.
+    std::vector<uint8_t> blueOfByte, nightHalf, nightBlue;
+    // The umbra's darkening of the three channels over (d / umbra)^2.
+    std::vector<std::array<float, 3>> darkening;
+};
+
 struct AppState {
     // --- screen ---
     int32_t screenWidth = 0;
@@ -426,10 +446,7 @@ struct AppState {
     Image panoramaMask;
     std::array<Image, 6> readoutSprites{};  // 1..5
     Image venusImage;
-    // Moon photograph (mesiac1.bmp) and map (mesiac2.bmp), decoded at their
-    // first use; the path each came from, so a new data folder reloads them.
-    Image moonPhotoImage, moonMapImage;
-    std::string moonPhotoPath, moonMapPath;
+    MoonPictureCache moonPictures;
     Image labelImage;  // scratch for map labels
 
     // --- names, identification, find and labels ---

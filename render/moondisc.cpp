@@ -4,6 +4,7 @@
 // a lunar eclipse, and the Venus symbol.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "astro/astro.h"
@@ -78,19 +79,12 @@ void fillWithinDisc(Raster& r, ScreenPoint seed, Colour fill, Colour border, Scr
     }
 }
 
-// An n x n square of pixels whose top-left pixel is dst on a page `stride`
-// pixels wide.
-template <int n>
-inline void fillSquare(Colour* dst, int64_t stride, Colour colour) {
-    for (int i = 0; i < n; ++i, dst += stride)
-        for (int j = 0; j < n; ++j) dst[j] = colour;
-}
-
 // The decoded Moon picture of mode 0 (photograph) or 1 (map), read from the
 // data folder at its first use.
 const Image& moonPicture(AppState& s, int32_t mode) {
-    Image& image = mode == 0 ? s.moonPhotoImage : s.moonMapImage;
-    std::string& from = mode == 0 ? s.moonPhotoPath : s.moonMapPath;
+    MoonPictureCache& cache = s.moonPictures;
+    Image& image = mode == 0 ? cache.photo : cache.map;
+    std::string& from = mode == 0 ? cache.photoPath : cache.mapPath;
     const std::string path = s.dataDir + (mode == 0 ? "mesiac1.bmp" : "mesiac2.bmp");
     if (from != path) {
         fetchDataFile(s.platform, path);
@@ -100,85 +94,141 @@ const Image& moonPicture(AppState& s, int32_t mode) {
     return image;
 }
 
-// The photograph or the map projected onto the visible hemisphere.
-void drawMoonPicture(AppState& s, int32_t mode) {
-    const int32_t R = s.moonDiscRadius;
-    int32_t w = 1;
-    if (R > 200) w = 2;
-    if (R > 400) w = 3;
-    int32_t step = 1;
-    if (R < 500) step = 2;
-    if (R < 200) step = 3;
-    if (R < 150) step = 4;
+// Undefined librations (degenerate Moon fields) leave the globe untilted.
+double finiteOrZero(double v) { return std::isfinite(v) ? v : 0.0; }
 
-    computeMoonLibration(s);
-    // Undefined librations (degenerate Moon fields) leave the globe untilted.
-    auto finiteOrZero = [](double v) { return std::isfinite(v) ? v : 0.0; };
-    const double l = finiteOrZero(s.moonLibrationLon), b = finiteOrZero(s.moonLibrationLat);
-    const double sb = std::sin(b), cb = std::cos(b);
-    const double lonS = finiteOrZero(s.moonLongitudeDeg * DEG_TO_RAD_F - s.sunLongitude + PI_10 + PI_10 / 2);
-    const double latS = finiteOrZero(-(s.moonLatitudeDeg * DEG_TO_RAD_F + b));
-    const Image& image = moonPicture(s, mode);
+// How a disc of radius R samples the picture: every rowStep-th row (and as
+// many columns, twice as many near the poles and in the outer thirds), each
+// sample painted as a square of (square + 1) x (square + 1) pixels.
+struct PictureSampling {
+    int32_t square = 1, rowStep = 1;
+};
 
-    Raster& r = s.raster;
-    if (r.drawPage < 0 || r.drawPage > 2) return;
-    Page& page = r.pages[size_t(r.drawPage)];
-    const int64_t W = r.width, H = r.height;
-    if (page.size() != size_t(W * H) || R < 0) return;
-    const ScreenPoint c = s.moonDiscCentre;
-    // A disc wholly off the screen draws nothing.
-    const int64_t cc = pixelColumn(r, c.x), cr = pixelRow(r, c.y);
-    if (cc + R + w < 0 || cc - R - 1 >= W || cr + R + 1 < 0 || cr - R - w - 1 >= H) return;
+PictureSampling samplingFor(int32_t R) {
+    PictureSampling p;
+    if (R > 200) p.square = 2;
+    if (R > 400) p.square = 3;
+    if (R < 500) p.rowStep = 2;
+    if (R < 200) p.rowStep = 3;
+    if (R < 150) p.rowStep = 4;
+    return p;
+}
 
-    // Screen bounds in ScreenPoints, with a margin for rounding and the square.
-    const double left = -double(W / 2) - w - 2, right = double(W - W / 2) + 2;
-    const double bottom = -double(H - H / 2) - w - 2, top = double(H / 2) + 2;
-    const double psi = finiteOrZero(double(s.moonAxisAngle) + s.view.viewRotation);
-    const double cosPsi = std::cos(psi), sinPsi = std::sin(psi);
-    const bool night = s.eclipseNear == 0;
-    const bool redden = mode == 0 && s.eclipseNear == 1;
-    const double umbra = s.umbraRadius;
-    const double shadowX = s.shadowCentre.x, shadowY = s.shadowCentre.y;
-    // The umbra darkens the channels by 1/(2k + 1), 1/(5k + 1) and 1/(7k + 1)
-    // with k = cos(1.55 min(d/umbra, 1)); the factors are tabulated over
-    // (d/umbra)^2, which needs no square root per sample.
-    struct Darkening {
-        float red, green, blue;
-    };
-    constexpr int32_t DARKENING_STEPS = 2048;
-    static std::vector<Darkening> darkening;
-    if (darkening.empty()) {
-        for (int32_t i = 0; i <= DARKENING_STEPS; ++i) {
-            const double k = std::cos(1.55 * std::sqrt(double(i) / DARKENING_STEPS));
-            darkening.push_back({float(1 / (2 * k + 1)), float(1 / (5 * k + 1)), float(1 / (7 * k + 1))});
-        }
+// Everything one drawing of the picture needs, worked out once.
+struct PictureFrame {
+    int32_t R = 0, w = 1, step = 1;
+    ScreenPoint centre{};
+    double sb = 0, cb = 1;  // sine and cosine of the libration in latitude
+    double sinLatS = 0;     // latitude part of the night-side test
+    double cosPsi = 1, sinPsi = 0;
+    bool night = true, redden = false;
+    double shadowX = 0, shadowY = 0, umbra2 = 0, stepsPerSquare = 0;
+};
+
+constexpr int32_t DARKENING_STEPS = 2048;
+
+// The umbra darkens the channels by 1/(2k + 1), 1/(5k + 1) and 1/(7k + 1)
+// with k = cos(1.55 min(d/umbra, 1)); the factors are tabulated over
+// (d/umbra)^2, which needs no square root per sample.
+void prepareDarkening(MoonPictureCache& cache) {
+    if (!cache.darkening.empty()) return;
+    for (int32_t i = 0; i <= DARKENING_STEPS; ++i) {
+        const double k = std::cos(1.55 * std::sqrt(double(i) / DARKENING_STEPS));
+        cache.darkening.push_back({float(1 / (2 * k + 1)), float(1 / (5 * k + 1)), float(1 / (7 * k + 1))});
     }
-    const Darkening* const shade = darkening.data();
-    const double umbra2 = umbra > 0 ? umbra * umbra : 0.0;
-    const double stepsPerSquare = umbra > 0 ? DARKENING_STEPS / umbra2 : 0.0;
+}
 
-    // Per column: sin and cos of the map longitude, and the longitude part of
-    // the test for the night side.
-    static std::vector<double> sinLon, cosLon, nightLon;
-    sinLon.resize(MAP_COLUMNS);
-    cosLon.resize(MAP_COLUMNS);
-    nightLon.resize(MAP_COLUMNS);
-    const double cosLatS = std::cos(latS), sinLatS = std::sin(latS);
+// Per picture column: sine and cosine of the map longitude, and the
+// longitude part of the test for the night side. They change only with the
+// librations and the Sun, so a still picture keeps them.
+void prepareColumns(MoonPictureCache& cache, double l, double lonS, double cosLatS) {
+    if (cache.columnsReady && cache.columnsLibration == l && cache.columnsSunLongitude == lonS &&
+        cache.nightLon.size() == size_t(MAP_COLUMNS) && !cache.nightLon.empty() &&
+        cache.columnsLatitudeFactor == cosLatS)
+        return;
+    cache.sinLon.resize(MAP_COLUMNS);
+    cache.cosLon.resize(MAP_COLUMNS);
+    cache.nightLon.resize(MAP_COLUMNS);
     for (int32_t X = 0; X < MAP_COLUMNS; ++X) {
         const int32_t third = X <= 832 ? 0 : X <= 1665 ? 1 : 2;
         const double lon = (1875.0 - X + (2 - third) / 3.0) * PI_10 / 1250 + l;
-        sinLon[size_t(X)] = std::sin(lon);
-        cosLon[size_t(X)] = std::cos(lon);
-        nightLon[size_t(X)] = std::cos(lon - lonS) * cosLatS;
+        cache.sinLon[size_t(X)] = std::sin(lon);
+        cache.cosLon[size_t(X)] = std::cos(lon);
+        cache.nightLon[size_t(X)] = std::cos(lon - lonS) * cosLatS;
     }
+    cache.columnsLibration = l;
+    cache.columnsSunLongitude = lonS;
+    cache.columnsLatitudeFactor = cosLatS;
+    cache.columnsReady = true;
+}
 
+// Colour tables of the picture's samples. The channels of a sample are
+// whole numbers, so the blue channel's 0.8 and the night side's halving are
+// lookups of values worked out with the very same arithmetic once.
+void prepareColourTables(MoonPictureCache& cache) {
+    if (!cache.blueOfByte.empty()) return;
+    cache.blueOfByte.resize(256);
+    cache.nightHalf.resize(256);
+    cache.nightBlue.resize(256);
+    for (int32_t v = 0; v < 256; ++v) {
+        cache.blueOfByte[size_t(v)] = uint8_t(int32_t(0.8 * double(v)));  // floor of a positive value
+        cache.nightHalf[size_t(v)] = uint8_t(roundQuick(v / 2.0));
+        cache.nightBlue[size_t(v)] = uint8_t(std::min(roundQuick(v / 0.8 / 2.0), 255));
+    }
+}
+
+// An n x n square of pixels whose top-left pixel is dst on a page `stride`
+// pixels wide.
+template <int n>
+inline void fillSquare(Colour* dst, int64_t stride, Colour colour) {
+    for (int i = 0; i < n; ++i, dst += stride)
+        for (int j = 0; j < n; ++j) dst[j] = colour;
+}
+
+// The square of side w + 1 from (x, y) to (x + w, y + w), cut by the page's
+// edges: its bottom-left pixel is (col, rowBottom), the others lie right and
+// up of it.
+void fillSampleSquare(Page& page, int64_t W, int64_t H, int64_t col, int64_t rowBottom, int32_t w, Colour colour) {
+    if (col >= 0 && col + w < W && rowBottom - w >= 0 && rowBottom < H) {
+        Colour* dst = page.data() + (rowBottom - w) * W + col;
+        switch (w) {
+            case 1: fillSquare<2>(dst, W, colour); break;
+            case 2: fillSquare<3>(dst, W, colour); break;
+            default: fillSquare<4>(dst, W, colour); break;
+        }
+        return;
+    }
+    const int64_t col0 = std::max<int64_t>(col, 0), col1 = std::min<int64_t>(col + w, W - 1);
+    const int64_t row0 = std::max<int64_t>(rowBottom - w, 0), row1 = std::min<int64_t>(rowBottom, H - 1);
+    for (int64_t pr = row0; pr <= row1; ++pr) {
+        Colour* dst = page.data() + pr * W;
+        for (int64_t pc = col0; pc <= col1; ++pc) dst[pc] = colour;
+    }
+}
+
+// The samples, row by row of the picture and column by column within a row,
+// each square laid over the ones before.
+void paintSamples(const PictureFrame& f, const MoonPictureCache& cache, const Image& image, Raster& r) {
+    Page& page = r.pages[size_t(r.drawPage)];
+    const int64_t W = r.width, H = r.height;
+    const int32_t w = f.w, R = f.R;
+    const ScreenPoint c = f.centre;
+    // Screen bounds in ScreenPoints, with a margin for rounding and the square.
+    const double left = -double(W / 2) - w - 2, right = double(W - W / 2) + 2;
+    const double bottom = -double(H - H / 2) - w - 2, top = double(H / 2) + 2;
+    const double* sinLon = cache.sinLon.data();
+    const double* cosLon = cache.cosLon.data();
+    const double* nightLon = cache.nightLon.data();
+    const uint8_t* blueOfByte = cache.blueOfByte.data();
+    const uint8_t* nightHalf = cache.nightHalf.data();
+    const uint8_t* nightBlue = cache.nightBlue.data();
     const Colour* pixels = image.pixels.data();
     const int32_t imageWidth = image.width, imageHeight = image.height;
-    for (int32_t row = step; row <= MAP_ROWS; row += step) {
-        const int32_t colStep = (row < 300 || row > 950) ? 2 * step : step;
+    for (int32_t row = f.step; row <= MAP_ROWS; row += f.step) {
+        const int32_t colStep = (row < 300 || row > 950) ? 2 * f.step : f.step;
         const double lat = (row - 625) * PI_10 / 1250;
         const double sinLat = std::sin(lat), cosLat = std::cos(lat);
-        const double nightLat = sinLatS * sinLat;
+        const double nightLat = f.sinLatS * sinLat;
         // File row `row` counts from the first row stored, the bottom one.
         const Colour* line = row <= imageHeight ? pixels + size_t(imageHeight - row) * size_t(imageWidth) : nullptr;
         const int32_t ranges[3][3] = {{1, 831, 2 * colStep}, {834, 1665, colStep}, {1667, 2498, 2 * colStep}};
@@ -187,57 +237,85 @@ void drawMoonPicture(AppState& s, int32_t mode) {
                 const double sl = sinLon[size_t(X)], cl = cosLon[size_t(X)];
                 // On the far side when the height above the disc's plane is
                 // not positive.
-                if (sinLat * sb + cosLat * cb * sl <= 0) continue;
+                if (sinLat * f.sb + cosLat * f.cb * sl <= 0) continue;
                 // Orthographic place on the disc: u to the right, v up.
                 const double u = R * cosLat * cl;
-                const double up = sinLat * cb - cosLat * sb * sl;
+                const double up = sinLat * f.cb - cosLat * f.sb * sl;
                 const double v = R * (up > 0.0005 ? up : -std::fabs(up));
-                const double fx = u * cosPsi - v * sinPsi + c.x, fy = u * sinPsi + v * cosPsi + c.y;
+                const double fx = u * f.cosPsi - v * f.sinPsi + c.x, fy = u * f.sinPsi + v * f.cosPsi + c.y;
                 // Samples that land off the screen are dropped before their
                 // colour is worked out (a huge disc has most of its samples
                 // there).
                 if (fx < left || fx > right || fy < bottom || fy > top) continue;
-                const int32_t x = roundQuick(u * cosPsi - v * sinPsi) + c.x;
-                const int32_t y = roundQuick(u * sinPsi + v * cosPsi) + c.y;
+                const int32_t x = roundQuick(u * f.cosPsi - v * f.sinPsi) + c.x;
+                const int32_t y = roundQuick(u * f.sinPsi + v * f.cosPsi) + c.y;
                 const Colour source = line && X < imageWidth ? line[X] : 0;
                 int32_t red = int32_t((source >> 16) & 255);
                 int32_t green = int32_t((source >> 8) & 255);
-                int32_t blue = int32_t(0.8 * double(source & 255));  // floor of a positive value
-                if (night && nightLon[size_t(X)] * cosLat + nightLat < 0) {
-                    red = roundQuick(red / 2.0);
-                    green = roundQuick(green / 2.0);
-                    blue = roundQuick(blue / 0.8 / 2.0);
+                int32_t blue = blueOfByte[source & 255];
+                if (f.night && nightLon[size_t(X)] * cosLat + nightLat < 0) {
+                    red = nightHalf[red];
+                    green = nightHalf[green];
+                    blue = nightBlue[blue];
                 }
-                if (redden) {
-                    const double dx = x - shadowX, dy = y - shadowY;
+                if (f.redden) {
+                    const double dx = x - f.shadowX, dy = y - f.shadowY;
                     const double d2 = dx * dx + dy * dy;
-                    const Darkening& f = shade[d2 >= umbra2 ? DARKENING_STEPS : roundQuick(d2 * stepsPerSquare)];
-                    red = roundQuick(red * f.red);
-                    green = roundQuick(green * f.green);
-                    blue = roundQuick(blue * f.blue);
+                    const auto& k = cache.darkening[d2 >= f.umbra2 ? DARKENING_STEPS : roundQuick(d2 * f.stepsPerSquare)];
+                    red = roundQuick(red * k[0]);
+                    green = roundQuick(green * k[1]);
+                    blue = roundQuick(blue * k[2]);
                 }
-                const Colour colour = rgb(std::min(red, 255), std::min(green, 255), std::min(blue, 255));
-                // The square from (x, y) to (x + w, y + w): its bottom-left
-                // pixel is (col, row), the others lie right and up of it.
-                const int64_t col = pixelColumn(r, x), rowBottom = pixelRow(r, y);
-                if (col >= 0 && col + w < W && rowBottom - w >= 0 && rowBottom < H) {
-                    Colour* dst = page.data() + (rowBottom - w) * W + col;
-                    switch (w) {
-                        case 1: fillSquare<2>(dst, W, colour); break;
-                        case 2: fillSquare<3>(dst, W, colour); break;
-                        default: fillSquare<4>(dst, W, colour); break;
-                    }
-                    continue;
-                }
-                const int64_t col0 = std::max<int64_t>(col, 0), col1 = std::min<int64_t>(col + w, W - 1);
-                const int64_t row0 = std::max<int64_t>(rowBottom - w, 0), row1 = std::min<int64_t>(rowBottom, H - 1);
-                for (int64_t pr = row0; pr <= row1; ++pr) {
-                    Colour* dst = page.data() + pr * W;
-                    for (int64_t pc = col0; pc <= col1; ++pc) dst[pc] = colour;
-                }
+                fillSampleSquare(page, W, H, pixelColumn(r, x), pixelRow(r, y), w,
+                                 rgb(std::min(red, 255), std::min(green, 255), std::min(blue, 255)));
             }
         }
     }
+}
+
+// The photograph or the map projected onto the visible hemisphere.
+void drawMoonPicture(AppState& s, int32_t mode) {
+    const int32_t R = s.moonDiscRadius;
+    const PictureSampling sampling = samplingFor(R);
+    computeMoonLibration(s);
+    const Image& image = moonPicture(s, mode);
+    Raster& r = s.raster;
+    if (r.drawPage < 0 || r.drawPage > 2) return;
+    Page& page = r.pages[size_t(r.drawPage)];
+    const int64_t W = r.width, H = r.height;
+    if (page.size() != size_t(W * H) || R < 0) return;
+
+    PictureFrame f;
+    f.R = R;
+    f.w = sampling.square;
+    f.step = sampling.rowStep;
+    f.centre = s.moonDiscCentre;
+    // A disc wholly off the screen draws nothing.
+    const int64_t cc = pixelColumn(r, f.centre.x), cr = pixelRow(r, f.centre.y);
+    if (cc + R + f.w < 0 || cc - R - 1 >= W || cr + R + 1 < 0 || cr - R - f.w - 1 >= H) return;
+
+    const double l = finiteOrZero(s.moonLibrationLon), b = finiteOrZero(s.moonLibrationLat);
+    f.sb = std::sin(b);
+    f.cb = std::cos(b);
+    const double lonS = finiteOrZero(s.moonLongitudeDeg * DEG_TO_RAD_F - s.sunLongitude + PI_10 + PI_10 / 2);
+    const double latS = finiteOrZero(-(s.moonLatitudeDeg * DEG_TO_RAD_F + b));
+    f.sinLatS = std::sin(latS);
+    const double psi = finiteOrZero(double(s.moonAxisAngle) + s.view.viewRotation);
+    f.cosPsi = std::cos(psi);
+    f.sinPsi = std::sin(psi);
+    f.night = s.eclipseNear == 0;
+    f.redden = mode == 0 && s.eclipseNear == 1;
+    const double umbra = s.umbraRadius;
+    f.shadowX = s.shadowCentre.x;
+    f.shadowY = s.shadowCentre.y;
+    f.umbra2 = umbra > 0 ? umbra * umbra : 0.0;
+    f.stepsPerSquare = umbra > 0 ? DARKENING_STEPS / f.umbra2 : 0.0;
+
+    MoonPictureCache& cache = s.moonPictures;
+    prepareDarkening(cache);
+    prepareColourTables(cache);
+    prepareColumns(cache, l, lonS, std::cos(latS));
+    paintSamples(f, cache, image, r);
 }
 
 // Signed elongation of the Moon from the Sun: positive while the Moon stands

@@ -172,8 +172,8 @@ TEST(MoonDisc, PictureRowStepFollowsTheRadius) {
         SCOPED_TRACE(c.radius);
         auto s = moonChart(1.0f, 0.05f, 1.0f + float(PI_10), -0.05f);
         s->flags.moonPictureMode = 1;
-        s->moonMapImage = rows;
-        s->moonMapPath = s->dataDir + "mesiac2.bmp";
+        s->moonPictures.map = rows;
+        s->moonPictures.mapPath = s->dataDir + "mesiac2.bmp";
         s->view.viewScale = c.radius * 211 / 0.95f;
         drawMoonDisc(*s);
         ASSERT_EQ(s->moonDiscRadius, c.radius);
@@ -218,8 +218,8 @@ TEST(MoonDisc, EarthShadowNearTheAntisolarPoint) {
         s->view.viewScale = 6000;  // umbra about 73 pixels, the Moon 27
         s->moonDiscCentre = projectStar(*s, moonRa, moonDec);
         s->flags.moonPictureMode = c.mode;
-        s->moonPhotoImage = createImage(2500, 1250, rgb(200, 200, 200));
-        s->moonPhotoPath = s->dataDir + "mesiac1.bmp";
+        s->moonPictures.photo = createImage(2500, 1250, rgb(200, 200, 200));
+        s->moonPictures.photoPath = s->dataDir + "mesiac1.bmp";
         drawMoonDisc(*s);
         EXPECT_FLOAT_EQ(s->moonRa, moonRa);  // the Moon keeps its own place
         EXPECT_FLOAT_EQ(s->moonDec, moonDec);
@@ -303,7 +303,7 @@ TEST(MoonDisc, MissingPictureDrawsABlackHemisphere) {
     EXPECT_EQ(pixelAt(*s, c.x, c.y), 0u);
     EXPECT_EQ(pixelAt(*s, c.x + s->moonDiscRadius / 2, c.y), 0u);
     EXPECT_EQ(pixelAt(*s, c.x + s->moonDiscRadius + 5, c.y), 0xFFFFFFu);
-    EXPECT_TRUE(s->moonPhotoImage.pixels.empty());
+    EXPECT_TRUE(s->moonPictures.photo.pixels.empty());
 }
 
 // Mercury and Venus are lit on the side toward the Sun, whether they stand
