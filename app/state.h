@@ -426,10 +426,11 @@ struct AppState {
     int32_t readoutX = 0, readoutY = 0;
 
     // --- loaded data ---
-    // star zone index [i 0..35][j 0..18] and the two catalogues, open all run
+    // star zone index [i 0..35][j 0..18] and the two catalogues, read once
+    // as far as they are ever read; empty when missing
     std::array<std::array<int32_t, 19>, 36> starZoneIndex{};
-    std::FILE* northCatalogue = nullptr;  // kat1.dat
-    std::FILE* southCatalogue = nullptr;  // kat2.dat
+    std::vector<uint8_t> northCatalogue;  // kat1.dat
+    std::vector<uint8_t> southCatalogue;  // kat2.dat
     // B-V codes of the catalogues' records, one byte each in record order
     // (kat1bv.dat, kat2bv.dat); empty when missing or not matching.
     std::vector<uint8_t> northColourCodes, southColourCodes;
