@@ -297,6 +297,24 @@ struct MoonPictureCache {
     std::vector<std::array<float, 3>> darkening;
 };
 
+// What the tables panel needs that the update step works out for it
+// (textui/tables.cpp).
+struct TablesData {
+    float moonAltitudeDeg = 0;  // the Moon's altitude at the frame's instant
+    // What the Moon's rising and setting depend on: the scan of them runs
+    // again only when one of these changes.
+    struct ScanInputs {
+        ClockDateTime date;  // the working date; the time of day only as morning or not
+        int32_t shownDay = 0, shownMonth = 0, shownYear = 0;
+        bool morning = false;
+        float latitude = 0, longitudeHours = 0, siteHeight = 0, deltaT = 0;
+        int32_t zoneOffset = 0;
+        bool operator==(const ScanInputs&) const = default;
+    };
+    ScanInputs scanned;
+    bool scanDone = false;
+};
+
 struct AppState {
     // --- screen ---
     int32_t screenWidth = 0;
@@ -408,10 +426,11 @@ struct AppState {
     int32_t readoutX = 0, readoutY = 0;
 
     // --- loaded data ---
-    // star zone index [i 0..35][j 0..18] and the two catalogues, open all run
+    // star zone index [i 0..35][j 0..18] and the two catalogues, read once
+    // as far as they are ever read; empty when missing
     std::array<std::array<int32_t, 19>, 36> starZoneIndex{};
-    std::FILE* northCatalogue = nullptr;  // kat1.dat
-    std::FILE* southCatalogue = nullptr;  // kat2.dat
+    std::vector<uint8_t> northCatalogue;  // kat1.dat
+    std::vector<uint8_t> southCatalogue;  // kat2.dat
     // B-V codes of the catalogues' records, one byte each in record order
     // (kat1bv.dat, kat2bv.dat); empty when missing or not matching.
     std::vector<uint8_t> northColourCodes, southColourCodes;
@@ -446,6 +465,7 @@ struct AppState {
     std::array<Image, 6> readoutSprites{};  // 1..5
     Image venusImage;
     MoonPictureCache moonPictures;
+    TablesData tables;
     Image labelImage;  // scratch for map labels
 
     // --- names, identification, find and labels ---

@@ -6,7 +6,7 @@
 
 // Stars
 void readStarIndex(AppState& s);       // ic.dat
-void openStarCatalogues(AppState& s);  // kat1.dat, kat2.dat, open all run
+void openStarCatalogues(AppState& s);  // reads kat1.dat, kat2.dat and their colours
 void closeStarCatalogues(AppState& s);
 void drawStars(AppState& s);
 // Whether zone (i, j) (i 0..35 along right ascension; j 0..8 north and 9..17

@@ -1,9 +1,12 @@
 // The star layer: a zone index (ic.dat) and two binary catalogues (kat1.dat
 // north, kat2.dat south) of 5-byte records, each zone's stars stored from the
-// brightest down. Every frame reads the zones near the view, each only as far
-// as the stars are brighter than the current limit.
+// brightest down. The catalogues are read into memory once; every frame reads
+// the zones near the view, each only as far as the stars are brighter than
+// the current limit.
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -17,8 +20,6 @@ namespace {
 constexpr int32_t RECORD_BYTES = 5;
 // Records starting beyond this 1-based byte position are never read.
 constexpr int64_t LAST_READ_POSITION = 1250000;
-// Records read per block; a zone usually ends within the first block.
-constexpr int32_t BLOCK_RECORDS = 256;
 
 // Fixed overrides of the reader, kept because the star files are laid out
 // around them: the first record read from a southern zone whose index entry
@@ -65,40 +66,34 @@ void drawStar(Raster& r, const StarStyle& style, Colour colour, float ra, float 
 }
 
 // Visits the records of zone (i, j) from its first until a star not brighter
-// than cutoff, the read bound or the end of the file: visit(raDeg, decDeg,
-// magnitude, record) with the J2000 place in degrees and the record's 0-based
-// number in the file. Drawing and picking both read the zones through here.
+// than cutoff, the read bound or the end of the catalogue: visit(raDeg,
+// decDeg, magnitude, record) with the J2000 place in degrees and the record's
+// 0-based number in the file. Drawing and picking both read the zones
+// through here.
 template <typename Visit>
-void forEachZoneStar(std::FILE* file, bool north, int32_t i, int32_t j, int32_t start, float cutoff,
-                     Visit&& visit) {
-    if (!file || start < 1) return;
-    int64_t pos = int64_t(RECORD_BYTES) * start - 4;  // 1-based byte position
+void forEachZoneStar(const std::vector<uint8_t>& catalogue, bool north, int32_t i, int32_t j, int32_t start,
+                     float cutoff, Visit&& visit) {
+    if (start < 1) return;
+    const int64_t size = int64_t(catalogue.size());
     bool first = true;
-    unsigned char block[BLOCK_RECORDS * RECORD_BYTES];
-    while (pos <= LAST_READ_POSITION) {
-        const int64_t left = (LAST_READ_POSITION - pos) / RECORD_BYTES + 1;
-        const int64_t want = left < BLOCK_RECORDS ? left : BLOCK_RECORDS;
-        if (std::fseek(file, long(pos - 1), SEEK_SET) != 0) return;
-        const size_t got = std::fread(block, 1, size_t(want * RECORD_BYTES), file);
-        const int64_t records = int64_t(got) / RECORD_BYTES;
-        for (int64_t k = 0; k < records; ++k, pos += RECORD_BYTES) {
-            const unsigned char* rec = block + k * RECORD_BYTES;
-            const int16_t raOffset = int16_t(uint16_t(rec[0] | (rec[1] << 8)));
-            const int16_t decOffset = int16_t(uint16_t(rec[2] | (rec[3] << 8)));
-            float magnitude = float(int32_t(rec[4]) - 100) / 10.0f;
-            if (first && !north) {
-                if (start == SOUTH_FIX_ZONE_A) magnitude = SOUTH_FIX_MAG_A;
-                if (start == SOUTH_FIX_ZONE_B) magnitude = SOUTH_FIX_MAG_B;
-            }
-            first = false;
-            if (magnitude >= cutoff) return;
-            if (north && pos == NORTH_HIDDEN_POSITION) continue;
-            const float raDeg = float(raOffset) / 6550.0f + float(10 * i + 5);
-            const float decDeg = north ? float(decOffset) / 6550.0f + float(10 * j + 5)
-                                       : -float(decOffset) / 6550.0f - 5.0f - float(10 * (j - 9));
-            visit(raDeg, decDeg, magnitude, size_t((pos - 1) / RECORD_BYTES));
+    // pos is the record's 1-based byte position.
+    for (int64_t pos = int64_t(RECORD_BYTES) * start - 4; pos <= LAST_READ_POSITION && pos - 1 + RECORD_BYTES <= size;
+         pos += RECORD_BYTES) {
+        const uint8_t* rec = catalogue.data() + (pos - 1);
+        const int16_t raOffset = int16_t(uint16_t(rec[0] | (rec[1] << 8)));
+        const int16_t decOffset = int16_t(uint16_t(rec[2] | (rec[3] << 8)));
+        float magnitude = float(int32_t(rec[4]) - 100) / 10.0f;
+        if (first && !north) {
+            if (start == SOUTH_FIX_ZONE_A) magnitude = SOUTH_FIX_MAG_A;
+            if (start == SOUTH_FIX_ZONE_B) magnitude = SOUTH_FIX_MAG_B;
         }
-        if (records < want) return;  // the file ends here
+        first = false;
+        if (magnitude >= cutoff) return;
+        if (north && pos == NORTH_HIDDEN_POSITION) continue;
+        const float raDeg = float(raOffset) / 6550.0f + float(10 * i + 5);
+        const float decDeg = north ? float(decOffset) / 6550.0f + float(10 * j + 5)
+                                   : -float(decOffset) / 6550.0f - 5.0f - float(10 * (j - 9));
+        visit(raDeg, decDeg, magnitude, size_t((pos - 1) / RECORD_BYTES));
     }
 }
 
@@ -117,18 +112,38 @@ void readStarIndex(AppState& s) {
 
 namespace {
 
+// The part of a star catalogue that is ever read (every record that starts
+// at or before LAST_READ_POSITION), read once so that a frame reads its zones
+// from memory; fileBytes is the file's whole size, or -1 when it cannot be
+// read (no stars are drawn from it then; the missing file is reported with
+// the other data files).
+std::vector<uint8_t> readCatalogue(const std::string& path, long& fileBytes) {
+    fileBytes = -1;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return {};
+    std::vector<uint8_t> bytes;
+    if (std::fseek(f, 0, SEEK_END) == 0) {
+        const long size = std::ftell(f);
+        std::rewind(f);
+        if (size >= 0) {
+            bytes.resize(size_t(std::min<long>(size, LAST_READ_POSITION - 1 + RECORD_BYTES)));
+            bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+            fileBytes = size;
+        }
+    }
+    std::fclose(f);
+    return bytes;
+}
+
 // The colour file of a catalogue, when it holds one byte for each of the
 // catalogue's records; otherwise empty (the stars are then drawn white) and,
 // when the file is there but does not match, the user is told.
-std::vector<uint8_t> readColourCodes(AppState& s, std::FILE* catalogue, const char* catalogueName,
-                                     const char* name) {
-    if (!catalogue || std::fseek(catalogue, 0, SEEK_END) != 0) return {};
-    const long bytes = std::ftell(catalogue);
-    std::rewind(catalogue);
+std::vector<uint8_t> readColourCodes(AppState& s, long catalogueBytes, const char* catalogueName, const char* name) {
+    if (catalogueBytes < 0) return {};
     const std::string path = s.dataDir + name;
     if (!fileExists(path)) return {};  // reported with the other data files
     std::vector<uint8_t> codes = readFileBytes(path);
-    if (bytes < 0 || codes.size() != size_t(bytes) / RECORD_BYTES) {
+    if (codes.size() != size_t(catalogueBytes) / RECORD_BYTES) {
         reportFailure(s.status, STATUS_UNREADABLE_FILE, name,
                       path + " does not match " + catalogueName + "; the stars are drawn white");
         return {};
@@ -139,18 +154,18 @@ std::vector<uint8_t> readColourCodes(AppState& s, std::FILE* catalogue, const ch
 }  // namespace
 
 void openStarCatalogues(AppState& s) {
-    closeStarCatalogues(s);
-    s.northCatalogue = std::fopen((s.dataDir + "kat1.dat").c_str(), "rb");
-    s.southCatalogue = std::fopen((s.dataDir + "kat2.dat").c_str(), "rb");
-    s.northColourCodes = readColourCodes(s, s.northCatalogue, "kat1.dat", "kat1bv.dat");
-    s.southColourCodes = readColourCodes(s, s.southCatalogue, "kat2.dat", "kat2bv.dat");
+    long northBytes = -1, southBytes = -1;
+    s.northCatalogue = readCatalogue(s.dataDir + "kat1.dat", northBytes);
+    s.southCatalogue = readCatalogue(s.dataDir + "kat2.dat", southBytes);
+    s.northColourCodes = readColourCodes(s, northBytes, "kat1.dat", "kat1bv.dat");
+    s.southColourCodes = readColourCodes(s, southBytes, "kat2.dat", "kat2bv.dat");
 }
 
 void closeStarCatalogues(AppState& s) {
-    if (s.northCatalogue) std::fclose(s.northCatalogue);
-    if (s.southCatalogue) std::fclose(s.southCatalogue);
-    s.northCatalogue = nullptr;
-    s.southCatalogue = nullptr;
+    s.northCatalogue.clear();
+    s.southCatalogue.clear();
+    s.northColourCodes.clear();
+    s.southColourCodes.clear();
 }
 
 namespace {

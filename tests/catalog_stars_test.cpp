@@ -238,7 +238,7 @@ TEST(StarReading, MissingOrDamagedFilesDrawNothing) {
     {  // no files at all
         StarView v = closeUp();
         v.open(dir);
-        EXPECT_EQ(v.s->northCatalogue, nullptr);
+        EXPECT_TRUE(v.s->northCatalogue.empty());
         drawStars(*v.s);
     }
     // An index with absurd entries and a catalogue of half a record.

@@ -151,6 +151,7 @@ TEST(TablesPanel, MissingMoonEventsAndPolarSunShowDashes) {
         s->site.latitude = float(70 * DEG);
         s->site.longitudeHours = 1.14f;
         s->site.zoneOffset = 1;
+        s->tablesPanelShown = true;
         updateFrame(*s);
         drawTablesPanel(*s);
         EXPECT_EQ(textAt(s->raster, 14, 4, 12), "  -      -  ") << month;
@@ -176,19 +177,20 @@ TEST(TablesPanel, LibrationRowsOnlyWithAPictureOfTheMoonSurface) {
     EXPECT_NEAR(s.moonGeoLibrationLat * k, -4.11, 0.3);
 }
 
-TEST(TablesPanel, LeavesTheFrameInstantAndDoesNotNeedTheSunDrawn) {
+// The panel's values are worked out in the update step: its scans leave the
+// frame's instant as the update without the panel gives it, its Sun's
+// longitude does not wait for the Sun to be drawn, and the Moon's scan runs
+// again only when its day or site changes.
+TEST(TablesPanel, UpdateKeepsTheFrameInstantAndScansOnlyWhenTheDayChanges) {
     auto p = makeState(1920, 1080, std::string(VIZURA_SOURCE_DIR) + "/dataSk/");
     AppState& s = *p;
     readSettings(s);
-    s.clock.shown.day = 24;
-    s.clock.shown.month = 12;
-    s.clock.shown.year = 2026;
-    s.clock.shown.hour = 9;  // before noon the scan starts the day before
-    s.clock.shown.minute = 41;
+    s.clock.shown = {24, 12, 2026, 9, 41, 0};  // before noon the scan starts the day before
     updateFrame(s);
     const AppState before = s;
+    s.tablesPanelShown = true;
     s.sunLongitude = 0;  // as left by a frame that did not draw the Sun
-    drawTablesPanel(s);
+    updateFrame(s);
 
     EXPECT_EQ(s.time.jdUT, before.time.jdUT);
     EXPECT_EQ(s.time.localSiderealTime, before.time.localSiderealTime);
@@ -199,10 +201,31 @@ TEST(TablesPanel, LeavesTheFrameInstantAndDoesNotNeedTheSunDrawn) {
     EXPECT_EQ(s.clock.working.day, 24);
     EXPECT_EQ(s.clock.working.hour, 9);
     EXPECT_EQ(s.clock.working.minute, 41);
-    EXPECT_NEAR(s.sunLongitude, before.sunLongitude, 1e-6);
-    AppState aged = before;
+    EXPECT_NEAR(s.sunLongitude, equatorialToEcliptic(0, s.bodyRa[0], s.bodyDec[0], s.time.obliquityOfDate), 1e-6);
+    AppState aged = s;
     computeMoonAge(aged);
     EXPECT_FLOAT_EQ(s.moonAgeDays, aged.moonAgeDays);
+
+    // A later minute of the same morning keeps the scan's results; noon
+    // (the scan then starts on the day itself) and another day scan again,
+    // and give what a fresh state gives.
+    s.moonRiseHour = s.moonSetHour = -5;  // would show if the scan ran
+    s.clock.shown.minute = 50;
+    updateFrame(s);
+    EXPECT_EQ(s.moonRiseHour, -5);
+    for (const ClockDateTime when : {ClockDateTime{24, 12, 2026, 12, 0, 0}, ClockDateTime{25, 12, 2026, 9, 0, 0}}) {
+        s.clock.shown = when;
+        updateFrame(s);
+        auto fresh = makeState(1920, 1080, std::string(VIZURA_SOURCE_DIR) + "/dataSk/");
+        readSettings(*fresh);
+        fresh->tablesPanelShown = true;
+        fresh->clock.shown = when;
+        updateFrame(*fresh);
+        EXPECT_EQ(s.moonRiseHour, fresh->moonRiseHour) << when.day << " " << when.hour;
+        EXPECT_EQ(s.moonRiseMinute, fresh->moonRiseMinute);
+        EXPECT_EQ(s.moonSetHour, fresh->moonSetHour);
+        EXPECT_EQ(s.moonSetMinute, fresh->moonSetMinute);
+    }
 }
 
 TEST(TablesPanel, TodayMarkerOnlyAwayFromTheComputersDate) {

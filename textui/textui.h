@@ -17,6 +17,12 @@ std::string formatHoursMinutes(float hours);
 std::string formatHoursMinutesSeconds(float hours);
 
 // Tables panel
+// The values of the tables panel for the frame about to be drawn: the Sun's
+// longitude, the Moon's altitude and age, the rising and setting of the Sun
+// and the Moon (the Moon's scan kept while its day and site stay), the
+// librations. Called by the update step while the panel is shown; leaves the
+// time scales and the Moon at the frame's instant.
+void computeTablesData(AppState& s);
 void drawTablesPanel(AppState& s);
 // The panel's text forms: a degree-and-minute field (seven columns: sign and
 // whole degrees in four, minutes in three), and the rise/set pairs of the
