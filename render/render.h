@@ -116,6 +116,8 @@ void drawJupiterSystem(Raster& r, ScreenPoint p, int32_t rJ, const std::array<Ga
 // Panorama and pictures
 void loadPictures(AppState& s);
 void makePanoramaMask(AppState& s);
+// The panorama's photograph and its mask (what pastePanorama shows).
+void setPanoramaPictures(AppState& s, Image photo, Image mask);
 void pastePanorama(AppState& s);
 void pasteGlyphStrip(AppState& s);  // the glyph strip at pixel (1, 1)
 int32_t panoramaOpacity(float sunAltitudeDeg);
