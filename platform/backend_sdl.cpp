@@ -284,49 +284,22 @@ void sdlPumpEvents(Platform& p) {
     }
 }
 
-// "? " at the text cursor, then the typed characters echoed after it until
-// Enter; Backspace takes back the last one, Esc clears the entry. The entry
-// stays on its row: it is as long as the row has room for.
+// The typed line (see LineEntry); between keys the window waits for events.
 std::string sdlReadLine(Platform& p, Raster& r) {
-    printText(r, "? ");
-    const int32_t row = r.textCursor.row;
-    const int32_t start = r.textCursor.column;
-    const size_t room = size_t(std::clamp<int32_t>(r.textColumns - start, 0, 255));
-    std::string line;
-    bool changed = true;
+    LineEntry e = beginLineEntry(r);
     while (!p.quitRequested) {
-        if (changed) {
-            printAt(r, row, start + int32_t(line.size()), "_ ");
+        if (e.changed) {
+            drawLineEntryCursor(e, r);
             sdlPresent(p, r);
-            changed = false;
         }
         sdlPumpEvents(p);
-        bool done = false;
-        while (!p.pendingKeys.empty() && !done) {
-            const std::string key = p.pendingKeys.front();
-            p.pendingKeys.pop_front();
-            if (key == "\r") {
-                done = true;
-            } else if (key == "\b") {
-                if (!line.empty()) line.pop_back();
-                changed = true;
-            } else if (key == "\x1B") {
-                printAt(r, row, start, std::string(line.size() + 1, ' '));
-                line.clear();
-                changed = true;
-            } else if (key.size() == 1 && key[0] >= 32 && key[0] <= 126 && line.size() < room) {
-                line += key;
-                printAt(r, row, start + int32_t(line.size()) - 1, key);
-                changed = true;
-            }
-        }
-        if (done) break;
-        if (!changed) SDL_WaitEventTimeout(nullptr, 50);
+        applyLineKeys(e, r, p.pendingKeys);
+        if (e.done) break;
+        if (!e.changed) SDL_WaitEventTimeout(nullptr, 50);
     }
-    printAt(r, row, start, line + " ");  // remove the entry cursor
-    moveTextCursor(r, row, start + int32_t(line.size()));
+    endLineEntry(e, r);
     sdlPresent(p, r);
-    return line;
+    return e.line;
 }
 
 void sdlPause(Platform& p, int32_t ms) {

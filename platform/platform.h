@@ -93,6 +93,21 @@ void presentShownPage(Platform& p, Raster& r);
 // Lets an idle pass give the processor away for a moment (no-op headless).
 void idleYield(Platform& p);
 
+// The typed line's editing, shared by the window back ends: begin prints
+// "? " and notes where the entry starts; the back end shows the entry cursor
+// when `changed`, feeds its waiting keys to applyLineKeys until `done`, then
+// ends the entry (the cursor removed, the text cursor after the line).
+struct LineEntry {
+    int32_t row = 0, start = 0;
+    size_t room = 0;  // characters the row has room for
+    std::string line;
+    bool changed = true, done = false;
+};
+LineEntry beginLineEntry(Raster& r);
+void drawLineEntryCursor(LineEntry& e, Raster& r);
+void applyLineKeys(LineEntry& e, Raster& r, std::deque<std::string>& keys);
+void endLineEntry(const LineEntry& e, Raster& r);
+
 // SDL backend, reached through the routines above when backend == Sdl.
 bool sdlOpen(Platform& p);
 void sdlClose(Platform& p);
