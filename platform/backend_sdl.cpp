@@ -286,20 +286,7 @@ void sdlPumpEvents(Platform& p) {
 
 // The typed line (see LineEntry); between keys the window waits for events.
 std::string sdlReadLine(Platform& p, Raster& r) {
-    LineEntry e = beginLineEntry(r);
-    while (!p.quitRequested) {
-        if (e.changed) {
-            drawLineEntryCursor(e, r);
-            sdlPresent(p, r);
-        }
-        sdlPumpEvents(p);
-        applyLineKeys(e, r, p.pendingKeys);
-        if (e.done) break;
-        if (!e.changed) SDL_WaitEventTimeout(nullptr, 50);
-    }
-    endLineEntry(e, r);
-    sdlPresent(p, r);
-    return e.line;
+    return readLineEntry(p, r, {sdlPresent, sdlPumpEvents, [](Platform&) { SDL_WaitEventTimeout(nullptr, 50); }});
 }
 
 void sdlPause(Platform& p, int32_t ms) {

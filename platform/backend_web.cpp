@@ -105,19 +105,7 @@ void webPause(Platform& p, int32_t ms) {
 // The typed line (see LineEntry); between keys the program waits for the
 // next animation frame.
 std::string webReadLine(Platform& p, Raster& r) {
-    LineEntry e = beginLineEntry(r);
-    while (!e.done) {
-        if (e.changed) {
-            drawLineEntryCursor(e, r);
-            webPresent(p, r);
-        }
-        webPumpEvents(p);
-        applyLineKeys(e, r, p.pendingKeys);
-        if (!e.done && !e.changed) jsNextFrame();
-    }
-    endLineEntry(e, r);
-    webPresent(p, r);
-    return e.line;
+    return readLineEntry(p, r, {webPresent, webPumpEvents, [](Platform&) { jsNextFrame(); }});
 }
 
 void webFetchDataFile(const std::string& path) { jsFetchDataFile(path.c_str()); }

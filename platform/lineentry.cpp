@@ -50,3 +50,20 @@ void endLineEntry(const LineEntry& e, Raster& r) {
     printAt(r, e.row, e.start, e.line + " ");  // remove the entry cursor
     moveTextCursor(r, e.row, e.start + int32_t(e.line.size()));
 }
+
+std::string readLineEntry(Platform& p, Raster& r, const LineEntryHooks& hooks) {
+    LineEntry e = beginLineEntry(r);
+    while (!p.quitRequested) {
+        if (e.changed) {
+            drawLineEntryCursor(e, r);
+            hooks.present(p, r);
+        }
+        hooks.pumpEvents(p);
+        applyLineKeys(e, r, p.pendingKeys);
+        if (e.done) break;
+        if (!e.changed) hooks.waitForEvents(p);
+    }
+    endLineEntry(e, r);
+    hooks.present(p, r);
+    return e.line;
+}

@@ -107,6 +107,14 @@ LineEntry beginLineEntry(Raster& r);
 void drawLineEntryCursor(LineEntry& e, Raster& r);
 void applyLineKeys(LineEntry& e, Raster& r, std::deque<std::string>& keys);
 void endLineEntry(const LineEntry& e, Raster& r);
+// The whole entry, with the back end's own ways of showing the page, taking
+// in events and waiting for more (which hands the browser its event loop).
+struct LineEntryHooks {
+    void (*present)(Platform&, Raster&);
+    void (*pumpEvents)(Platform&);
+    void (*waitForEvents)(Platform&);
+};
+std::string readLineEntry(Platform& p, Raster& r, const LineEntryHooks& hooks);
 
 // SDL backend, reached through the routines above when backend == Sdl.
 bool sdlOpen(Platform& p);
