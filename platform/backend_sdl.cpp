@@ -286,7 +286,9 @@ void sdlPumpEvents(Platform& p) {
 
 // The typed line (see LineEntry); between keys the window waits for events.
 std::string sdlReadLine(Platform& p, Raster& r) {
-    return readLineEntry(p, r, {sdlPresent, sdlPumpEvents, [](Platform&) { SDL_WaitEventTimeout(nullptr, 50); }});
+    return readLineEntry(
+        p, r, [](Platform& q, Raster& shown) { sdlPresent(q, shown); }, [](Platform& q) { sdlPumpEvents(q); },
+        [] { SDL_WaitEventTimeout(nullptr, 50); });
 }
 
 void sdlPause(Platform& p, int32_t ms) {

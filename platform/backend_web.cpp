@@ -105,7 +105,9 @@ void webPause(Platform& p, int32_t ms) {
 // The typed line (see LineEntry); between keys the program waits for the
 // next animation frame.
 std::string webReadLine(Platform& p, Raster& r) {
-    return readLineEntry(p, r, {webPresent, webPumpEvents, [](Platform&) { jsNextFrame(); }});
+    return readLineEntry(
+        p, r, [](Platform& q, Raster& shown) { webPresent(q, shown); }, [](Platform& q) { webPumpEvents(q); },
+        [] { jsNextFrame(); });
 }
 
 void webFetchDataFile(const std::string& path) { jsFetchDataFile(path.c_str()); }

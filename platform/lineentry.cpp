@@ -51,19 +51,3 @@ void endLineEntry(const LineEntry& e, Raster& r) {
     moveTextCursor(r, e.row, e.start + int32_t(e.line.size()));
 }
 
-std::string readLineEntry(Platform& p, Raster& r, const LineEntryHooks& hooks) {
-    LineEntry e = beginLineEntry(r);
-    while (!p.quitRequested) {
-        if (e.changed) {
-            drawLineEntryCursor(e, r);
-            hooks.present(p, r);
-        }
-        hooks.pumpEvents(p);
-        applyLineKeys(e, r, p.pendingKeys);
-        if (e.done) break;
-        if (!e.changed) hooks.waitForEvents(p);
-    }
-    endLineEntry(e, r);
-    hooks.present(p, r);
-    return e.line;
-}

@@ -108,13 +108,26 @@ void drawLineEntryCursor(LineEntry& e, Raster& r);
 void applyLineKeys(LineEntry& e, Raster& r, std::deque<std::string>& keys);
 void endLineEntry(const LineEntry& e, Raster& r);
 // The whole entry, with the back end's own ways of showing the page, taking
-// in events and waiting for more (which hands the browser its event loop).
-struct LineEntryHooks {
-    void (*present)(Platform&, Raster&);
-    void (*pumpEvents)(Platform&);
-    void (*waitForEvents)(Platform&);
-};
-std::string readLineEntry(Platform& p, Raster& r, const LineEntryHooks& hooks);
+// in events and waiting for more. A template, so that the calls stay direct:
+// the browser build can hand its event loop back only from direct calls.
+template <class Present, class PumpEvents, class WaitForEvents>
+std::string readLineEntry(Platform& p, Raster& r, Present present, PumpEvents pumpEvents,
+                          WaitForEvents waitForEvents) {
+    LineEntry e = beginLineEntry(r);
+    while (!p.quitRequested) {
+        if (e.changed) {
+            drawLineEntryCursor(e, r);
+            present(p, r);
+        }
+        pumpEvents(p);
+        applyLineKeys(e, r, p.pendingKeys);
+        if (e.done) break;
+        if (!e.changed) waitForEvents();
+    }
+    endLineEntry(e, r);
+    present(p, r);
+    return e.line;
+}
 
 // SDL backend, reached through the routines above when backend == Sdl.
 bool sdlOpen(Platform& p);
