@@ -307,7 +307,6 @@ void presentFrame(AppState& s) {
         selectDrawPage(s.raster, 1);
         selectShownPage(s.raster, 1);
         waitRetrace(s.platform);
-        copyPage(s.raster, 2, 1);
     }
     presentShownPage(s.platform, s.raster);
 }

@@ -297,6 +297,29 @@ struct MoonPictureCache {
     std::vector<std::array<float, 3>> darkening;
 };
 
+// The private state of the horizon panorama (render/panorama.cpp): the
+// photograph and its mask, set together by setPanoramaPictures, and what
+// pasting them in every frame of the horizon strip needs, made once per
+// pair of pictures. Where the mask is the key colour FF00FF and so is the
+// photograph the sky shows through; everywhere else the outcome does not
+// depend on the sky beneath, except where only the mask is the key colour
+// (a mask that does not match its photograph): those pixels are mixed onto
+// the sky as they are pasted.
+struct PanoramaPictures {
+    Image photo, mask;
+    // The runs of pixels of a picture row the paste changes: copied from
+    // `composite`, or (blend) the photograph mixed onto what lies beneath.
+    struct Run {
+        int32_t from = 0, to = 0;  // columns [from, to)
+        bool blend = false;
+    };
+    std::vector<Run> runs;
+    std::vector<uint32_t> rowRuns;  // row y's runs: runs[rowRuns[y]] .. runs[rowRuns[y + 1] - 1]
+    // The copied pixels for the opacity compositeAlpha (-1: not made yet).
+    Image composite;
+    int32_t compositeAlpha = -1;
+};
+
 // What the tables panel needs that the update step works out for it
 // (textui/tables.cpp).
 struct TablesData {
@@ -459,8 +482,7 @@ struct AppState {
     std::array<std::string, 13> monthNames{};
     // pictures
     Image glyphStrip;
-    Image panoramaImage;
-    Image panoramaMask;
+    PanoramaPictures panorama;
     std::array<Image, 6> readoutSprites{};  // 1..5
     Image venusImage;
     MoonPictureCache moonPictures;

@@ -154,6 +154,10 @@ void putImage(Raster& r, const Image& img, ScreenPoint topLeft, PutMode mode, in
     }
 }
 
+void blendPixels(Colour* dst, const Colour* over, size_t n, int alpha) {
+    putBlendedRow(dst, over, 0, i64(n), std::clamp(alpha, 0, 255) + 1);
+}
+
 // An uncompressed 24-bit BMP, bottom row first, rows padded to 4 bytes (the
 // program's own pictures have widths that need no padding). Everything the
 // header claims is checked against the buffer before a byte is read.

@@ -145,6 +145,9 @@ void copyToImage(const Raster& r, ScreenPoint a, ScreenPoint b, Image& img);
 // the division truncating toward zero; alpha is clamped to 0..255.
 void putImage(Raster& r, const Image& img, ScreenPoint topLeft, PutMode mode = PutMode::Opaque,
               int alpha = 255);
+// The Blend mode of putImage on n pixels in a row: each of `over` that is
+// not FF00FF mixed onto the one of `dst` beside it, with the same alpha.
+void blendPixels(Colour* dst, const Colour* over, size_t n, int alpha);
 // Uncompressed 24-bit BMP: width at byte 18, height at 22, pixels from the
 // offset at byte 10 (54 in the program's files), bottom row first, rows padded
 // to 4 bytes. False, with img left as it was, on a missing, malformed,

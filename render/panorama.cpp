@@ -49,12 +49,97 @@ std::vector<uint8_t> firstBytes(const std::string& path, size_t n) {
     return b;
 }
 
+// Pasting by runs needs the two pictures of one size, and at most 4000
+// columns wide, so that the copies 4000 columns apart never overlap and the
+// order of the mask's and the photograph's pastes does not matter.
+bool pastedByRuns(const PanoramaPictures& p) {
+    return p.photo.width > 0 && p.photo.width <= kMaxPanoramaWidth && p.photo.width == p.mask.width &&
+           p.photo.height == p.mask.height && p.photo.pixels.size() == p.mask.pixels.size() &&
+           p.rowRuns.size() == size_t(p.photo.height) + 1;
+}
+
+// The pixels of the copied runs for one opacity: the mask where the
+// photograph is the key colour, else the photograph mixed onto the mask.
+void makeComposite(PanoramaPictures& p, int32_t alpha) {
+    if (p.compositeAlpha == alpha) return;
+    const size_t w = size_t(p.photo.width);
+    if (p.composite.pixels.size() != p.photo.pixels.size())
+        p.composite = createImage(p.photo.width, p.photo.height);
+    for (size_t y = 0; y + 1 < p.rowRuns.size(); ++y)
+        for (uint32_t k = p.rowRuns[y]; k < p.rowRuns[y + 1]; ++k) {
+            const PanoramaPictures::Run& run = p.runs[k];
+            if (run.blend) continue;
+            const size_t at = y * w + size_t(run.from), n = size_t(run.to - run.from);
+            std::copy_n(&p.mask.pixels[at], n, &p.composite.pixels[at]);
+            blendPixels(&p.composite.pixels[at], &p.photo.pixels[at], n, alpha);
+        }
+    p.compositeAlpha = alpha;
+}
+
+// One copy of the pictures with its top-left pixel at topLeft, clipped as
+// putImage clips: the same pixels as the mask pasted with the key colour
+// transparent and then the photograph blended with alpha.
+void pasteRuns(Raster& r, const PanoramaPictures& p, ScreenPoint topLeft, int32_t alpha) {
+    if (r.drawPage < 0 || r.drawPage >= int(r.pages.size()) || r.width <= 0 || r.height <= 0 ||
+        r.pages[size_t(r.drawPage)].size() != size_t(r.width) * size_t(r.height))
+        return;
+    const int64_t left = int64_t(topLeft.x) + r.width / 2;
+    const int64_t top = int64_t(r.height) - 1 - (int64_t(topLeft.y) + r.height / 2);
+    const int64_t w = p.photo.width;
+    const int64_t ix0 = std::max<int64_t>(0, -left), ix1 = std::min<int64_t>(w, r.width - left);
+    const int64_t iy0 = std::max<int64_t>(0, -top), iy1 = std::min<int64_t>(p.photo.height, r.height - top);
+    if (ix0 >= ix1 || iy0 >= iy1) return;
+    Colour* page = r.pages[size_t(r.drawPage)].data();
+    for (int64_t iy = iy0; iy < iy1; ++iy) {
+        Colour* d = page + (top + iy) * r.width + left;
+        const size_t row = size_t(iy * w);
+        for (uint32_t k = p.rowRuns[size_t(iy)]; k < p.rowRuns[size_t(iy) + 1]; ++k) {
+            const PanoramaPictures::Run& run = p.runs[k];
+            const int64_t from = std::max<int64_t>(run.from, ix0), to = std::min<int64_t>(run.to, ix1);
+            if (from >= to) continue;
+            if (run.blend)
+                blendPixels(d + from, &p.photo.pixels[row + size_t(from)], size_t(to - from), alpha);
+            else
+                std::copy_n(&p.composite.pixels[row + size_t(from)], size_t(to - from), d + from);
+        }
+    }
+}
+
 }  // namespace
+
+void setPanoramaPictures(AppState& s, Image photo, Image mask) {
+    PanoramaPictures& p = s.panorama;
+    p = PanoramaPictures{};
+    p.photo = std::move(photo);
+    p.mask = std::move(mask);
+    if (p.photo.width <= 0 || p.photo.width != p.mask.width || p.photo.height != p.mask.height ||
+        p.photo.pixels.size() != p.mask.pixels.size() ||
+        p.photo.pixels.size() != size_t(p.photo.width) * size_t(p.photo.height))
+        return;
+    const size_t w = size_t(p.photo.width);
+    p.rowRuns.push_back(0);
+    for (size_t y = 0; y < size_t(p.photo.height); ++y) {
+        const Colour* photoRow = &p.photo.pixels[y * w];
+        const Colour* maskRow = &p.mask.pixels[y * w];
+        // 0: the sky shows through, 1: copied, 2: blended onto the sky.
+        auto kind = [&](size_t x) {
+            if (maskRow[x] != TRANSPARENT) return 1;
+            return photoRow[x] == TRANSPARENT ? 0 : 2;
+        };
+        for (size_t x = 0; x < w;) {
+            const int k = kind(x);
+            size_t end = x + 1;
+            while (end < w && kind(end) == k) ++end;
+            if (k != 0) p.runs.push_back({int32_t(x), int32_t(end), k == 2});
+            x = end;
+        }
+        p.rowRuns.push_back(uint32_t(p.runs.size()));
+    }
+}
 
 void loadPictures(AppState& s) {
     s.glyphStrip = createImage(200, 12);
-    s.panoramaImage = createImage(0, 0);
-    s.panoramaMask = createImage(0, 0);
+    setPanoramaPictures(s, Image{}, Image{});
     Image strip;
     if (loadBmp(s.dataDir + "grabc.bmp", strip)) s.glyphStrip = strip;
 
@@ -71,8 +156,7 @@ void loadPictures(AppState& s) {
         if (decodeBmp(photo.data(), photo.size(), image) &&
             loadBmp(maskPath(s), mask) && mask.width == image.width &&
             mask.height == image.height) {
-            s.panoramaImage = std::move(image);
-            s.panoramaMask = std::move(mask);
+            setPanoramaPictures(s, std::move(image), std::move(mask));
         }
     }
 }
@@ -124,7 +208,8 @@ int32_t panoramaOpacity(float sunAltitudeDeg) {
 }
 
 void pastePanorama(AppState& s) {
-    if (s.panoramaImage.width == 0 || s.panoramaMask.width == 0) return;
+    PanoramaPictures& p = s.panorama;
+    if (p.photo.width == 0 || p.mask.width == 0) return;
     const float twoPi = float(2 * PI_10);
     float a = s.view.viewAzimuth - 70.0f * DEG_TO_RAD_F;
     if (a < 0) a += twoPi;
@@ -133,10 +218,15 @@ void pastePanorama(AppState& s) {
                        s.site.horizonShiftRight + s.view.originX;
     const int32_t y0 = s.site.horizonShiftUp;
     const int32_t alpha = panoramaOpacity(s.sunAltitudeDeg);
+    if (pastedByRuns(p)) {
+        makeComposite(p, alpha);
+        for (int32_t dx : {0, -4000, 4000}) pasteRuns(s.raster, p, {x0 + dx, y0}, alpha);
+        return;
+    }
     for (int32_t dx : {0, -4000, 4000})
-        putImage(s.raster, s.panoramaMask, {x0 + dx, y0}, PutMode::Transparent);
+        putImage(s.raster, p.mask, {x0 + dx, y0}, PutMode::Transparent);
     for (int32_t dx : {0, -4000, 4000})
-        putImage(s.raster, s.panoramaImage, {x0 + dx, y0}, PutMode::Blend, alpha);
+        putImage(s.raster, p.photo, {x0 + dx, y0}, PutMode::Blend, alpha);
 }
 
 void pasteGlyphStrip(AppState& s) {

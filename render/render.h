@@ -65,7 +65,7 @@ void mapClick(AppState& s);           // the clicked point (cursorRa/Dec) become
 
 // The sky frame's own layers (their order is drawSkyFrame's, in app/)
 void computeSkyColour(AppState& s);  // colourScheme, brightSky and skyColour of this frame
-void clearSkyPage(AppState& s);      // draw on page 2, show page 1, clear what the background does not paint
+void clearSkyPage(AppState& s);      // draw on and show page 1, clear what the background does not paint
 void drawSkyBackground(AppState& s);  // the sky's colour, or the whole-sky disc
 void drawAltitudeGuide(AppState& s);  // 60 degrees in the zenith disc, 55 in the strip
 void drawGrid(AppState& s);           // meridians, parallels and the ecliptic
@@ -120,6 +120,8 @@ void drawJupiterSystem(Raster& r, ScreenPoint p, int32_t rJ, const std::array<Ga
 // Panorama and pictures
 void loadPictures(AppState& s);
 void makePanoramaMask(AppState& s);
+// The panorama's photograph and its mask (what pastePanorama shows).
+void setPanoramaPictures(AppState& s, Image photo, Image mask);
 void pastePanorama(AppState& s);
 void pasteGlyphStrip(AppState& s);  // the glyph strip at pixel (1, 1)
 int32_t panoramaOpacity(float sunAltitudeDeg);

@@ -358,7 +358,10 @@ void computeSkyColour(AppState& s) {
 
 void clearSkyPage(AppState& s) {
     Raster& r = s.raster;
-    selectDrawPage(r, 2);
+    // The frame is drawn straight on the shown page: nothing is shown in
+    // the middle of drawing it, and in the window that page may be the
+    // screen's own memory, so a finished frame needs no copying at all.
+    selectDrawPage(r, 1);
     selectShownPage(r, 1);
     // Rows the background paints whole at once are not cleared first.
     clearRowsFrom(r, rowsPaintedWhole(s, skyBase(s)));

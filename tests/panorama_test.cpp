@@ -55,7 +55,7 @@ TEST(Panorama, MaskAndSkylineFollowTheExactKeyColour) {
     EXPECT_EQ(pixelAt(mask, 1, 2), 0u);
     EXPECT_EQ(pixelAt(mask, 2, 0), 0u);  // (255,0,254) is ground
     EXPECT_EQ(pixelAt(mask, 3, 1), 0u);
-    EXPECT_EQ(s.panoramaImage.width, 4);  // loaded with its mask
+    EXPECT_EQ(s.panorama.photo.width, 4);  // loaded with its mask
     EXPECT_TRUE(std::filesystem::exists(f.dir + "testl.dat"));
 
     // The next start finds the mask matching and leaves the profile alone.
@@ -76,8 +76,7 @@ TEST(Panorama, LeftEdgeAtSeventyDegreesAzimuth) {
     AppState& s = *f.state;
     openRaster(s.raster, 2000, 1000);
     selectDrawPage(s.raster, 1);
-    s.panoramaImage = createImage(10, 5, rgb(200, 0, 0));
-    s.panoramaMask = createImage(10, 5, 0);
+    setPanoramaPictures(s, createImage(10, 5, rgb(200, 0, 0)), createImage(10, 5, 0));
     s.view.viewAzimuth = 70.0f * DEG_TO_RAD_F;
     s.view.viewScale = 636.6f;
     s.view.originX = 0;
@@ -92,6 +91,47 @@ TEST(Panorama, LeftEdgeAtSeventyDegreesAzimuth) {
     EXPECT_EQ(getPixel(s.raster, {-707, 0}), 0x000080u);
 }
 
+// The paste works from runs made once per picture; what it leaves must be
+// what pasting the mask (key colour transparent) and then blending the
+// photograph gives, whatever lies beneath, including a mask that does not
+// match its photograph, the copies 4000 columns to either side and a second
+// opacity after the first.
+TEST(Panorama, PasteMatchesMaskThenBlendedPhotograph) {
+    PanoramaFixture f;
+    AppState& s = *f.state;
+    const int32_t w = 4000, h = 6;
+    Image photo = createImage(w, h, TRANSPARENT), mask = createImage(w, h, TRANSPARENT);
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            const size_t i = size_t(y) * size_t(w) + size_t(x);
+            const int32_t k = (x * 7 + y * 3) % 11;
+            if (k < 4) continue;                                  // sky in both
+            if (k < 6) { mask.pixels[i] = 0; continue; }          // mask only
+            photo.pixels[i] = rgb(40 * y, (x * 13) & 255, 200);   // photograph ...
+            if (k < 9) mask.pixels[i] = k == 8 ? 0x102030 : 0;    // ... over the mask
+        }                                                         // ... or over the sky
+    setPanoramaPictures(s, photo, mask);
+    s.view.viewAzimuth = 70.0f * DEG_TO_RAD_F;  // the picture's left edge 720 pixels left of the origin
+    s.view.viewScale = 636.6f;
+    s.site.horizonShiftRight = 0;
+    s.site.horizonShiftUp = 3;
+    for (float sun : {-30.0f, 10.0f, -2.0f}) {
+        for (int32_t origin : {0, -3500}) {  // one copy on the screen; two, meeting at the seam
+            s.view.originX = origin;
+            s.sunAltitudeDeg = sun;
+            for (int32_t i = 0; i < 640 * 480; ++i)
+                s.raster.pages[1][size_t(i)] = rgb(i & 255, (i >> 8) & 255, 77);
+            Raster expected = s.raster;
+            pastePanorama(s);
+            for (int32_t dx : {0, -4000, 4000})
+                putImage(expected, mask, {origin - 720 + dx, 3}, PutMode::Transparent);
+            for (int32_t dx : {0, -4000, 4000})
+                putImage(expected, photo, {origin - 720 + dx, 3}, PutMode::Blend, panoramaOpacity(sun));
+            EXPECT_TRUE(s.raster.pages[1] == expected.pages[1]) << sun << " " << origin;
+        }
+    }
+}
+
 TEST(Panorama, PicturesThatDoNotFitAreRefused) {
     PanoramaFixture f;
     AppState& s = *f.state;
@@ -99,7 +139,7 @@ TEST(Panorama, PicturesThatDoNotFitAreRefused) {
     s.site.panoramaName = "wide";
     loadPictures(s);
     EXPECT_FALSE(std::filesystem::exists(f.dir + "widec.bmp"));
-    EXPECT_EQ(s.panoramaImage.width, 0);
+    EXPECT_EQ(s.panorama.photo.width, 0);
     // A name reaching outside the data folder is not followed.
     std::filesystem::create_directories(f.dir + "sub");
     ASSERT_TRUE(saveBmp(f.dir + "sub/p.bmp", createImage(4, 2, 0x101010)));

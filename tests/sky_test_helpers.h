@@ -21,8 +21,8 @@ namespace skytest {
 
 constexpr float DEG = DEG_TO_RAD_F;
 
-// The test state (makeState) for a w x h screen as the charts draw it: on
-// page 2, without daylight and star colours. Nothing here computes the Sun,
+// The test state (makeState) for a w x h screen, drawing on a page of its
+// own (2), without daylight and star colours. Nothing here computes the Sun,
 // whose altitude 0 would count as daylight; the tests of those two set them
 // themselves. Tests of geometry alone skip the raster's pages.
 inline std::unique_ptr<AppState> chartState(int32_t w, int32_t h, bool withPages = true) {
