@@ -14,6 +14,15 @@
 
 namespace {
 
+// Waiting for input sleeps a frame's time at a go, then looks at the events.
+// Not SDL_WaitEventTimeout: while it waits, each event that arrives makes SDL
+// post a wake-up message to the window over a second X connection; when that
+// event was the one that ends the program, the server could take the
+// window's destruction first, and the late message then failed with a fatal
+// BadWindow error (exit status 1) as the program closed.
+constexpr Uint32 FRAME_WAIT_MS = 16;
+void sdlWaitBriefly() { SDL_Delay(FRAME_WAIT_MS); }
+
 SDL_Window* windowOf(Platform& p) { return static_cast<SDL_Window*>(p.window); }
 SDL_Renderer* rendererOf(Platform& p) { return static_cast<SDL_Renderer*>(p.renderer); }
 SDL_Texture* textureOf(Platform& p) { return static_cast<SDL_Texture*>(p.texture); }
@@ -288,7 +297,7 @@ void sdlPumpEvents(Platform& p) {
 std::string sdlReadLine(Platform& p, Raster& r) {
     return readLineEntry(
         p, r, [](Platform& q, Raster& shown) { sdlPresent(q, shown); }, [](Platform& q) { sdlPumpEvents(q); },
-        [] { SDL_WaitEventTimeout(nullptr, 50); });
+        [] { sdlWaitBriefly(); });
 }
 
 void sdlPause(Platform& p, int32_t ms) {
@@ -327,5 +336,4 @@ void sdlPresent(Platform& p, Raster& r) {
     p.lastPresentMs = msSince(t0);
 }
 
-// An idle pass sleeps until the next event, or for a frame's time at most.
-void sdlIdle(Platform&) { SDL_WaitEventTimeout(nullptr, 16); }
+void sdlIdle(Platform&) { sdlWaitBriefly(); }
