@@ -293,8 +293,10 @@ struct MoonPictureCache {
     // A sample's channels through the blue channel's factor and the night
     // side's halving (red and green, blue), 256 values each.
     std::vector<uint8_t> blueOfByte, nightHalf, nightBlue;
-    // The umbra's darkening of the three channels over (d / umbra)^2.
+    // The umbra's darkening of the three channels over (d / umbra)^2, and
+    // what it makes of every channel value: 3 x 256 bytes per step.
     std::vector<std::array<float, 3>> darkening;
+    std::vector<uint8_t> darkened;
 };
 
 // The private state of the horizon panorama (render/panorama.cpp): the

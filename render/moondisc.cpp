@@ -132,10 +132,16 @@ constexpr int32_t DARKENING_STEPS = 2048;
 // with k = cos(1.55 min(d/umbra, 1)); the factors are tabulated over
 // (d/umbra)^2, which needs no square root per sample.
 void prepareDarkening(MoonPictureCache& cache) {
-    if (!cache.darkening.empty()) return;
+    if (!cache.darkening.empty() && cache.darkened.size() == size_t(DARKENING_STEPS + 1) * 768) return;
+    cache.darkening.clear();
+    cache.darkened.clear();
     for (int32_t i = 0; i <= DARKENING_STEPS; ++i) {
         const double k = std::cos(1.55 * std::sqrt(double(i) / DARKENING_STEPS));
         cache.darkening.push_back({float(1 / (2 * k + 1)), float(1 / (5 * k + 1)), float(1 / (7 * k + 1))});
+        // Every factor is below 1, so a darkened channel stays a byte.
+        for (int32_t channel = 0; channel < 3; ++channel)
+            for (int32_t v = 0; v < 256; ++v)
+                cache.darkened.push_back(uint8_t(roundQuick(v * cache.darkening.back()[size_t(channel)])));
     }
 }
 
@@ -223,6 +229,7 @@ void paintSamples(const PictureFrame& f, const MoonPictureCache& cache, const Im
     const uint8_t* blueOfByte = cache.blueOfByte.data();
     const uint8_t* nightHalf = cache.nightHalf.data();
     const uint8_t* nightBlue = cache.nightBlue.data();
+    const uint8_t* darkened = cache.darkened.data();
     const Colour* pixels = image.pixels.data();
     const int32_t imageWidth = image.width, imageHeight = image.height;
     for (int32_t row = f.step; row <= MAP_ROWS; row += f.step) {
@@ -262,10 +269,11 @@ void paintSamples(const PictureFrame& f, const MoonPictureCache& cache, const Im
                 if (f.redden) {
                     const double dx = x - f.shadowX, dy = y - f.shadowY;
                     const double d2 = dx * dx + dy * dy;
-                    const auto& k = cache.darkening[d2 >= f.umbra2 ? DARKENING_STEPS : roundQuick(d2 * f.stepsPerSquare)];
-                    red = roundQuick(red * k[0]);
-                    green = roundQuick(green * k[1]);
-                    blue = roundQuick(blue * k[2]);
+                    const uint8_t* k =
+                        darkened + 768 * size_t(d2 >= f.umbra2 ? DARKENING_STEPS : roundQuick(d2 * f.stepsPerSquare));
+                    red = k[red];
+                    green = k[256 + green];
+                    blue = k[512 + blue];
                 }
                 fillSampleSquare(page, W, H, pixelColumn(r, x), pixelRow(r, y), w,
                                  rgb(std::min(red, 255), std::min(green, 255), std::min(blue, 255)));

@@ -52,7 +52,10 @@ windowRun() {
     DISPLAY=$display xdotool search --onlyvisible --pid "$app" >/dev/null 2>&1 && break
     sleep 0.05
   done
-  DISPLAY=$display xdotool mousemove 668 20 sleep 0.1 mousemove 668 49 sleep 0.1 click 1 \
+  # The window shows before start-up has read everything; moves queued
+  # meanwhile would reach the menu in one pass, which does not open it.
+  sleep 0.7
+  DISPLAY=$display xdotool mousemove 668 20 sleep 0.2 mousemove 668 49 sleep 0.1 click 1 \
     sleep 0.1 mousemove 960 600 2>/dev/null || true
   wait "$app" || true
   app=""
