@@ -208,7 +208,9 @@ Table makeTable() {
     SCALAR("sunScreenX", s.sunScreenX);
     SCALAR("sunScreenY", s.sunScreenY);
     SCALAR("sunRadiusPx", s.sunRadiusPx);
-    SCALAR("tablesMoonPicture", s.tablesMoonPicture);
+    // The tables panel's small Moon is a drawing mode, never a state between
+    // frames: the field reads 0.
+    SCALAR("tablesMoonPicture", int32_t(0));
     SCALAR("moonDiscRadius", s.moonDiscRadius);
     SCALAR("moonDiscCentre", s.moonDiscCentre);
     SCALAR("eclipseNear", s.eclipseNear);

@@ -264,6 +264,7 @@ void updateFrame(AppState& s) {
     if (s.tablesPanelShown) computeTablesData(s);
 
     prepareView(s);
+    layoutBodies(s);
 }
 
 void drawFrame(AppState& s) {

@@ -36,7 +36,7 @@ void drawSkyFrame(AppState& s) {
     if (s.objectInputShown) drawTypedObjectMarker(s);
     if (f.nameMode > NameMode::None && detail) drawConstellationNames(s);
     if (f.showRadiants) computeRadiants(s);
-    drawBodies(s);  // it also sets the Sun's screen values when bodies are hidden
+    drawBodies(s);
     if (s.labelsShown) drawNameLabels(s);
     if (kind >= ViewKind::Strip && kind <= ViewKind::CloseUp && level >= 1 && level < 100 && f.showHorizon)
         drawHorizonLayer(s);

@@ -409,11 +409,10 @@ struct AppState {
     // Coarse markers of the Moon scan; kept from frame to frame.
     int32_t moonRiseMarkHour = 0, moonRiseMarkMinute = 0, moonSetMarkHour = 0, moonSetMarkMinute = 0;
 
-    // --- drawing values shared between layers ---
+    // --- screen values of the frame, laid out by the update step ---
     Colour skyColour = 0;
     int32_t sunScreenX = 0, sunScreenY = 0;
     int32_t sunRadiusPx = 0;
-    int32_t tablesMoonPicture = 0;
     int32_t moonDiscRadius = 0;
     ScreenPoint moonDiscCentre{};
     int32_t eclipseNear = 0;

@@ -14,6 +14,15 @@
 
 namespace {
 
+// Waiting for input sleeps a frame's time at a go, then looks at the events.
+// Not SDL_WaitEventTimeout: while it waits, each event that arrives makes SDL
+// post a wake-up message to the window over a second X connection; when that
+// event was the one that ends the program, the server could take the
+// window's destruction first, and the late message then failed with a fatal
+// BadWindow error (exit status 1) as the program closed.
+constexpr Uint32 FRAME_WAIT_MS = 16;
+void sdlWaitBriefly() { SDL_Delay(FRAME_WAIT_MS); }
+
 SDL_Window* windowOf(Platform& p) { return static_cast<SDL_Window*>(p.window); }
 SDL_Renderer* rendererOf(Platform& p) { return static_cast<SDL_Renderer*>(p.renderer); }
 SDL_Texture* textureOf(Platform& p) { return static_cast<SDL_Texture*>(p.texture); }
@@ -284,49 +293,11 @@ void sdlPumpEvents(Platform& p) {
     }
 }
 
-// "? " at the text cursor, then the typed characters echoed after it until
-// Enter; Backspace takes back the last one, Esc clears the entry. The entry
-// stays on its row: it is as long as the row has room for.
+// The typed line (see LineEntry); between keys the window waits for events.
 std::string sdlReadLine(Platform& p, Raster& r) {
-    printText(r, "? ");
-    const int32_t row = r.textCursor.row;
-    const int32_t start = r.textCursor.column;
-    const size_t room = size_t(std::clamp<int32_t>(r.textColumns - start, 0, 255));
-    std::string line;
-    bool changed = true;
-    while (!p.quitRequested) {
-        if (changed) {
-            printAt(r, row, start + int32_t(line.size()), "_ ");
-            sdlPresent(p, r);
-            changed = false;
-        }
-        sdlPumpEvents(p);
-        bool done = false;
-        while (!p.pendingKeys.empty() && !done) {
-            const std::string key = p.pendingKeys.front();
-            p.pendingKeys.pop_front();
-            if (key == "\r") {
-                done = true;
-            } else if (key == "\b") {
-                if (!line.empty()) line.pop_back();
-                changed = true;
-            } else if (key == "\x1B") {
-                printAt(r, row, start, std::string(line.size() + 1, ' '));
-                line.clear();
-                changed = true;
-            } else if (key.size() == 1 && key[0] >= 32 && key[0] <= 126 && line.size() < room) {
-                line += key;
-                printAt(r, row, start + int32_t(line.size()) - 1, key);
-                changed = true;
-            }
-        }
-        if (done) break;
-        if (!changed) SDL_WaitEventTimeout(nullptr, 50);
-    }
-    printAt(r, row, start, line + " ");  // remove the entry cursor
-    moveTextCursor(r, row, start + int32_t(line.size()));
-    sdlPresent(p, r);
-    return line;
+    return readLineEntry(
+        p, r, [](Platform& q, Raster& shown) { sdlPresent(q, shown); }, [](Platform& q) { sdlPumpEvents(q); },
+        [] { sdlWaitBriefly(); });
 }
 
 void sdlPause(Platform& p, int32_t ms) {
@@ -365,5 +336,4 @@ void sdlPresent(Platform& p, Raster& r) {
     p.lastPresentMs = msSince(t0);
 }
 
-// An idle pass sleeps until the next event, or for a frame's time at most.
-void sdlIdle(Platform&) { SDL_WaitEventTimeout(nullptr, 16); }
+void sdlIdle(Platform&) { sdlWaitBriefly(); }

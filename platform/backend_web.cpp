@@ -102,47 +102,12 @@ void webPause(Platform& p, int32_t ms) {
     webPumpEvents(p);
 }
 
-// "? " at the text cursor, then the typed characters echoed after it until
-// Enter; Backspace takes back the last one, Esc clears the entry. Between
-// keys the program waits for the next animation frame.
+// The typed line (see LineEntry); between keys the program waits for the
+// next animation frame.
 std::string webReadLine(Platform& p, Raster& r) {
-    printText(r, "? ");
-    const int32_t row = r.textCursor.row;
-    const int32_t start = r.textCursor.column;
-    const size_t room = size_t(std::clamp<int32_t>(r.textColumns - start, 0, 255));
-    std::string line;
-    bool changed = true;
-    for (bool done = false; !done;) {
-        if (changed) {
-            printAt(r, row, start + int32_t(line.size()), "_ ");
-            webPresent(p, r);
-            changed = false;
-        }
-        webPumpEvents(p);
-        while (!p.pendingKeys.empty() && !done) {
-            const std::string key = p.pendingKeys.front();
-            p.pendingKeys.pop_front();
-            if (key == "\r") {
-                done = true;
-            } else if (key == "\b") {
-                if (!line.empty()) line.pop_back();
-                changed = true;
-            } else if (key == "\x1B") {
-                printAt(r, row, start, std::string(line.size() + 1, ' '));
-                line.clear();
-                changed = true;
-            } else if (key.size() == 1 && key[0] >= 32 && key[0] <= 126 && line.size() < room) {
-                line += key;
-                printAt(r, row, start + int32_t(line.size()) - 1, key);
-                changed = true;
-            }
-        }
-        if (!done && !changed) jsNextFrame();
-    }
-    printAt(r, row, start, line + " ");  // remove the entry cursor
-    moveTextCursor(r, row, start + int32_t(line.size()));
-    webPresent(p, r);
-    return line;
+    return readLineEntry(
+        p, r, [](Platform& q, Raster& shown) { webPresent(q, shown); }, [](Platform& q) { webPumpEvents(q); },
+        [] { jsNextFrame(); });
 }
 
 void webFetchDataFile(const std::string& path) { jsFetchDataFile(path.c_str()); }

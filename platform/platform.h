@@ -93,6 +93,42 @@ void presentShownPage(Platform& p, Raster& r);
 // Lets an idle pass give the processor away for a moment (no-op headless).
 void idleYield(Platform& p);
 
+// The typed line's editing, shared by the window back ends: begin prints
+// "? " and notes where the entry starts; the back end shows the entry cursor
+// when `changed`, feeds its waiting keys to applyLineKeys until `done`, then
+// ends the entry (the cursor removed, the text cursor after the line).
+struct LineEntry {
+    int32_t row = 0, start = 0;
+    size_t room = 0;  // characters the row has room for
+    std::string line;
+    bool changed = true, done = false;
+};
+LineEntry beginLineEntry(Raster& r);
+void drawLineEntryCursor(LineEntry& e, Raster& r);
+void applyLineKeys(LineEntry& e, Raster& r, std::deque<std::string>& keys);
+void endLineEntry(const LineEntry& e, Raster& r);
+// The whole entry, with the back end's own ways of showing the page, taking
+// in events and waiting for more. A template, so that the calls stay direct:
+// the browser build can hand its event loop back only from direct calls.
+template <class Present, class PumpEvents, class WaitForEvents>
+std::string readLineEntry(Platform& p, Raster& r, Present present, PumpEvents pumpEvents,
+                          WaitForEvents waitForEvents) {
+    LineEntry e = beginLineEntry(r);
+    while (!p.quitRequested) {
+        if (e.changed) {
+            drawLineEntryCursor(e, r);
+            present(p, r);
+        }
+        pumpEvents(p);
+        applyLineKeys(e, r, p.pendingKeys);
+        if (e.done) break;
+        if (!e.changed) waitForEvents();
+    }
+    endLineEntry(e, r);
+    present(p, r);
+    return e.line;
+}
+
 // SDL backend, reached through the routines above when backend == Sdl.
 bool sdlOpen(Platform& p);
 void sdlClose(Platform& p);

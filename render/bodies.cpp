@@ -278,22 +278,27 @@ float sunwardAngle(const AppState& s, float ra, float dec) {
     return float(theta + s.view.viewRotation);
 }
 
-void drawBodies(AppState& s) {
-    // Values the other layers and the planets (drawn before the Sun) need.
+void layoutBodies(AppState& s) {
+    // Values the other layers and the planets (drawn before the Sun) need,
+    // also when the bodies are hidden.
     const float sunDistance = s.bodySunDistance[0];
     s.sunRadiusPx = sunDistance > 0 ? roundToPixel(s.view.viewScale / (215 * sunDistance)) : 0;
     s.sunLongitude = equatorialToEcliptic(0, s.bodyRa[0], s.bodyDec[0], s.time.obliquityOfDate);
     const ScreenPoint sun = projectStar(s, s.bodyRa[0], s.bodyDec[0]);
     s.sunScreenX = sun.x;
     s.sunScreenY = sun.y;
+    if (s.flags.moonPictureMode > MoonPicture::Map) s.flags.moonPictureMode = MoonPicture::Outline;
+    layoutMoonDisc(s);
+}
 
+void drawBodies(AppState& s) {
     if (s.flags.showBodies) {
         // Neptune first and the Sun last, so that the Sun covers what lies
         // behind it; an inner planet nearer than the Sun is drawn again.
         // Daylight hides the planets too faint for it.
         for (int32_t k = 7; k >= 1; --k)
             if (s.bodyComputed[size_t(k)] && planetVisibleInDaylight(s, k)) drawPlanet(s, k);
-        if (s.bodyComputed[0]) drawSun(s, sun);
+        if (s.bodyComputed[0]) drawSun(s, {s.sunScreenX, s.sunScreenY});
         for (int32_t k = 1; k <= 2; ++k)
             if (s.bodyComputed[size_t(k)] && s.bodyEarthDistance[size_t(k)] < 1.0f && planetVisibleInDaylight(s, k))
                 drawPlanet(s, k);
@@ -304,8 +309,5 @@ void drawBodies(AppState& s) {
         for (int32_t k = 1; k <= count; ++k)
             if (s.cometComputed[size_t(k)] && !(s.cometMagnitude[size_t(k)] >= faintest)) drawComet(s, k);
     }
-    if (s.flags.showBodies) {
-        s.moonDiscCentre = projectStar(s, s.moonRa, s.moonDec);
-        drawMoonDisc(s);
-    }
+    if (s.flags.showBodies) drawMoonDisc(s, MoonDiscPlace::Sky);
 }

@@ -13,6 +13,8 @@ constexpr int32_t STRIP_HORIZON_DROP = 330;
 // shown, the sky's origin moves right by half of it.
 constexpr int32_t TABLES_PANEL_WIDTH = 320;
 constexpr int32_t TABLES_PANEL_HALF = TABLES_PANEL_WIDTH / 2;
+// The panel's small picture of the Moon's phase.
+constexpr int32_t TABLES_MOON_RADIUS = 30;
 
 // The menu bar starts at text column menuBase of row 2: column 71 on a
 // screen at least 1200 pixels wide, 45 on a narrower one. Everything under

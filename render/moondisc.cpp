@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "astro/astro.h"
+#include "render/layout.h"
 #include "render/render.h"
 
 namespace {
@@ -285,7 +286,6 @@ void paintSamples(const PictureFrame& f, const MoonPictureCache& cache, const Im
 void drawMoonPicture(AppState& s, int32_t mode) {
     const int32_t R = s.moonDiscRadius;
     const PictureSampling sampling = samplingFor(R);
-    computeMoonLibration(s);
     const Image& image = moonPicture(s, mode);
     Raster& r = s.raster;
     if (r.drawPage < 0 || r.drawPage > 2) return;
@@ -329,8 +329,8 @@ void drawMoonPicture(AppState& s, int32_t mode) {
 // Signed elongation of the Moon from the Sun: positive while the Moon stands
 // east of it.
 float moonElongation(const AppState& s) {
-    double am = s.moonRa, as = s.sunRaCopy;
-    const double dm = s.moonDec, ds = s.sunDecCopy;
+    double am = s.moonRa, as = s.bodyRa[0];
+    const double dm = s.moonDec, ds = s.bodyDec[0];
     double E = std::acos(
         std::clamp(std::cos(am - as) * std::cos(ds) * std::cos(dm) + std::sin(ds) * std::sin(dm), -1.0, 1.0));
     if (am < 0) am += TWO_PI_10;
@@ -422,21 +422,16 @@ void drawEarthShadow(AppState& s) {
                photo ? rgb(100, 100, 100) : rgb(0, 0, 255));
 }
 
-void drawMoonDisc(AppState& s) {
-    const bool tables = s.tablesMoonPicture == 1;
+void layoutMoonDisc(AppState& s) {
     const int32_t kind = s.view.viewKind;
-    ScreenPoint centre = s.moonDiscCentre;
-    if (tables) {
-        s.moonDiscRadius = 30;
-        centre = {-s.screenWidth / 2 + 274, s.screenHeight / 2 - 74};
-        s.moonDiscCentre = centre;
-    } else if (kind == ViewKind::Strip || kind == ViewKind::ZenithDisc) {
+    s.moonDiscCentre = projectStar(s, s.moonRa, s.moonDec);
+    const ScreenPoint centre = s.moonDiscCentre;
+    if (kind == ViewKind::Strip || kind == ViewKind::ZenithDisc)
         s.moonDiscRadius = 10;
-    } else if (kind == ViewKind::WholeSky) {
+    else if (kind == ViewKind::WholeSky)
         s.moonDiscRadius = 8;
-    } else {
+    else
         s.moonDiscRadius = roundToPixel(s.moonParallaxDeg * s.view.viewScale / 211);
-    }
 
     s.sunRaCopy = s.bodyRa[0];
     s.sunDecCopy = s.bodyDec[0];
@@ -460,7 +455,7 @@ void drawMoonDisc(AppState& s) {
         // The whole-sky disc has scale / (pi/2) pixels per radian.
         const float perRadian = kind == ViewKind::WholeSky ? s.view.viewScale / float(PI_10 / 2) : s.view.viewScale;
         const float trueRadius = p * perRadian / 211;
-        if (!tables && (kind == ViewKind::Strip || kind == ViewKind::ZenithDisc || kind == ViewKind::WholeSky) && trueRadius > 0) {
+        if ((kind == ViewKind::Strip || kind == ViewKind::ZenithDisc || kind == ViewKind::WholeSky) && trueRadius > 0) {
             const float k = float(s.moonDiscRadius) / trueRadius;
             s.umbraRadius = (0.0024f + p - 0.267f) * perRadian / 56.5f * k;
             s.penumbraRadius = (0.0024f + p + 0.267f) * perRadian / 56.5f * k;
@@ -471,30 +466,38 @@ void drawMoonDisc(AppState& s) {
                               roundToPixel(float(centre.y) + k * (shadow.y - moon.y))};
         }
     }
+    // The photograph and the map are turned by the librations of the instant.
+    if (s.flags.moonPictureMode == MoonPicture::Photo || s.flags.moonPictureMode == MoonPicture::Map)
+        computeMoonLibration(s);
+}
 
-    if (s.flags.moonPictureMode > MoonPicture::Map) s.flags.moonPictureMode = MoonPicture::Outline;
-    if (!tables && (s.flags.moonPictureMode == MoonPicture::Photo || s.flags.moonPictureMode == MoonPicture::Map)) {
+void drawMoonDisc(AppState& s, MoonDiscPlace place) {
+    const float E = moonElongation(s);
+    if (place == MoonDiscPlace::TablesPanel) {
+        // A small outline picture of the phase at a fixed place of the panel,
+        // north up, without the Earth's shadow.
+        phaseDisc(s.raster, {-s.screenWidth / 2 + 274, s.screenHeight / 2 - 74}, TABLES_MOON_RADIUS, E, 0);
+        return;
+    }
+    if (s.flags.moonPictureMode == MoonPicture::Photo || s.flags.moonPictureMode == MoonPicture::Map) {
         drawMoonPicture(s, s.flags.moonPictureMode);
         drawEarthShadow(s);
         return;
     }
 
-    const float E = moonElongation(s);
-    float chi = 0;
-    if (!tables) {
-        const double lamS = s.sunLongitude, eps = s.time.obliquityOfDate;
-        const double N = std::sin(lamS) * (std::sin(eps) * std::cos(dm) - std::sin(am) * std::cos(eps) * std::sin(dm)) -
-                         std::cos(am) * std::cos(lamS) * std::sin(dm);
-        const double D = std::cos(lamS) * std::sin(am) - std::cos(am) * std::sin(lamS) * std::cos(eps);
-        double angle = 0;
-        if (D != 0)
-            angle = std::atan(N / D);
-        else if (N != 0)
-            angle = N > 0 ? PI_10 / 2 : -PI_10 / 2;
-        chi = float(angle + s.view.viewRotation);
-    }
-    phaseDisc(s.raster, centre, s.moonDiscRadius, E, chi);
-    if (!tables) drawEarthShadow(s);
+    const double am = s.moonRa, dm = s.moonDec;
+    const double lamS = s.sunLongitude, eps = s.time.obliquityOfDate;
+    const double N = std::sin(lamS) * (std::sin(eps) * std::cos(dm) - std::sin(am) * std::cos(eps) * std::sin(dm)) -
+                     std::cos(am) * std::cos(lamS) * std::sin(dm);
+    const double D = std::cos(lamS) * std::sin(am) - std::cos(am) * std::sin(lamS) * std::cos(eps);
+    double angle = 0;
+    if (D != 0)
+        angle = std::atan(N / D);
+    else if (N != 0)
+        angle = N > 0 ? PI_10 / 2 : -PI_10 / 2;
+    const float chi = float(angle + s.view.viewRotation);
+    phaseDisc(s.raster, s.moonDiscCentre, s.moonDiscRadius, E, chi);
+    drawEarthShadow(s);
 }
 
 void drawPlanetPhaseDisc(AppState& s, int32_t body, ScreenPoint centre) {

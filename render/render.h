@@ -100,6 +100,10 @@ void addPolylinePoint(Raster& r, SkyPolyline& line, ScreenPoint p);
 double pixelDistanceSquared(ScreenPoint a, ScreenPoint b);
 
 // Bodies
+// The bodies' screen values for this frame (the Sun's place and radius, the
+// Moon's disc and the Earth's shadow): computed in the update step, after
+// prepareView, so that drawing only reads them.
+void layoutBodies(AppState& s);
 void drawBodies(AppState& s);
 // Screen angle (radians from the x axis, viewRotation included) in which the
 // Sun lies as seen from the sky position (ra, dec) on the equatorial charts.
@@ -124,7 +128,15 @@ int32_t panoramaOpacity(float sunAltitudeDeg);
 void prepareReadoutSprites(AppState& s);
 
 // Moon disc
-void drawMoonDisc(AppState& s);
+// Where and how large the Moon is drawn on the sky (moonDiscCentre,
+// moonDiscRadius), whether the Earth's shadow lies near it (eclipseNear) and
+// where (shadowCentre, umbraRadius, penumbraRadius); the librations when a
+// picture is shown. Needs the view prepared.
+void layoutMoonDisc(AppState& s);
+// The Moon on the sky, as layoutMoonDisc placed it, or the tables panel's
+// small outline of the phase.
+enum class MoonDiscPlace { Sky, TablesPanel };
+void drawMoonDisc(AppState& s, MoonDiscPlace place);
 void drawEarthShadow(AppState& s);
 // The outline picture of a body at signed phase angle E (positive east of the
 // Sun) whose lit side is turned by chi.

@@ -32,6 +32,7 @@ TEST(MilkyWay, FillStaysInsideTheWholeSkyDisc) {
     s->flags.showMilkyWay = true;
     s->view.viewKind = 5;
     prepareView(*s);
+    layoutBodies(*s);
     drawSkyFrame(*s);
     const Colour milkyWay = rgb(30, 40, 40);  // night sky, black disc
     EXPECT_EQ(milkyWayColour(*s), milkyWay);
@@ -50,6 +51,7 @@ TEST(MilkyWay, FillStaysInsideTheWholeSkyDisc) {
 
     // The file is read in every frame: without its seed the area stays empty.
     dir.write("mw.dat", mw.substr(0, mw.rfind("1.3,0.2")));
+    layoutBodies(*s);
     drawSkyFrame(*s);
     EXPECT_EQ(skytest::pixelAt(*s, seed.x, seed.y), 0x000000u);
 }

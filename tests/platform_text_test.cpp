@@ -4,12 +4,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <unistd.h>
 
-#include "platform/raster.h"
+#include "platform/platform.h"
 #include "tests/platform_helpers.h"
 
 namespace {
@@ -154,4 +155,39 @@ TEST(PlainNumbers, IntegersWithSignSpaceAndSinglesToSevenDigits) {
         {-0.0f, "0"},
     };
     for (const Case& c : cases) EXPECT_EQ(formatPlainSingle(c.value), c.text) << c.value;
+}
+
+// The typed line every window back end shares: Backspace, Esc, the row's
+// room, keys that are not text, and Enter leaving later keys queued.
+TEST(LineEntry, EditsWithinTheRowAndStopsAtEnter) {
+    Raster r;
+    openRaster(r, 80, 28);  // 10 columns
+    setTextColours(r, FG, BG);
+    moveTextCursor(r, 1, 4);
+    LineEntry e = beginLineEntry(r);
+    EXPECT_EQ(e.start, 6);
+    EXPECT_EQ(e.room, 4u);
+    const struct {
+        std::deque<std::string> keys;
+        std::string line;
+        bool done;
+    } steps[] = {
+        {{"a", "b", "\b", "c", "\xFF\x48", "\t"}, "ac", false},
+        {{"d", "e", "f", "g"}, "acde", false},  // the row is full after four
+        {{"\x1B"}, "", false},
+        {{"x", "y", "\r", "z"}, "xy", true},
+    };
+    for (const auto& step : steps) {
+        std::deque<std::string> keys = step.keys;
+        applyLineKeys(e, r, keys);
+        EXPECT_EQ(e.line, step.line);
+        EXPECT_EQ(e.done, step.done);
+        EXPECT_EQ(keys.size(), step.done ? 1u : 0u);  // "z" waits for the program
+    }
+    endLineEntry(e, r);
+    expectCell(r, 1, 6, 'x');
+    expectCell(r, 1, 7, 'y');
+    expectCell(r, 1, 8, ' ');  // the cursor and the cleared "acde" are gone
+    expectCell(r, 1, 9, ' ');
+    EXPECT_EQ(r.textCursor.column, 8);
 }

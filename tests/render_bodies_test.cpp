@@ -84,6 +84,7 @@ TEST(SunDisc, RadiusAndDiscsFollowViewKindAndScale) {
         const float sunRa = 0, sunDec = -12 * DEG;
         auto s = chart(c.kind, c.scale, c.zoom, sunRa, sunDec);
         placeBody(*s, 0, sunRa, sunDec, 1);
+        layoutBodies(*s);
         drawBodies(*s);
         EXPECT_EQ(s->sunRadiusPx, c.sunRadiusPx);
         const ScreenPoint p = projectStar(*s, sunRa, sunDec);
@@ -108,6 +109,7 @@ TEST(InnerPlanets, SecondPassOnlyWhenNearerThanTheSun) {
         clearPage(s->raster, 0);
         placeBody(*s, 0, 0, 0, 1);
         placeBody(*s, 2, 0, 0, distance);
+        layoutBodies(*s);
         drawBodies(*s);
         EXPECT_EQ(pixelAt(*s, 0, 0), distance < 1 ? VENUS_FILL : SUN_CORE);
     }
@@ -139,6 +141,7 @@ TEST(Jupiter, SymbolUntilItsTrueDiscIsAsLarge) {
         auto s = chart(4, float(100 * zoom * zoom + 620), zoom, 1.943169f, 0.388377f);
         s->time.daysTT = 9506.292536;
         placeBody(*s, 4, 1.943169f, 0.388377f, 4.2321f);
+        layoutBodies(*s);
         drawBodies(*s);
         if (zoom == 20) {
             EXPECT_EQ(pixelAt(*s, 2, 1), 0xC89600u);  // belt
@@ -166,6 +169,7 @@ TEST(Planets, NeverShrinkAsTheZoomIncreases) {
             auto s = chart(4, float(100 * zoom * zoom + 620), zoom, 1.0f, 0.2f);
             s->time.daysTT = 9506.3;
             placeBody(*s, k, 1.0f, 0.2f, distances[k]);
+            layoutBodies(*s);
             drawBodies(*s);
             int32_t area = 0;
             double reach = 0;
@@ -243,6 +247,7 @@ TEST(Saturn, NearHalfOfTheRingsCrossesTheGlobe) {
         auto s = chart(4, 360620, 60, c.ra, c.dec);
         s->time.daysTT = c.daysTT;
         placeBody(*s, 5, c.ra, c.dec, c.distance);
+        layoutBodies(*s);
         drawBodies(*s);
         const int32_t rS = int32_t(std::lround(0.086 * s->sunRadiusPx / c.distance));
         ASSERT_GT(rS, 10);
@@ -304,6 +309,7 @@ TEST(Comets, TailPointsAwayFromTheSun) {
             s->cometDec[1] = c.cometDec;
         }
         placeBody(*s, 0, c.sunRa, c.sunDec, 1);
+        layoutBodies(*s);
         drawBodies(*s);
         const ScreenPoint head = projectStar(*s, s->cometRa[1], s->cometDec[1]);
         const ScreenPoint sun = projectStar(*s, c.sunRa, c.sunDec);
@@ -336,6 +342,7 @@ TEST(Comets, WholeSkyDiscShowsNameUnderTheCircleAndNoTail) {
     s->cometName[1] = "1P";
     s->cometRa[1] = 0;
     s->cometDec[1] = 20 * DEG;
+    layoutBodies(*s);
     drawBodies(*s);
     const ScreenPoint p = projectStar(*s, 0, 20 * DEG);
     EXPECT_EQ(pixelAt(*s, p.x + 5, p.y), COMET);
@@ -354,6 +361,7 @@ TEST(Bodies, UncomputedBodiesAndCometsAreSkipped) {
     s->cometRa[2] = 1.0f;
     s->bodyRa.fill(1.0f);
     s->moonRa = 4;
+    layoutBodies(*s);
     drawBodies(*s);
     EXPECT_EQ(countInSquare(*s, {0, 0}, 20, COMET), 0);
     EXPECT_EQ(countInSquare(*s, {0, 0}, 20, SUN_RIM), 0);

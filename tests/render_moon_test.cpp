@@ -130,14 +130,17 @@ TEST(MoonDisc, TablesPictureWaxingRightWaningLeft) {
     for (const float offset : {1.2f, -1.2f}) {
         SCOPED_TRACE(offset);
         auto s = moonChart(2.0f, 0.1f, 2.0f - offset, 0.05f, 700);
-        s->tablesMoonPicture = 1;
         s->flags.moonPictureMode = 0;  // the tables picture is always the outline
-        drawMoonDisc(*s);
-        EXPECT_EQ(s->moonDiscRadius, 30);
+        layoutMoonDisc(*s);
+        const int32_t skyRadius = s->moonDiscRadius;
+        drawMoonDisc(*s, MoonDiscPlace::TablesPanel);
         const ScreenPoint c{-350 + 274, 350 - 74};
         EXPECT_EQ(pixelAt(*s, c.x + 15, c.y), offset > 0 ? LIT : DARK_FILL);
         EXPECT_EQ(pixelAt(*s, c.x - 15, c.y), offset > 0 ? DARK_FILL : LIT);
-        EXPECT_FLOAT_EQ(s->sunRaCopy, s->bodyRa[0]);
+        EXPECT_EQ(pixelAt(*s, c.x + 29, c.y), offset > 0 ? LIT : DARK_FILL);
+        EXPECT_EQ(pixelAt(*s, c.x + 32, c.y), 0u);
+        // Drawing the panel's picture leaves the sky's disc as it was laid out.
+        EXPECT_EQ(s->moonDiscRadius, skyRadius);
     }
 }
 
@@ -145,7 +148,8 @@ TEST(MoonDisc, TablesPictureWaxingRightWaningLeft) {
 // waxing Moon.
 TEST(MoonDisc, OutlineOnTheChartLitTowardTheSun) {
     auto s = moonChart(2.0f, 0.2f, 1.0f, 0.15f);
-    drawMoonDisc(*s);
+    layoutMoonDisc(*s);
+    drawMoonDisc(*s, MoonDiscPlace::Sky);
     const int32_t R = s->moonDiscRadius;
     EXPECT_EQ(R, int32_t(std::lround(0.95 * 10620 / 211)));
     const ScreenPoint c = s->moonDiscCentre;
@@ -175,7 +179,8 @@ TEST(MoonDisc, PictureRowStepFollowsTheRadius) {
         s->moonPictures.map = rows;
         s->moonPictures.mapPath = s->dataDir + "mesiac2.bmp";
         s->view.viewScale = c.radius * 211 / 0.95f;
-        drawMoonDisc(*s);
+        layoutMoonDisc(*s);
+        drawMoonDisc(*s, MoonDiscPlace::Sky);
         ASSERT_EQ(s->moonDiscRadius, c.radius);
         ASSERT_EQ(s->eclipseNear, 1);
         std::set<int32_t> seen;
@@ -220,7 +225,8 @@ TEST(MoonDisc, EarthShadowNearTheAntisolarPoint) {
         s->flags.moonPictureMode = c.mode;
         s->moonPictures.photo = createImage(2500, 1250, rgb(200, 200, 200));
         s->moonPictures.photoPath = s->dataDir + "mesiac1.bmp";
-        drawMoonDisc(*s);
+        layoutMoonDisc(*s);
+        drawMoonDisc(*s, MoonDiscPlace::Sky);
         EXPECT_FLOAT_EQ(s->moonRa, moonRa);  // the Moon keeps its own place
         EXPECT_FLOAT_EQ(s->moonDec, moonDec);
         if (c.umbra == 0) {
@@ -278,7 +284,8 @@ TEST(MoonDisc, EarthShadowScaledWithTheMoonSymbol) {
         s->site.latitude = -sunDec + 60 * DEG;
         toTopocentric(*s, sunRa + float(PI_10), -sunDec + offsetDeg * DEG, s->moonParallax, s->moonRa, s->moonDec);
         s->moonDiscCentre = projectStar(*s, s->moonRa, s->moonDec);
-        drawMoonDisc(*s);
+        layoutMoonDisc(*s);
+        drawMoonDisc(*s, MoonDiscPlace::Sky);
         ASSERT_EQ(s->eclipseNear, 1);
         ASSERT_EQ(s->moonDiscRadius, c.moonRadius);
         // In the sky: Moon radius p/211 and umbra (0.0024 + p - 0.267)/56.5
@@ -298,7 +305,8 @@ TEST(MoonDisc, MissingPictureDrawsABlackHemisphere) {
     auto s = moonChart(1.0f, 0.05f, 3.0f, -0.05f);
     clearPage(s->raster, 0xFFFFFF);
     s->flags.moonPictureMode = 0;
-    drawMoonDisc(*s);
+    layoutMoonDisc(*s);
+    drawMoonDisc(*s, MoonDiscPlace::Sky);
     const ScreenPoint c = s->moonDiscCentre;
     EXPECT_EQ(pixelAt(*s, c.x, c.y), 0u);
     EXPECT_EQ(pixelAt(*s, c.x + s->moonDiscRadius / 2, c.y), 0u);

@@ -46,6 +46,7 @@ TEST(SkyColour, FollowsTheSunBelowTheHorizon) {
             s->flags.colourSetting = c.setting;
             s->sunAltitudeDeg = c.sunAltitude;
             prepareView(*s);
+            layoutBodies(*s);
             drawSkyFrame(*s);
             EXPECT_EQ(s->skyColour, c.sky) << c.setting << " " << c.sunAltitude;
             EXPECT_EQ(skytest::pixelAt(*s, 200, -200), c.sky) << kind << " " << c.setting;
@@ -58,6 +59,7 @@ TEST(SkyColour, HorizonStripGradientEnds) {
     s->flags.colourSetting = 3;
     s->sunAltitudeDeg = 10;
     prepareView(*s);
+    layoutBodies(*s);
     drawSkyFrame(*s);
     EXPECT_EQ(skytest::pixelAt(*s, 0, -329), rgb(252, 254, 255));  // just above the horizon
     EXPECT_EQ(skytest::pixelAt(*s, 0, -330), 0x006400u);           // the horizon line
@@ -69,6 +71,7 @@ TEST(SkyColour, HorizonStripGradientEnds) {
     // With setting 4 the ground is a dark green that follows the Sun.
     s->flags.colourSetting = 4;
     s->sunAltitudeDeg = -7.5f;
+    layoutBodies(*s);
     drawSkyFrame(*s);
     EXPECT_EQ(skytest::pixelAt(*s, 0, -331), rgb(0, 92, 0));
     EXPECT_EQ(skytest::pixelAt(*s, 200, -399), rgb(0, 92, 0));
@@ -87,6 +90,7 @@ TEST(WholeSkyDisc, LettersFollowTheRotation) {
         auto s = bareFrame(5);
         s->view.allSkyRotation = c.rotation;
         prepareView(*s);
+        layoutBodies(*s);
         drawSkyFrame(*s);
         const ViewState& v = s->view;
         const int32_t r = int32_t(std::lround(v.viewScale));
@@ -114,6 +118,7 @@ TEST(WholeSkyDisc, LettersFollowTheRotation) {
     auto s = bareFrame(5);
     s->view.allSkyRotation = 0.5f;
     prepareView(*s);
+    layoutBodies(*s);
     drawSkyFrame(*s);
     const int32_t top = s->view.originY + int32_t(std::lround(s->view.viewScale)) + 16;
     EXPECT_TRUE(skytest::pixelsOf(*s, {s->view.originX + 1, top - 7}, 6, 0x009600).empty());
@@ -131,6 +136,7 @@ TEST(Grid, LinesBreakAtTheEdgeOfTheGnomonicField) {
     v.originX = -900;
     s->flags.showGrid = true;
     s->flags.colourSetting = 2;
+    layoutBodies(*s);
     drawSkyFrame(*s);
     int checked = 0, nearEdge = 0;
     for (int32_t y = -240; y < 240; ++y)

@@ -295,9 +295,7 @@ void drawTablesPanel(AppState& s) {
     // top; filling it again here would wipe that line.
 
     // The small Moon picture.
-    s.tablesMoonPicture = 1;
-    drawMoonDisc(s);
-    s.tablesMoonPicture = 0;
+    drawMoonDisc(s, MoonDiscPlace::TablesPanel);
 
     // Texts and marks.
     drawSunRows(s);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real window against the headless runner: vizura on a virtual X display
 # is driven with xdotool (open the "Zobraz" menu, switch the constellation
-# figures, zoom with the wheel, open the site list, Esc), the screen is
+# figures, zoom with the wheel, find a star by a typed name, open the site
+# list, Esc), the screen is
 # grabbed with xwd after each step, and vizura-batch runs the same steps with
 # the same date. The clock stands still, so the pictures must match pixel for
 # pixel. With KEEP=1 the pictures and logs are kept in /tmp/e2e-keep.
@@ -32,7 +33,8 @@ zobraz_x=$(cx 84); miesta_x=$(cx 128); bar_y=$(cy 2); figures_y=$(cy 5)
 home_x=640; home_y=400
 
 # The steps: "move X Y", "click X Y", "wheel" (one notch away from the user),
-# "shot NAME".
+# "find NAME" (F3 and the name typed: in the window with a typing slip taken
+# back by Backspace), "shot NAME".
 steps="shot start
 move $zobraz_x $bar_y
 click $zobraz_x $bar_y
@@ -43,6 +45,8 @@ shot layer
 move $home_x $home_y
 wheel
 shot zoom
+find Sirius
+shot find
 move $miesta_x $bar_y
 click $miesta_x $bar_y
 shot sites"
@@ -62,6 +66,7 @@ shot sites"
       move) echo "mouse $x $y"; echo pass ;;
       click) echo "mouse $x $y 1"; echo pass; echo "mouse $x $y 0"; echo pass ;;
       wheel) wheel=$((wheel + 1)); echo "wheel $wheel"; echo pass ;;
+      find) echo "key F3"; echo "line $x"; echo pass; echo pass ;;
       shot) echo "shot $work/batch-$x.png" ;;
     esac
   done <<<"$steps"
@@ -123,6 +128,8 @@ while read -r what x y; do
     move) xdotool mousemove "$x" "$y"; sleep 0.2 ;;
     click) xdotool click 1; sleep 0.3 ;;
     wheel) xdotool click 4; sleep 0.3 ;;
+    find) xdotool key F3; sleep 0.3; xdotool type --delay 30 "${x%?}x"; xdotool key BackSpace
+          xdotool type --delay 30 "${x: -1}"; xdotool key Return; sleep 0.3 ;;
     shot) grab "$x" || exit 1 ;;
   esac
 done <<<"$steps"
@@ -190,7 +197,7 @@ def read_xwd(path):
 
 work = sys.argv[1]
 bad = 0
-for name in ('start', 'menu', 'layer', 'zoom', 'sites'):
+for name in ('start', 'menu', 'layer', 'zoom', 'find', 'sites'):
     bw, bh, b = read_png(os.path.join(work, 'batch-%s.png' % name))
     ww, wh, x = read_xwd(os.path.join(work, 'window-%s.xwd' % name))
     if (bw, bh) != (ww, wh):
