@@ -293,10 +293,24 @@ struct MoonPictureCache {
     // A sample's channels through the blue channel's factor and the night
     // side's halving (red and green, blue), 256 values each.
     std::vector<uint8_t> blueOfByte, nightHalf, nightBlue;
-    // The umbra's darkening of the three channels over (d / umbra)^2, and
-    // what it makes of every channel value: 3 x 256 bytes per step.
-    std::vector<std::array<float, 3>> darkening;
+    // The umbra's darkening of the three channels over (d / umbra)^2 (three
+    // factors per step), and what it makes of every channel value: 3 x 256
+    // bytes per step.
+    std::vector<float> darkening;
     std::vector<uint8_t> darkened;
+    // The picture columns a row of samples visits, in painting order, with
+    // their values from the column tables: every sampled column of the rows
+    // near the equator, and the sparser set of the rows near the poles. Made
+    // again every drawing (a few thousand entries).
+    struct SampleColumns {
+        std::vector<int32_t> column;
+        std::vector<double> sinLon, cosLon, nightLon;
+    };
+    SampleColumns equatorColumns, polarColumns;
+    // Whether the samples may be worked out four at a time with the
+    // processor's vector unit where it has one (the same picture; tests
+    // switch it off to compare).
+    bool vectorSamples = true;
 };
 
 // The private state of the horizon panorama (render/panorama.cpp): the

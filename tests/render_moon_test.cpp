@@ -300,6 +300,61 @@ TEST(MoonDisc, EarthShadowScaledWithTheMoonSymbol) {
     }
 }
 
+// The samples may be worked out four at a time by the processor's vector
+// unit; the picture must come out the same to the pixel as one at a time:
+// every sampling density and square size, the night side, the umbra's
+// reddening, a turned view, a disc partly off the page, and a picture of
+// mixed colours so that every channel's arithmetic shows.
+TEST(MoonDisc, SamplesFourAtATimePaintTheSamePicture) {
+    Image noise = createImage(2500, 1250);
+    uint32_t seed = 12345;
+    for (Colour& v : noise.pixels) {
+        seed = seed * 1664525u + 1013904223u;
+        v = seed >> 8;
+    }
+    struct Case {
+        const char* name;
+        int32_t mode, radius;
+        bool eclipse;
+        float rotation;
+        ScreenPoint shift;  // of the disc's centre
+    };
+    const Case cases[] = {
+        {"photograph in the umbra, every row", 0, 560, true, 0, {0, 0}},
+        {"photograph in the umbra, off the page", 0, 520, true, 0.4f, {-300, 250}},
+        {"photograph with its night side, every other row", 0, 320, false, 0, {10, -7}},
+        {"map, turned, every third row", 1, 170, false, 1.1f, {0, 0}},
+        {"map in the shadow, small", 1, 90, true, 0, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Page pages[2];
+        for (int k = 0; k < 2; ++k) {
+            auto s = c.eclipse ? moonChart(1.0f, 0.05f, 1.0f + float(PI_10), -0.04f, 900)
+                               : moonChart(1.0f, 0.05f, 2.2f, -0.05f, 900);
+            s->flags.moonPictureMode = c.mode;
+            s->moonPictures.photo = noise;
+            s->moonPictures.photoPath = s->dataDir + "mesiac1.bmp";
+            s->moonPictures.map = noise;
+            s->moonPictures.mapPath = s->dataDir + "mesiac2.bmp";
+            s->moonPictures.vectorSamples = k == 1;
+            s->view.viewScale = c.radius * 211 / 0.95f;
+            s->view.viewRotation = c.rotation;
+            layoutMoonDisc(*s);
+            s->moonDiscCentre.x += c.shift.x;
+            s->moonDiscCentre.y += c.shift.y;
+            drawMoonDisc(*s, MoonDiscPlace::Sky);
+            ASSERT_EQ(s->moonDiscRadius, c.radius);
+            ASSERT_EQ(s->eclipseNear, c.eclipse ? 1 : 0);
+            pages[k] = s->raster.pages[size_t(s->raster.drawPage)];
+        }
+        size_t drawn = 0;
+        for (const Colour v : pages[0]) drawn += v != 0;
+        EXPECT_GT(drawn, size_t(c.radius) * size_t(c.radius));
+        EXPECT_TRUE(pages[0] == pages[1]);
+    }
+}
+
 // A picture file that cannot be read leaves the visible hemisphere black.
 TEST(MoonDisc, MissingPictureDrawsABlackHemisphere) {
     auto s = moonChart(1.0f, 0.05f, 3.0f, -0.05f);
