@@ -294,8 +294,8 @@ struct MoonPictureCache {
     // side's halving (red and green, blue), 256 values each.
     std::vector<uint8_t> blueOfByte, nightHalf, nightBlue;
     // The umbra's darkening of the three channels over (d / umbra)^2 (three
-    // factors per step), and what it makes of every channel value: 3 x 256
-    // bytes per step.
+    // factors and a zero per step, 16 bytes apart), and what it makes of
+    // every channel value: 3 x 256 bytes per step.
     std::vector<float> darkening;
     std::vector<uint8_t> darkened;
     // The picture columns a row of samples visits, in painting order, with

@@ -136,19 +136,19 @@ constexpr int32_t DARKENING_STEPS = 2048;
 // with k = cos(1.55 min(d/umbra, 1)); the factors are tabulated over
 // (d/umbra)^2, which needs no square root per sample.
 void prepareDarkening(MoonPictureCache& cache) {
-    if (cache.darkening.size() == size_t(DARKENING_STEPS + 1) * 3 &&
+    if (cache.darkening.size() == size_t(DARKENING_STEPS + 1) * 4 &&
         cache.darkened.size() == size_t(DARKENING_STEPS + 1) * 768)
         return;
     cache.darkening.clear();
     cache.darkened.clear();
     for (int32_t i = 0; i <= DARKENING_STEPS; ++i) {
         const double k = std::cos(1.55 * std::sqrt(double(i) / DARKENING_STEPS));
-        for (const double factor : {1 / (2 * k + 1), 1 / (5 * k + 1), 1 / (7 * k + 1)})
+        for (const double factor : {1 / (2 * k + 1), 1 / (5 * k + 1), 1 / (7 * k + 1), 0.0})
             cache.darkening.push_back(float(factor));
         // Every factor is below 1, so a darkened channel stays a byte.
         for (size_t channel = 0; channel < 3; ++channel)
             for (int32_t v = 0; v < 256; ++v)
-                cache.darkened.push_back(uint8_t(roundQuick(v * cache.darkening[size_t(i) * 3 + channel])));
+                cache.darkened.push_back(uint8_t(roundQuick(v * cache.darkening[size_t(i) * 4 + channel])));
     }
 }
 
@@ -334,10 +334,8 @@ AVX2_TARGET inline __m128i narrowMask(__m256d m) {
     return _mm256_castsi256_si128(picked);
 }
 
-// roundQuick(v * factor) of four channel values, the product in float:
-// factors[3 * step] for the kept lanes.
-AVX2_TARGET inline __m128i darkenQuad(__m128i channel, const float* factors, __m128i at, __m128 kept) {
-    const __m128 factor = _mm_mask_i32gather_ps(_mm_setzero_ps(), factors, at, kept, 4);
+// roundQuick(v * factor) of four channel values, the product in float.
+AVX2_TARGET inline __m128i darkenQuad(__m128i channel, __m128 factor) {
     return roundQuad(_mm256_cvtps_pd(_mm_mul_ps(_mm_cvtepi32_ps(channel), factor)));
 }
 
@@ -441,11 +439,16 @@ AVX2_TARGET size_t paintSampleQuads(const PictureFrame& f, const MoonPictureCach
             const __m128i outside = narrowMask(_mm256_cmp_pd(d2, umbra2, _CMP_GE_OQ));
             const __m128i step = _mm_blendv_epi8(roundQuad(_mm256_mul_pd(d2, stepsPerSquare)),
                                                  _mm_set1_epi32(DARKENING_STEPS), outside);
-            const __m128i at = _mm_mullo_epi32(step, _mm_set1_epi32(3));
-            const __m128 keptF = _mm_castsi128_ps(kept);
-            red = darkenQuad(red, darkening, at, keptF);
-            green = darkenQuad(green, darkening + 1, at, keptF);
-            blue = darkenQuad(blue, darkening + 2, at, keptF);
+            // The four factors of each lane's step (step 0 where a lane is
+            // not kept), turned into a vector per channel.
+            alignas(16) int32_t steps[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(steps), _mm_and_si128(step, kept));
+            __m128 k0 = _mm_loadu_ps(darkening + 4 * steps[0]), k1 = _mm_loadu_ps(darkening + 4 * steps[1]);
+            __m128 k2 = _mm_loadu_ps(darkening + 4 * steps[2]), k3 = _mm_loadu_ps(darkening + 4 * steps[3]);
+            _MM_TRANSPOSE4_PS(k0, k1, k2, k3);
+            red = darkenQuad(red, k0);
+            green = darkenQuad(green, k1);
+            blue = darkenQuad(blue, k2);
         }
         const __m128i colour =
             _mm_or_si128(_mm_or_si128(_mm_slli_epi32(red, 16), _mm_slli_epi32(green, 8)), blue);
