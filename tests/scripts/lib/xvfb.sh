@@ -1,7 +1,8 @@
 # Sourced by the window tests. start_xvfb WIDTHxHEIGHT DIR starts a virtual X
 # server on a display number it picks itself (-displayfd: no clash with
 # another run, and the number is written only once clients can connect),
-# waits up to 30 s for it, and sets `display` and `xvfb` (its pid).
+# waits up to 30 s for it (and up to 5 s more for a client to be served),
+# and sets `display` and `xvfb` (its pid).
 start_xvfb() {
   local size="$1" dir="$2" i
   : >"$dir/display.num"
@@ -11,7 +12,16 @@ start_xvfb() {
   for i in $(seq 300); do
     if [ -s "$dir/display.num" ]; then
       display=":$(tr -dc '0-9' <"$dir/display.num")"
-      [ "$display" != ":" ] && return 0
+      # The number comes before a client can always be served: SDL then
+      # sometimes fails to open it and falls back to its off-screen driver.
+      # Wait until a client gets the screen's size.
+      if [ "$display" != ":" ]; then
+        for i in $(seq 100); do
+          DISPLAY="$display" xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
+          sleep 0.05
+        done
+        return 0
+      fi
     fi
     kill -0 "$xvfb" 2>/dev/null || break
     sleep 0.1
