@@ -441,10 +441,11 @@ AVX2_TARGET size_t paintSampleQuads(const PictureFrame& f, const MoonPictureCach
                                                  _mm_set1_epi32(DARKENING_STEPS), outside);
             // The four factors of each lane's step (step 0 where a lane is
             // not kept), turned into a vector per channel.
-            alignas(16) int32_t steps[4];
-            _mm_store_si128(reinterpret_cast<__m128i*>(steps), _mm_and_si128(step, kept));
-            __m128 k0 = _mm_loadu_ps(darkening + 4 * steps[0]), k1 = _mm_loadu_ps(darkening + 4 * steps[1]);
-            __m128 k2 = _mm_loadu_ps(darkening + 4 * steps[2]), k3 = _mm_loadu_ps(darkening + 4 * steps[3]);
+            const __m128i at = _mm_slli_epi32(_mm_and_si128(step, kept), 2);
+            __m128 k0 = _mm_loadu_ps(darkening + _mm_cvtsi128_si32(at));
+            __m128 k1 = _mm_loadu_ps(darkening + _mm_extract_epi32(at, 1));
+            __m128 k2 = _mm_loadu_ps(darkening + _mm_extract_epi32(at, 2));
+            __m128 k3 = _mm_loadu_ps(darkening + _mm_extract_epi32(at, 3));
             _MM_TRANSPOSE4_PS(k0, k1, k2, k3);
             red = darkenQuad(red, k0);
             green = darkenQuad(green, k1);
