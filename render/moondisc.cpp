@@ -454,13 +454,13 @@ AVX2_TARGET size_t paintSampleQuads(const PictureFrame& f, const MoonPictureCach
         const __m128i colour =
             _mm_or_si128(_mm_or_si128(_mm_slli_epi32(red, 16), _mm_slli_epi32(green, 8)), blue);
         // The squares' bottom-left pixels (pixelColumn, pixelRow).
-        _mm_store_si128(reinterpret_cast<__m128i*>(cols), _mm_add_epi32(x, halfWidth));
-        _mm_store_si128(reinterpret_cast<__m128i*>(rows), _mm_sub_epi32(lastRowLessHalf, y));
+        const __m128i col = _mm_add_epi32(x, halfWidth), bottomRow = _mm_sub_epi32(lastRowLessHalf, y);
+        _mm_store_si128(reinterpret_cast<__m128i*>(cols), col);
+        _mm_store_si128(reinterpret_cast<__m128i*>(rows), bottomRow);
         _mm_store_si128(reinterpret_cast<__m128i*>(colours), colour);
         if (lanes == 15 && w == 3) {
             // All four kept: when all four 4 x 4 squares lie on the page,
             // no test per square.
-            const __m128i col = _mm_add_epi32(x, halfWidth), bottomRow = _mm_sub_epi32(lastRowLessHalf, y);
             const __m128i off = _mm_or_si128(
                 _mm_or_si128(_mm_cmplt_epi32(col, _mm_setzero_si128()), _mm_cmpgt_epi32(col, lastSquareColumn)),
                 _mm_or_si128(_mm_cmplt_epi32(bottomRow, _mm_set1_epi32(3)), _mm_cmpgt_epi32(bottomRow, lastRow)));
