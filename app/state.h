@@ -300,11 +300,12 @@ struct MoonPictureCache {
     std::vector<uint8_t> darkened;
     // The picture columns a row of samples visits, in painting order, with
     // their values from the column tables: every sampled column of the rows
-    // near the equator, and the sparser set of the rows near the poles. Made
-    // again every drawing (a few thousand entries).
+    // near the equator, and the sparser set of the rows near the poles, for
+    // the column step they were made for (0: to be made again).
     struct SampleColumns {
         std::vector<int32_t> column;
         std::vector<double> sinLon, cosLon, nightLon;
+        int32_t colStep = 0;
     };
     SampleColumns equatorColumns, polarColumns;
     // Whether the samples may be worked out four at a time with the

@@ -174,6 +174,8 @@ void prepareColumns(MoonPictureCache& cache, double l, double lonS, double cosLa
     cache.columnsSunLongitude = lonS;
     cache.columnsLatitudeFactor = cosLatS;
     cache.columnsReady = true;
+    // The rows' column lists are made from these tables again.
+    cache.equatorColumns.colStep = cache.polarColumns.colStep = 0;
 }
 
 // Colour tables of the picture's samples. The channels of a sample are
@@ -202,7 +204,7 @@ inline void fillSquare(Colour* dst, int64_t stride, Colour colour) {
 // The square of side w + 1 from (x, y) to (x + w, y + w), cut by the page's
 // edges: its bottom-left pixel is (col, rowBottom), the others lie right and
 // up of it.
-void fillSampleSquare(Colour* page, int64_t W, int64_t H, int64_t col, int64_t rowBottom, int32_t w, Colour colour) {
+inline void fillSampleSquare(Colour* page, int64_t W, int64_t H, int64_t col, int64_t rowBottom, int32_t w, Colour colour) {
     if (col >= 0 && col + w < W && rowBottom - w >= 0 && rowBottom < H) {
         Colour* dst = page + (rowBottom - w) * W + col;
         switch (w) {
@@ -221,8 +223,11 @@ void fillSampleSquare(Colour* page, int64_t W, int64_t H, int64_t col, int64_t r
 }
 
 // The columns of one row of samples in painting order: the middle third
-// every colStep-th column, the outer thirds every other one of those.
+// every colStep-th column, the outer thirds every other one of those. Kept
+// while the column tables and the step stay as they are.
 void prepareSampleColumns(const MoonPictureCache& cache, int32_t colStep, MoonPictureCache::SampleColumns& out) {
+    if (out.colStep == colStep) return;
+    out.colStep = colStep;
     out.column.clear();
     out.sinLon.clear();
     out.cosLon.clear();
@@ -465,26 +470,13 @@ AVX2_TARGET size_t paintSampleQuads(const PictureFrame& f, const MoonPictureCach
                 _mm_or_si128(_mm_cmplt_epi32(col, _mm_setzero_si128()), _mm_cmpgt_epi32(col, lastSquareColumn)),
                 _mm_or_si128(_mm_cmplt_epi32(bottomRow, _mm_set1_epi32(3)), _mm_cmpgt_epi32(bottomRow, lastRow)));
             if (_mm_testz_si128(off, off)) {
-                for (int lane = 0; lane < 4; ++lane) {
-                    const __m128i fill = _mm_set1_epi32(int(colours[lane]));
-                    Colour* d = page + (int64_t(rows[lane]) - 3) * W + cols[lane];
-                    for (int k = 0; k < 4; ++k, d += W) _mm_storeu_si128(reinterpret_cast<__m128i*>(d), fill);
-                }
+                for (int lane = 0; lane < 4; ++lane)
+                    fillSquare<4>(page + (int64_t(rows[lane]) - 3) * W + cols[lane], W, colours[lane]);
                 continue;
             }
         }
-        for (int lane = 0; lane < 4; ++lane) {
-            if (!((lanes >> lane) & 1)) continue;
-            const int64_t col = cols[lane], rowBottom = rows[lane];
-            if (w == 3 && col >= 0 && col + 3 < W && rowBottom - 3 >= 0 && rowBottom < H) {
-                // The usual 4 x 4 square, a row at a time.
-                const __m128i fill = _mm_set1_epi32(int(colours[lane]));
-                Colour* d = page + (rowBottom - 3) * W + col;
-                for (int k = 0; k < 4; ++k, d += W) _mm_storeu_si128(reinterpret_cast<__m128i*>(d), fill);
-            } else {
-                fillSampleSquare(page, W, H, col, rowBottom, w, colours[lane]);
-            }
-        }
+        for (int lane = 0; lane < 4; ++lane)
+            if ((lanes >> lane) & 1) fillSampleSquare(page, W, H, cols[lane], rows[lane], w, colours[lane]);
     }
     return i;
 }
