@@ -16,6 +16,9 @@ void updateFrame(AppState& s);
 void drawFrame(AppState& s);
 void presentFrame(AppState& s);
 void exitProgram(AppState& s);  // closes files; the caller ends with code 0
+// A new screen size (a window resized or switched to full screen): pages,
+// text grid and menu column as a start at that size would set them.
+void resizeScreen(AppState& s, int32_t width, int32_t height);
 void drawSkyFrame(AppState& s);  // the sky's layers in their fixed order
 // The clock field numbered k (1 day .. 6 second).
 int32_t& clockField(AppState& s, int32_t k);

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/app.h"
+#include "app/usage.h"
 #include "astro/astro.h"
 
 namespace {
@@ -85,10 +86,19 @@ std::string check(const Command& c) {
             if (!parseInt(c.args[i], v)) return false;
         return true;
     };
+    // A command without a row in the usage table is unknown, so --help and
+    // the man page list every command there is.
+    if (!isBatchCommand(c.name)) return "unknown command '" + c.name + "'";
     if (c.name == "size") {
         if (n != 2 || !ints(0, 2)) return "size needs two whole numbers";
         long long w = std::stoll(c.args[0]), h = std::stoll(c.args[1]);
         if (w < 320 || h < 200 || w > 8192 || h > 8192) return "size out of range";
+        return "";
+    }
+    if (c.name == "resize") {
+        if (n != 2 || !ints(0, 2)) return "resize needs two whole numbers";
+        long long w = std::stoll(c.args[0]), h = std::stoll(c.args[1]);
+        if (w < 320 || h < 200 || w > 8192 || h > 8192) return "resize out of range";
         return "";
     }
     if (c.name == "data") return n >= 1 ? "" : "data needs a folder";
@@ -189,6 +199,10 @@ int runBatchScript(std::istream& in, const std::string& dataDirDefault,
         if (c.name == "size") {
             s.platform.desktopWidth = int32_t(std::stoll(c.args[0]));
             s.platform.desktopHeight = int32_t(std::stoll(c.args[1]));
+        } else if (c.name == "resize") {
+            // What the window reports when the user gives it a new size.
+            s.platform.desktopWidth = s.platform.resizedWidth = int32_t(std::stoll(c.args[0]));
+            s.platform.desktopHeight = s.platform.resizedHeight = int32_t(std::stoll(c.args[1]));
         } else if (c.name == "data") {
             std::string dir = c.args[0];
             if (dir.back() != '/') dir += '/';

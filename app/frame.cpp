@@ -1,4 +1,5 @@
 // Start-up, the frame loop and its four phases: input, update, draw, show.
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -103,6 +104,7 @@ void startUp(AppState& s) {
     setTextColour(s.raster, 0xFFC800);
     readShowerTable(s);
     readSettings(s);
+    readSiteZones(s);
     readConstellationNames(s);
     readNameCatalogue(s);
 
@@ -130,12 +132,32 @@ void exitProgram(AppState& s) {
     s.programEnded = true;
 }
 
+void resizeScreen(AppState& s, int32_t width, int32_t height) {
+    // The same layout as a start at this size: pages, text grid and the
+    // menu bar's column; everything else is placed from them every frame.
+    s.screenWidth = width;
+    s.screenHeight = height;
+    const Colour foreground = s.raster.textForeground, background = s.raster.textBackground;
+    openRaster(s.raster, width, height);
+    setTextColours(s.raster, foreground, background);
+    s.menuBase = s.screenWidth >= MENU_WIDE_SCREEN ? MENU_BASE_WIDE : MENU_BASE_NARROW;
+    // The pointer readout is drawn anew on the new picture.
+    s.readoutX = s.readoutY = INT32_MIN;
+}
+
 PassResult handleInput(AppState& s) {
     s.keyPressed = readKey(s.platform);
     readMouse(s.platform, s.mouseX, s.mouseY, s.mouseWheel, s.mouseButtons);
     if (s.platform.quitRequested) {
         exitProgram(s);
         return PassResult::Exit;
+    }
+    // A window given a new size (by the user, or full screen switched) is
+    // drawn anew at that size, whatever else the pass brings.
+    const bool resized = s.platform.resizedWidth > 0 && s.platform.resizedHeight > 0;
+    if (resized) {
+        resizeScreen(s, s.platform.resizedWidth, s.platform.resizedHeight);
+        s.platform.resizedWidth = s.platform.resizedHeight = 0;
     }
     const int32_t w = s.screenWidth, h = s.screenHeight;
     s.pointerX = s.mouseX - w / 2 + 1;
@@ -193,7 +215,7 @@ PassResult handleInput(AppState& s) {
     // Whatever changed a clock field, the step, the direction or the running
     // of the clock takes the clock out of live mode.
     if (wasLive && s.clock.liveClock && !(clockSetting(s) == before)) s.clock.liveClock = false;
-    if (handled) return s.programEnded ? PassResult::Exit : PassResult::Update;
+    if (handled || resized) return s.programEnded ? PassResult::Exit : PassResult::Update;
 
     // Live mode redraws only when the computer's clock has reached another
     // second; in between the pass is idle.

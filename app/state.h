@@ -84,6 +84,9 @@ struct SiteEntry {
     std::string zoneName;      // at most 5 characters
     std::string summerZoneName;
     int32_t selected = 0;      // 1 for the site in use
+    // The site's IANA time zone (e.g. "America/New_York") from the user file
+    // pasma.dat, "" for none: its clock then follows the time-zone database.
+    std::string timeZone;
 };
 
 struct ObserverSite {
@@ -110,6 +113,7 @@ struct ObserverSite {
     bool summerRuleKnown = false;
     bool summerRuleSummer = false;
     int32_t summerRuleSite = 0;
+    int32_t summerRuleZone = 0;  // a time-zone site: offset * 2 + summer, as last read
 };
 
 // A civil date and time of day as the clock keeps it. A field may stand out

@@ -2,15 +2,20 @@
 // raster's shown page by the fastest present path; keyboard and mouse events
 // turned into the keyPressed form and the mouse fields of Platform.
 #include <SDL.h>
+#include <png.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
+
+extern const unsigned char kWindowIconPng[];
+extern const size_t kWindowIconPngSize;
 
 namespace {
 
@@ -29,12 +34,28 @@ SDL_Texture* textureOf(Platform& p) { return static_cast<SDL_Texture*>(p.texture
 
 std::string specialKey(char scanCode) { return std::string("\xFF") + scanCode; }
 
+// Full screen at the desktop's size, or back to the window it was; the new
+// size comes as a size change like any other.
+void toggleFullScreen(Platform& p) {
+    SDL_Window* w = windowOf(p);
+    if (!w) return;
+    const bool full = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
 void handleKeyDown(Platform& p, const SDL_KeyboardEvent& k) {
     const SDL_Keycode sym = k.keysym.sym;
     switch (sym) {
         case SDLK_ESCAPE: p.pendingKeys.push_back("\x1B"); return;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: p.pendingKeys.push_back("\r"); return;
+        case SDLK_KP_ENTER:
+            if (k.keysym.mod & KMOD_ALT) {
+                toggleFullScreen(p);
+                return;
+            }
+            p.pendingKeys.push_back("\r");
+            return;
+        case SDLK_F11: toggleFullScreen(p); return;
         case SDLK_TAB: p.pendingKeys.push_back("\t"); return;
         case SDLK_BACKSPACE: p.pendingKeys.push_back("\b"); return;
         case SDLK_LEFT: p.pendingKeys.push_back(specialKey(75)); return;
@@ -192,6 +213,26 @@ bool choosePresentPath(Platform& p) {
     return openRenderer(p, PresentPath::Accelerated);
 }
 
+// The window's icon, decoded from the desktop icon's PNG built into the
+// program; without it the window manager shows its own.
+void setWindowIcon(SDL_Window* window) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, kWindowIconPng, kWindowIconPngSize)) return;
+    image.format = PNG_FORMAT_BGRA;  // SDL_PIXELFORMAT_ARGB8888 in memory on little-endian
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return;
+    }
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), int(image.width), int(image.height), 32,
+                                                           int(image.width) * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (icon) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    }
+}
+
 }  // namespace
 
 bool sdlOpen(Platform& p) {
@@ -204,6 +245,10 @@ bool sdlOpen(Platform& p) {
         SDL_Quit();
         return false;
     };
+    // The window's class, which the desktop entry's StartupWMClass names
+    // (X11 WM_CLASS, Wayland app id), unless the user chose another.
+    setenv("SDL_VIDEO_X11_WMCLASS", "vizura", 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", "vizura", 0);
     const char* chosenDriver = SDL_getenv("SDL_VIDEODRIVER");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(SDL_GetError());
     // Without a display SDL may settle on a driver that draws nowhere; the
@@ -217,12 +262,14 @@ bool sdlOpen(Platform& p) {
     if (SDL_GetDesktopDisplayMode(0, &mode) != 0 || mode.w <= 0 || mode.h <= 0)
         return fail(std::string("no desktop size: ") + SDL_GetError());
     int32_t width = mode.w, height = mode.h;
-    Uint32 flags = SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Resizable in both modes, so that a full screen left with Alt+Enter or
+    // F11 becomes a window the user can size.
+    Uint32 flags = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE;
     if (p.windowed) {
         // The raster takes the window's size, which is kept within the desktop.
         width = std::min(p.windowWidth, mode.w);
         height = std::min(p.windowHeight, mode.h);
-        flags = 0;
+        flags = SDL_WINDOW_RESIZABLE;
     }
     p.desktopWidth = width;
     p.desktopHeight = height;
@@ -231,6 +278,8 @@ bool sdlOpen(Platform& p) {
                                           width, height, flags);
     if (!window) return fail(SDL_GetError());
     p.window = window;
+    SDL_SetWindowMinimumSize(window, 320, 200);  // the smallest screen the layout serves
+    setWindowIcon(window);
     if (!choosePresentPath(p)) {
         const std::string reason = std::string("no way to show the window: ") + SDL_GetError();
         SDL_DestroyWindow(window);
@@ -265,6 +314,15 @@ void sdlPumpEvents(Platform& p) {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: p.quitRequested = true; break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && e.window.data1 > 0 && e.window.data2 > 0 &&
+                    (e.window.data1 != p.desktopWidth || e.window.data2 != p.desktopHeight)) {
+                    p.desktopWidth = p.resizedWidth = e.window.data1;
+                    p.desktopHeight = p.resizedHeight = e.window.data2;
+                    // The renderer draws the new page pixel for pixel too.
+                    if (p.renderer) SDL_RenderSetLogicalSize(rendererOf(p), p.desktopWidth, p.desktopHeight);
+                }
+                break;
             case SDL_KEYDOWN: handleKeyDown(p, e.key); break;
             case SDL_TEXTINPUT: handleText(p, e.text.text); break;
             case SDL_MOUSEMOTION:

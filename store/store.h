@@ -11,6 +11,8 @@ void readSettings(AppState& s);
 // Both report a failure through the status line and return false.
 bool writeSettings(AppState& s);
 bool writeHorizonProfile(AppState& s);
+// The sites' IANA time zones from the user file pasma.dat (store/zones.cpp).
+void readSiteZones(AppState& s);
 // A failed write of `name` (errno tells why), reported on both routes.
 void reportWriteFailure(AppState& s, const std::string& path, const std::string& name);
 // True for a name that can safely stand in front of a suffix inside the data
