@@ -85,7 +85,7 @@ Table makeTable() {
     ARRAY("siteList.zoneName", 1, 5, s.site.siteList[i].zoneName);
     ARRAY("siteList.summerZoneName", 1, 5, s.site.siteList[i].summerZoneName);
     ARRAY("siteList.selected", 1, 5, s.site.siteList[i].selected);
-    ARRAY("siteList.timeZone", 1, 5, s.site.siteList[i].timeZone);
+    ARRAY("siteTimeZones", 1, 5, s.site.siteTimeZones[size_t(i)]);
     SCALAR("siteIndex", s.site.siteIndex);
     SCALAR("longitudeHours", s.site.longitudeHours);
     SCALAR("latitude", s.site.latitude);

@@ -1,6 +1,7 @@
 // The menu bar with its three submenus, the click regions of the bar and the
 // map, the wheel zoom, and the two readouts drawn under the bar between
 // frames (the sky under the pointer and the position set by keys).
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -51,10 +52,20 @@ int32_t entriesOnBarRow(const AppState& s) {
     return n;
 }
 
+// The text column at which the continued entries of row 3 start: the bar's
+// first column, or further left on a screen too narrow to hold them all
+// from there (at 640 pixels, from column 33), but never under the clock's
+// buttons at the left edge.
+int32_t continuedColumn(const AppState& s) {
+    const int32_t n = entriesOnBarRow(s);
+    const int32_t span = kEntryOffset[kEntryCount] + kEntryLength[kEntryCount] - kEntryOffset[n + 1];
+    return std::max(16, std::min(s.menuBase, s.screenWidth / 8 - span));
+}
+
 // The text column of entry k's first letter and its text row.
 int32_t entryColumn(const AppState& s, int32_t k) {
     const int32_t n = entriesOnBarRow(s);
-    return k <= n ? s.menuBase + kEntryOffset[k] : s.menuBase + kEntryOffset[k] - kEntryOffset[n + 1];
+    return k <= n ? s.menuBase + kEntryOffset[k] : continuedColumn(s) + kEntryOffset[k] - kEntryOffset[n + 1];
 }
 int32_t entryRow(const AppState& s, int32_t k) { return k <= entriesOnBarRow(s) ? 2 : 3; }
 
@@ -66,7 +77,8 @@ int32_t entryUnderPointer(const AppState& s) {
     const int32_t slot = roundInt((s.pointerCol - s.menuBase + 10) / 11.0);
     const int32_t n = entriesOnBarRow(s);
     if (s.pointerRow == 2) return n < kEntryCount && slot > n ? 0 : slot;
-    if (s.pointerRow == 3 && n < kEntryCount && slot >= 1 && slot <= kEntryCount - n) return n + slot;
+    const int32_t continued = roundInt((s.pointerCol - continuedColumn(s) + 10) / 11.0);
+    if (s.pointerRow == 3 && n < kEntryCount && continued >= 1 && continued <= kEntryCount - n) return n + continued;
     return 0;
 }
 
@@ -322,9 +334,9 @@ void drawMenuBar(AppState& s) {
         printAt(r, 2, s.menuBase, bar.substr(0, size_t(kEntryOffset[onBarRow] + kEntryLength[onBarRow])));
         // Its frame lies outside the row's cells: its bottom line on the
         // first pixel row of row 4.
-        const int32_t left = -w / 2 + 8 * (s.menuBase - 1) - 4;
+        const int32_t left = -w / 2 + 8 * (continuedColumn(s) - 1) - 4;
         fillBox(r, {left + 1, h / 2 - 30}, {w / 2 - 2, h / 2 - 42}, 0x000000);
-        printAt(r, 3, s.menuBase, bar.substr(size_t(kEntryOffset[onBarRow + 1])));
+        printAt(r, 3, continuedColumn(s), bar.substr(size_t(kEntryOffset[onBarRow + 1])));
         drawLine(r, {left, h / 2 - 31}, {left, h / 2 - 43}, kFrame);
         drawLine(r, {left, h / 2 - 43}, {w / 2 - 1, h / 2 - 43}, kFrame);
         drawLine(r, {w / 2 - 1, h / 2 - 31}, {w / 2 - 1, h / 2 - 43}, kFrame);

@@ -84,14 +84,15 @@ struct SiteEntry {
     std::string zoneName;      // at most 5 characters
     std::string summerZoneName;
     int32_t selected = 0;      // 1 for the site in use
-    // The site's IANA time zone (e.g. "America/New_York") from the user file
-    // pasma.dat, "" for none: its clock then follows the time-zone database.
-    std::string timeZone;
 };
 
 struct ObserverSite {
     std::array<SiteEntry, 6> siteList{};  // 1..5 used
     int32_t siteIndex = 0;                // 1..5 from the list, 0 free position
+    // Each stored site's IANA time zone (e.g. "America/New_York") from the
+    // user file pasma.dat, "" for none: its clock then follows the
+    // time-zone database. 1..5 used, as siteList.
+    std::array<std::string, 6> siteTimeZones{};
     float longitudeHours = 0;             // east positive
     float latitude = 0;                   // radians, north positive
     int32_t zoneOffset = 0;

@@ -223,15 +223,15 @@ int64_t unixSeconds(double jdUT) { return int64_t(std::floor((jdUT - UNIX_EPOCH_
 bool followTimeZone(AppState& s, bool keepInstant) {
     ObserverSite& site = s.site;
     const int32_t index = site.siteIndex;
-    const SiteEntry& entry = site.siteList[size_t(index)];
+    const std::string& zone = site.siteTimeZones[size_t(index)];
     int64_t instant = unixSeconds(s.time.jdUT);
     ZoneReading now;
-    if (!readTimeZone(entry.timeZone, instant, now)) return false;
+    if (!readTimeZone(zone, instant, now)) return false;
     if (!keepInstant) {
         // An edited clock keeps the time of day it shows: read it in the
         // zone's offset at that local time.
         instant += int64_t(site.zoneOffset) * 3600 - now.offsetSeconds;
-        if (!readTimeZone(entry.timeZone, instant, now)) return false;
+        if (!readTimeZone(zone, instant, now)) return false;
     }
     // The clock's zone counts whole hours; a zone off the hour is rounded.
     const int32_t offset = int32_t(std::lround(now.offsetSeconds / 3600.0));
@@ -244,7 +244,7 @@ bool followTimeZone(AppState& s, bool keepInstant) {
     // The other zone of the summer-time switch: the zone's time half a year
     // away when that differs, else an hour ahead as for any site.
     ZoneReading other;
-    const bool otherKnown = readTimeZone(entry.timeZone, instant + 182 * 86400, other) &&
+    const bool otherKnown = readTimeZone(zone, instant + 182 * 86400, other) &&
                             other.offsetSeconds != now.offsetSeconds;
     const int32_t shift = keepInstant ? offset - site.zoneOffset : 0;
     site.zoneOffset = offset;
@@ -265,7 +265,7 @@ bool followTimeZone(AppState& s, bool keepInstant) {
 void followSummerTime(AppState& s, bool keepInstant) {
     ObserverSite& site = s.site;
     const int32_t index = site.siteIndex;
-    if (index >= 1 && index <= 5 && !site.siteList[size_t(index)].timeZone.empty() && followTimeZone(s, keepInstant))
+    if (index >= 1 && index <= 5 && !site.siteTimeZones[size_t(index)].empty() && followTimeZone(s, keepInstant))
         return;
     if (index < 1 || index > 5 || site.siteList[size_t(index)].summerZoneName.empty()) {
         site.summerRuleKnown = false;

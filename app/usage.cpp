@@ -122,32 +122,30 @@ std::string roff(const std::string& text) {
     return out;
 }
 
+// One tagged paragraph: the name in bold, its argument in italics, the text.
+std::string roffItem(const char* name, const char* argument, const std::string& text) {
+    std::string s = ".TP\n.B " + roff(name);
+    if (*argument) s += " \" \\fI" + roff(argument) + "\\fR\"";
+    return s + "\n" + text + "\n";
+}
+
 std::string optionsSection() {
     std::string s;
-    for (const OptionRow& o : kOptions) {
-        s += ".TP\n.B " + roff(o.name);
-        if (*o.argument) s += " \" \\fI" + roff(o.argument) + "\\fR\"";
-        s += "\n" + roff(o.text);
-        if (!o.batch) s += " (vizura only.)";
-        if (!o.window) s += " (vizura\\-batch only.)";
-        s += "\n";
-    }
+    for (const OptionRow& o : kOptions)
+        s += roffItem(o.name, o.argument,
+                      roff(o.text) + (o.batch ? "" : " (vizura only.)") + (o.window ? "" : " (vizura\\-batch only.)"));
     return s;
 }
 
 std::string keysSection() {
     std::string s;
-    for (const KeyRow& k : kKeys) s += ".TP\n.B " + roff(k.key) + "\n" + roff(k.text) + "\n";
+    for (const KeyRow& k : kKeys) s += roffItem(k.key, "", roff(k.text));
     return s;
 }
 
 std::string batchSection() {
     std::string s;
-    for (const BatchCommandRow& c : kCommands) {
-        s += ".TP\n.B " + roff(c.name);
-        if (*c.arguments) s += " \" \\fI" + roff(c.arguments) + "\\fR\"";
-        s += "\n" + roff(c.text) + "\n";
-    }
+    for (const BatchCommandRow& c : kCommands) s += roffItem(c.name, c.arguments, roff(c.text));
     return s;
 }
 

@@ -21,17 +21,17 @@ void readSiteZones(AppState& s) {
     TextItems t;
     if (fileAccess(path) != FileAccess::Readable || !openTextItems(t, path)) return;
     for (int32_t i = 1; i <= 5; ++i) {
-        SiteEntry& e = s.site.siteList[size_t(i)];
+        std::string& timeZone = s.site.siteTimeZones[size_t(i)];
         const std::string zone = readItem(t);
         ZoneReading probe;
         if (zone.empty()) {
-            e.timeZone.clear();
+            timeZone.clear();
         } else if (readTimeZone(zone, 0, probe)) {
-            e.timeZone = zone;
+            timeZone = zone;
         } else {
             // Without the database (or with a misspelt name) the site keeps
             // the rule of udaje.dat; the user is told which name failed.
-            e.timeZone.clear();
+            timeZone.clear();
             reportFailure(s.status, STATUS_UNKNOWN_ZONE, "pasma.dat",
                           "pasma.dat: no time zone '" + zone.substr(0, 64) + "' in the system's database; site " +
                               std::to_string(i) + " keeps the zone of udaje.dat");

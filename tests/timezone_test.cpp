@@ -101,14 +101,14 @@ TEST(TimeZones, SiteClockFollowsItsZone) {
         std::ofstream(dir + "udaje.dat") << sites(c.site);
         const BatchResult r = runBatch("data " + dir + "\ntoday " + c.today +
                                        "\npass\nprint siteIndex zoneOffset zoneName otherZoneName clockHour "
-                                       "siteList[1].timeZone\n");
+                                       "siteTimeZones[1]\n");
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(value(r.out, "siteIndex"), std::to_string(c.site));
         EXPECT_EQ(value(r.out, "zoneOffset"), c.offset) << c.site << " " << c.today;
         EXPECT_EQ(value(r.out, "zoneName"), c.name) << c.site << " " << c.today;
         EXPECT_EQ(value(r.out, "otherZoneName"), c.other) << c.site << " " << c.today;
         EXPECT_EQ(value(r.out, "clockHour"), "20");  // the time of day set stays
-        EXPECT_EQ(value(r.out, "siteList[1].timeZone"), "America/New_York");
+        EXPECT_EQ(value(r.out, "siteTimeZones[1]"), "America/New_York");
     }
     // 20:00 EDT on 1 July 2026 is 00:00 UT on 2 July.
     std::ofstream(dir + "udaje.dat") << sites(1);
@@ -123,8 +123,8 @@ TEST(TimeZones, UnknownZoneIsReportedAndTheSiteKeepsItsZone) {
                                        "\"Bratislava\",17.0624,48.0853,1,\"SEC\",\"SELC\",1\r\n\"obzor\",0,0\r\n",
                                        "\"Europe/Bratislawa\"\r\n");
     const BatchResult r =
-        runBatch("data " + dir + "\ntoday 2026-07-01\npass\nprint siteList[1].timeZone zoneName statusSubject\n");
-    EXPECT_EQ(value(r.out, "siteList[1].timeZone"), "");
+        runBatch("data " + dir + "\ntoday 2026-07-01\npass\nprint siteTimeZones[1] zoneName statusSubject\n");
+    EXPECT_EQ(value(r.out, "siteTimeZones[1]"), "");
     EXPECT_EQ(value(r.out, "zoneName"), "SELC");
     EXPECT_EQ(value(r.out, "statusSubject"), "pasma.dat");
     EXPECT_NE(r.err.find("Europe/Bratislawa"), std::string::npos) << r.err;

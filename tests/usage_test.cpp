@@ -93,3 +93,30 @@ TEST(WindowResize, EachViewAfterAResizeIsDrawnAsAStartAtThatSize) {
 }
 
 }  // namespace
+
+namespace {
+
+// At 640x480 the bar does not fit beside the clock: the last five entries
+// continue on row 3, further left, and every one of the eight is reachable.
+TEST(SmallScreen, EveryMenuEntryIsReachableAt640x480) {
+    struct Case {
+        const char* entry;
+        int x, y;
+        const char* field;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"Vizura", 356, 20, "viewKind", "5"},       {"Zobraz", 444, 20, "openMenu", "2"},
+        {"Zamkni", 532, 20, "openMenu", "3"},       {"Pohyb", 260, 34, "clockRunning", "1"},
+        {"Rozne", 348, 34, "openMenu", "5"},        {"Miesta", 428, 34, "siteListShown", "1"},
+        {"Tabulka", 516, 34, "tablesPanelShown", "1"}, {"Pomoc", 596, 34, "helpShown", "1"},
+    };
+    for (const Case& c : cases) {
+        const BatchResult r = runBatch("size 640 480\ntoday 2026-12-24\npass\nmouse " + std::to_string(c.x) + " " +
+                                       std::to_string(c.y) + " 1\npass\nprint " + c.field + "\n");
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(value(r.out, c.field), c.value) << c.entry;
+    }
+}
+
+}  // namespace

@@ -44,7 +44,7 @@ appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/org.example.
 # Every key of the program's table (vizura --help) is in the installed man
 # page, and so is every batch command (vizura-batch --help).
 zcat "$root/usr/share/man/man6/vizura.6.gz" >"$work/man.txt" || fail "man page not compressed"
-"$root/usr/bin/vizura" --help | sed -n '/^Keys/,/^See also/p' | sed -n 's/^  \([^ ].*[^ ]\)  .*/\1/p; s/^  \([^ ]*[^ ]\)$/\1/p' >"$work/keys.txt"
+"$root/usr/bin/vizura" --help | sed -n '/^Keys/,/^See also/p' | sed -n 's/^  \([^ ]\(.*[^ ]\)\{0,1\}\)  .*/\1/p' >"$work/keys.txt"
 [ "$(wc -l <"$work/keys.txt")" -gt 25 ] || { cat "$work/keys.txt"; fail "the key list of vizura --help"; }
 while IFS= read -r key; do
   grep -qF ".B $(printf '%s' "$key" | sed 's/-/\\-/g')" "$work/man.txt" || fail "key $key not in the man page"
@@ -142,11 +142,11 @@ if command -v dpkg-deb >/dev/null; then
   deb=$(ls "$work"/pkg/*.deb 2>/dev/null | head -1)
   [ -n "$deb" ] || fail "no .deb made"
   listing=$(dpkg-deb -c "$deb")
-  for f in $expected; do echo "$listing" | grep -q " \./$f\$" || fail "not in the package: $f"; done
+  for f in $expected; do echo "$listing" | grep -Eq " \./$f( -> .*)?\$" || fail "not in the package: $f"; done
   depends=$(dpkg-deb -f "$deb" Depends)
   echo "$depends" | grep -q libsdl2 && echo "$depends" | grep -q libpng || fail "package dependencies: $depends"
   # lintian: no error and no warning (the remaining notes are printed).
-  lintian --allow-root --no-tag-display-limit "$deb" >"$work/lintian.txt" 2>&1
+  lintian --allow-root --tag-display-limit 0 "$deb" >"$work/lintian.txt" 2>&1
   if grep -q '^[EW]: ' "$work/lintian.txt"; then cat "$work/lintian.txt"; fail "lintian"; fi
   cat "$work/lintian.txt"
 else

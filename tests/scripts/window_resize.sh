@@ -3,20 +3,27 @@
 # xdotool gives the 800x600 window 1000x700, the close box is drawn at the
 # new top-right corner at its own size (a stretched old picture would put it
 # elsewhere); F11 switches to full screen (the display's size, drawn at that
-# size) and back; Esc ends the program with status 0.
+# size) and back; the window carries its class and icon for the desktop;
+# Esc ends the program with status 0. A window manager (openbox) runs, as on
+# any desktop: full screen is granted by it.
 set -u
 batch="$1"; window="$2"; src="$3"
 command -v Xvfb >/dev/null || { echo "Xvfb missing"; exit 1; }
 command -v xdotool >/dev/null || { echo "xdotool missing"; exit 1; }
 command -v xwd >/dev/null || { echo "xwd missing"; exit 1; }
+command -v openbox >/dev/null || { echo "openbox missing (tools/install-deps.sh installs it)"; exit 1; }
 work=$(mktemp -d)
-trap '[ -n "$app" ] && kill "$app" 2>/dev/null; [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
-app=""; xvfb=""
+trap '[ -n "$app" ] && kill "$app" 2>/dev/null; [ -n "$wm" ] && kill "$wm" 2>/dev/null
+      [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
+app=""; xvfb=""; wm=""
 . "$(dirname "$0")/lib/xvfb.sh"
 start_xvfb 1280x800 "$work" || exit 1
 cd "$src"
 window_asan="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
 X() { DISPLAY="$display" "$@"; }
+X openbox --sm-disable >"$work/wm.log" 2>&1 &
+wm=$!
+sleep 1
 ASAN_OPTIONS="$window_asan" SDL_AUDIODRIVER=dummy DISPLAY="$display" "$window" --window 800x600 >"$work/out.log" 2>&1 &
 app=$!
 
@@ -64,6 +71,8 @@ PY
 
 wait_size 800 600 || { echo "no 800x600 window appeared"; cat "$work/out.log"; exit 1; }
 close_box 800 || { echo "the 800x600 window does not show its close box"; exit 1; }
+X xprop -id "$wid" WM_CLASS | grep -q '"vizura", "vizura"' || { X xprop -id "$wid" WM_CLASS; echo "window class"; exit 1; }
+X xprop -id "$wid" _NET_WM_ICON | grep -q 'Icon (64 x 64)' || { echo "no window icon"; exit 1; }
 X xdotool windowsize "$wid" 1000 700
 wait_size 1000 700 || { echo "the window did not take 1000x700"; cat "$work/out.log"; exit 1; }
 close_box 1000 || { echo "after the resize the picture is not drawn at 1000x700"; exit 1; }
