@@ -2,6 +2,7 @@
 // around their changes, and a site whose clock follows one.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "astro/astro.h"
@@ -66,7 +67,7 @@ TEST(TimeZones, NamesOutsideTheDatabaseAreRefused) {
 // for the clock.
 std::string siteFolder(const std::string& name, const std::string& sites, const std::string& zones) {
     const std::string dir = tempPath(name) + "/";
-    std::system(("mkdir -p '" + dir + "'").c_str());
+    std::filesystem::create_directories(dir);
     std::ofstream(dir + "udaje.dat") << sites;
     if (!zones.empty()) std::ofstream(dir + "pasma.dat") << zones;
     return dir;
@@ -123,11 +124,11 @@ TEST(TimeZones, UnknownZoneIsReportedAndTheSiteKeepsItsZone) {
                                        "\"Bratislava\",17.0624,48.0853,1,\"SEC\",\"SELC\",1\r\n\"obzor\",0,0\r\n",
                                        "\"Europe/Bratislawa\"\r\n");
     const BatchResult r =
-        runBatch("data " + dir + "\ntoday 2026-07-01\npass\nprint siteTimeZones[1] zoneName statusSubject\n");
+        runBatch("data " + dir + "\ntoday 2026-07-01\npass\nprint siteTimeZones[1] zoneName\n");
     EXPECT_EQ(value(r.out, "siteTimeZones[1]"), "");
     EXPECT_EQ(value(r.out, "zoneName"), "SELC");
-    EXPECT_EQ(value(r.out, "statusSubject"), "pasma.dat");
-    EXPECT_NE(r.err.find("Europe/Bratislawa"), std::string::npos) << r.err;
+    // (The status line ends on the last failure, here the missing catalogues.)
+    EXPECT_NE(r.err.find("pasma.dat: no time zone 'Europe/Bratislawa'"), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -21,7 +21,11 @@ TEST(UsageTable, CommittedManPageIsTheGeneratedOne) {
         << "packaging/vizura.6 is out of date: run bash tools/make_man.sh";
     for (const char* marker : {"@OPTIONS@", "@KEYS@", "@BATCH@", "@FIELDS@"})
         EXPECT_EQ(page.find(marker), std::string::npos) << marker;
-    for (const KeyRow& k : keyRows()) EXPECT_NE(page.find(".B " + std::string(k.key)), std::string::npos) << k.key;
+    for (const KeyRow& k : keyRows()) {
+        std::string key = k.key;
+        for (size_t at = 0; (at = key.find('-', at)) != std::string::npos; at += 2) key.insert(at, "\\");
+        EXPECT_NE(page.find(".B " + key + "\n"), std::string::npos) << k.key;
+    }
 }
 
 // Every print field belongs to a group the table describes, and no group is
@@ -66,15 +70,21 @@ TEST(UsageTable, HelpTextsListEveryCommandAndKey) {
 // at that size draws it: nothing stretched, nothing left of the old size.
 TEST(WindowResize, EachViewAfterAResizeIsDrawnAsAStartAtThatSize) {
     // Keys and clicks that bring each of the five views up at 1000x700
-    // (menuBase 45: "Vizura" at column 45, pixel 360 on row 2).
-    const std::pair<const char*, const char*> views[] = {
-        {"strip", ""},
-        {"zenith", "mouse 500 100 1\npass\nmouse 500 100\npass\n"},
-        {"conic", "key +\npass\nkey +\npass\n"},
-        {"gnomonic", "key +\npass\n"},
-        {"whole sky", "mouse 364 20 1\npass\nmouse 364 20\npass\n"},
+    // (menuBase 45: "Vizura" at column 45, pixel 360 on row 2; "Zamkni" at
+    // column 67, its item "Rovnik" on row 5).
+    struct View {
+        const char* name;
+        const char* steps;
+        const char* kind;
     };
-    for (const auto& [name, steps] : views) {
+    const View views[] = {
+        {"strip", "", "1"},
+        {"zenith", "mouse 500 35 1\npass\nmouse 500 35\npass\n", "2"},
+        {"conic (Zamkni, Rovnik)", "mouse 532 20\npass\nmouse 532 20 1\npass\nmouse 532 20\npass\nmouse 532 63 1\npass\nmouse 532 63\npass\n", "3"},
+        {"gnomonic", "key +\npass\n", "4"},
+        {"whole sky", "mouse 364 20 1\npass\nmouse 364 20\npass\n", "5"},
+    };
+    for (const auto& [name, steps, kind] : views) {
         const std::string shotA = tempPath("resized.png"), shotB = tempPath("started.png");
         const std::string common = std::string("today 2026-12-24\npass\n");
         const BatchResult a =
@@ -85,6 +95,7 @@ TEST(WindowResize, EachViewAfterAResizeIsDrawnAsAStartAtThatSize) {
         ASSERT_EQ(a.status, 0) << a.err;
         EXPECT_EQ(value(a.out, "screenWidth"), "1000") << name;
         EXPECT_EQ(value(a.out, "menuBase"), "45") << name;
+        EXPECT_EQ(value(a.out, "viewKind"), kind) << name;
         EXPECT_EQ(a.out, b.out) << name;
         EXPECT_TRUE(slurp(shotA) == slurp(shotB)) << name << ": the resized picture differs";
         std::remove(shotA.c_str());
