@@ -10,7 +10,8 @@
 # are compared file by file; the exit status is 1 when any file differs or is
 # missing on either side. Run from anywhere in the project; the field names
 # are read from app/fields.cpp of this tree, so take the baseline with a
-# program built from the same field list.
+# program built from the same field list. SIZES="WxH ..." replaces the three
+# sizes of the views (empty: the sessions alone).
 set -euo pipefail
 batch=$(realpath "${1:?usage: identity_sweep.sh BATCH OUT [BASELINE]}")
 out=${2:?usage: identity_sweep.sh BATCH OUT [BASELINE]}
@@ -35,7 +36,7 @@ PY
 
 # The sky views: one line per view, its fields one per line, the frame time
 # (which varies from run to run) left out.
-for size in 1920x1080 1280x720 800x600; do
+for size in ${SIZES-1920x1080 1280x720 800x600}; do
   mkdir -p "$out/$size"
   SIZE=$size FIELDS="$fields" bash tools/bench/sky_views.sh "$batch" 1 "$out/$size" \
     | sed -e 's/ frames=[0-9]* median_ms=.*$//' | tr ' ' '\n' > "$out/$size/views.txt"
@@ -45,9 +46,9 @@ done
 # (found, not found, a body, the Moon, a constellation, a comet), the info
 # box closed, the tables panel with a find, the help and the menus.
 session() {
-  local name=$1 body=$2
+  local name=$1 body=$2 size=${3:-1280 720}
   {
-    printf 'size 1280 720\ntoday 2026-12-24\npass\n'
+    printf 'size %s\ntoday 2026-12-24\npass\n' "$size"
     printf '%b' "$body"
     printf 'shot %s/%s.png\nprint %s\n' "$out/sessions" "$name" "$fields"
   } > "$work/$name.txt"
@@ -57,6 +58,9 @@ mkdir -p "$out/sessions"
 session start ''
 session identify 'mouse 227 542 2\npass\nmouse 227 542\npass\n'
 session identify_sky 'mouse 1000 250 2\npass\nmouse 1000 250\npass\n'
+session identify_star 'key F3\nline sirius\npass\nkey Esc\npass\nmouse 639 359 2\npass\nmouse 639 359\npass\n'
+session identify_moons 'key F3\nline jupiter\npass\nkey Esc\npass\nmouse 959 539\n'"$(for k in $(seq 1 16); do printf 'wheel %d\\npass\\n' $k; done)"'mouse 894 568 2\npass\nmouse 894 568\npass\n' '1920 1080'
+session identify_moon 'key F3\nline moon\npass\nkey Esc\npass\nmouse 639 359 2\npass\nmouse 639 359\npass\n'
 session find_star 'key F3\nline sirius\npass\n'
 session find_messier 'mouse 660 20 1\npass\nmouse 660 20\npass\nmouse 660 131 1\npass\nmouse 660 131\npass\nkey F3\nline m 42\npass\n'
 session find_planet 'key F3\nline jupiter\npass\nmouse 640 360\nwheel 1\npass\nwheel 2\npass\n'
