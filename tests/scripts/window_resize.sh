@@ -82,11 +82,13 @@ echo "resized to 1000x700"
 pos=$(X xdotool getwindowgeometry "$wid" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p')
 read -r x y <<<"${pos:-100 50}"
 X xdotool mousemove $((x + 500)) $((y + 350))
+X xdotool windowactivate --sync "$wid" 2>/dev/null
 sleep 0.3
 X xdotool key F11
 wait_size 1280 800 || { echo "F11 did not give full screen"; cat "$work/out.log"; exit 1; }
 close_box 1280 || { echo "full screen is not drawn at 1280x800"; exit 1; }
 echo "full screen"
+X xdotool windowactivate --sync "$wid" 2>/dev/null
 X xdotool key F11
 wait_size 1000 700 || { echo "F11 again did not give the window back"; exit 1; }
 close_box 1000 || { echo "back in the window, the picture is not drawn at 1000x700"; exit 1; }
