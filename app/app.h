@@ -70,4 +70,14 @@ void drawHelp(AppState& s);
 bool identifyClick(AppState& s);  // the right button on the sky
 void runFind(AppState& s);        // the "Hľadaj:" entry and its answer
 void drawInfoBox(AppState& s);
+// The reticle over the found or identified object (objectMarked): where it
+// stands on the screen, false when it is not shown; and its drawing.
+bool objectMarkerAt(const AppState& s, ScreenPoint& at);
+void drawObjectMarker(AppState& s);
+// The box's rectangle on the screen (drawn last; the labels keep out of it).
+LabelBox infoBoxArea(AppState& s);
+// Rising, culmination and setting of the info box's object (identifiedRise,
+// identifiedTransit, identifiedSet), searched again when the object, the
+// clock's day or the site changes; run after the frame's places.
+void updateIdentifiedEvents(AppState& s);
 void drawFindMessage(AppState& s);

@@ -262,6 +262,7 @@ void updateFrame(AppState& s) {
     computeMoon(s);
     computeSunAltitude(s);
     if (s.tablesPanelShown) computeTablesData(s);
+    updateIdentifiedEvents(s);
 
     prepareView(s);
     layoutBodies(s);
@@ -271,6 +272,7 @@ void drawFrame(AppState& s) {
     const int32_t w = s.screenWidth, h = s.screenHeight;
     ++s.framesDrawn;
     drawSkyFrame(s);
+    drawObjectMarker(s);
 
     if (s.tablesPanelShown) fillBox(s.raster, {-w / 2, h / 2 - 1}, {-w / 2 + TABLES_PANEL_WIDTH, -h / 2}, 0);
     fillBox(s.raster, {-w / 2, h / 2}, {w / 2, h / 2 - 32}, 0);

@@ -22,6 +22,8 @@ void drawSkyFrame(AppState& s) {
     const bool detail = level < DETAIL_ZOOM_LIMIT;
 
     s.labelBoxes.clear();
+    // The info box is drawn over the finished frame: no label goes under it.
+    if (s.infoBoxShown) s.labelBoxes.push_back(infoBoxArea(s));
     computeSkyColour(s);
     // Without clearing, the previous picture stays under the new one (trails).
     if (s.clearEachFrame) clearSkyPage(s);
