@@ -6,6 +6,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/app.h"
@@ -144,6 +145,22 @@ TEST(AstroRiseSet, MoonAlwaysUpOrDown) {
     }
 }
 
+// The rows of a fixture file of tests/fixtures/astro, split at commas
+// (comments and blank lines left out), each with its line for messages.
+std::vector<std::pair<std::string, std::vector<std::string>>> fixtureRows(const std::string& file) {
+    std::vector<std::pair<std::string, std::vector<std::string>>> rows;
+    std::ifstream in(astro_test::FIXTURES + file);
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> cells;
+        std::istringstream items(line);
+        for (std::string c; std::getline(items, c, ',');) cells.push_back(c);
+        if (line.back() == ',') cells.emplace_back();
+        rows.emplace_back(line, cells);
+    }
+    return rows;
+}
+
 std::vector<double> hoursList(const std::string& cell) {
     std::vector<double> v;
     std::istringstream in(cell);
@@ -159,15 +176,9 @@ TEST(AstroRiseSet, EveryMoonEventOfTheDay) {
     // Days on which the Moon turns within 0.05 deg of the horizon are left
     // out: there the existence of an event rests on a few arcseconds of
     // model difference (none of them in the fixture today).
-    std::ifstream in(astro_test::FIXTURES + "moonevents.csv");
-    ASSERT_TRUE(in) << "moonevents.csv";
     double worst = 0;
     int days = 0, events = 0;
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        std::vector<std::string> r;
-        std::istringstream cells(line);
-        for (std::string c; std::getline(cells, c, ',');) r.push_back(c);
+    for (const auto& [line, r] : fixtureRows("moonevents.csv")) {
         ASSERT_EQ(r.size(), 10u) << line;
         if (std::stod(r[9]) < 0.05) continue;
         SCOPED_TRACE(line);
@@ -212,16 +223,10 @@ TEST(AstroRiseSet, InfoBoxEventsFollowTheBody) {
     // after it, for the Sun, the Moon and the planets at two sites, against
     // astronomy-engine: the Moon within 1 minute, the others within half a
     // minute. The clock stands at 20:00: the events do not depend on it.
-    std::ifstream in(astro_test::FIXTURES + "bodyevents.csv");
-    ASSERT_TRUE(in) << "bodyevents.csv";
     const char* const names[] = {"sun", "mercury", "venus", "mars", "jupiter", "saturn", "uranus", "neptune"};
     double worstMoon = 0, worstOther = 0;
     int rows = 0;
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        std::vector<std::string> r;
-        std::istringstream cells(line);
-        for (std::string c; std::getline(cells, c, ',');) r.push_back(c);
+    for (const auto& [line, r] : fixtureRows("bodyevents.csv")) {
         ASSERT_EQ(r.size(), 11u) << line;
         SCOPED_TRACE(line);
         AppState s;
