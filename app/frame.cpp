@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/infobox.h"
 #include "astro/astro.h"
 #include "catalog/catalog.h"
 #include "render/layout.h"

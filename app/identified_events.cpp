@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/app.h"
+#include "app/infobox.h"
 #include "astro/astro.h"
 
 namespace {

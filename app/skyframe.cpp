@@ -3,6 +3,7 @@
 // catalog/ for the catalogues, textui/ for the comet list); each is told
 // only whether to draw.
 #include "app/app.h"
+#include "app/infobox.h"
 #include "catalog/catalog.h"
 #include "render/render.h"
 #include "textui/textui.h"

@@ -199,6 +199,16 @@ bool choosePresentPath(Platform& p) {
     return openRenderer(p, PresentPath::Accelerated);
 }
 
+bool namedDisplay(const char* variable) {
+    const char* value = SDL_getenv(variable);
+    return value && *value;
+}
+
+bool drawsNowhere(const char* driver) {
+    const std::string name = driver ? driver : "";
+    return name == "offscreen" || name == "dummy";
+}
+
 }  // namespace
 
 bool sdlOpen(Platform& p) {
@@ -212,14 +222,21 @@ bool sdlOpen(Platform& p) {
         return false;
     };
     const char* chosenDriver = SDL_getenv("SDL_VIDEODRIVER");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(SDL_GetError());
+    const bool driverChosen = chosenDriver && *chosenDriver;
     // Without a display SDL may settle on a driver that draws nowhere; the
     // program would then run unseen until killed. Only a user who asked for
-    // such a driver gets it.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const std::string driverName = driver ? driver : "";
-    if ((!chosenDriver || !*chosenDriver) && (driverName == "offscreen" || driverName == "dummy"))
-        return fail("no display (neither DISPLAY nor WAYLAND_DISPLAY leads to one)");
+    // such a driver gets it. A display that is named but refused the
+    // connection (an X server resetting, a compositor starting) is tried
+    // again for about a second before giving up.
+    const bool displayNamed = namedDisplay("DISPLAY") || namedDisplay("WAYLAND_DISPLAY");
+    const int tries = displayNamed && !driverChosen ? 6 : 1;
+    for (int attempt = 1;; ++attempt) {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(SDL_GetError());
+        if (driverChosen || !drawsNowhere(SDL_GetCurrentVideoDriver())) break;
+        if (attempt >= tries) return fail("no display (neither DISPLAY nor WAYLAND_DISPLAY leads to one)");
+        SDL_Quit();
+        SDL_Delay(200);
+    }
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(0, &mode) != 0 || mode.w <= 0 || mode.h <= 0)
         return fail(std::string("no desktop size: ") + SDL_GetError());

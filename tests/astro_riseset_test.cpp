@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/app.h"
+#include "app/infobox.h"
 #include "astro/astro.h"
 #include "tests/astro_test_util.h"
 

@@ -36,7 +36,9 @@ done
 windowRun() {
   local path=$1
   : >"$work/display.num"
-  taskset -c 1 Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display.num" \
+  # -noreset: a server that resets when its last client leaves can refuse the
+  # program's connection (see tests/scripts/lib/xvfb.sh).
+  taskset -c 1 Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$work/display.num" \
     >"$work/xvfb.log" 2>&1 &
   xvfb=$!
   local display=""

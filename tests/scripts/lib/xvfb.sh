@@ -3,10 +3,14 @@
 # another run, and the number is written only once clients can connect),
 # waits up to 30 s for it (and up to 5 s more for a client to be served),
 # and sets `display` and `xvfb` (its pid).
+# -noreset: by default the server resets itself each time its last client
+# leaves; the readiness probe and the tests' xdotool polls come and go while
+# the program connects, and a connection that lands in a reset fails (SDL then
+# falls back to its off-screen driver: "no display").
 start_xvfb() {
   local size="$1" dir="$2" i
   : >"$dir/display.num"
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$dir/display.num" >"$dir/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$dir/display.num" >"$dir/xvfb.log" 2>&1 &
   xvfb=$!
   display=""
   for i in $(seq 300); do
