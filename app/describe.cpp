@@ -162,6 +162,7 @@ float pickedMagnitude(const AppState& s, const PickedObject& p) {
 void openInfoBox(AppState& s, const PickedObject& p) {
     s.picked = p;
     s.infoBoxShown = true;
+    s.objectMarked = true;
     describeObject(s, p, s.identifiedName, s.identifiedKind);
     s.identifiedMagnitude = pickedMagnitude(s, p);
 }

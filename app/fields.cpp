@@ -260,6 +260,10 @@ Table makeTable() {
     SCALAR("identifiedName", s.identifiedName);
     SCALAR("identifiedKind", s.identifiedKind);
     SCALAR("identifiedMagnitude", s.identifiedMagnitude);
+    SCALAR("objectMarked", s.objectMarked);
+    SCALAR("identifiedRise", s.identifiedRise);
+    SCALAR("identifiedTransit", s.identifiedTransit);
+    SCALAR("identifiedSet", s.identifiedSet);
     SCALAR("foundName", s.foundName);
     SCALAR("foundRa", s.foundRa);
     SCALAR("foundDec", s.foundDec);

@@ -25,6 +25,14 @@ int32_t lockTargetOfBody(int32_t body) { return body + LockTarget::BODY_OFFSET; 
 
 const char* const kEnglishBodies[] = {"sun", "mercury", "venus", "mars", "jupiter", "saturn", "uranus", "neptune"};
 
+// Common Slovak spellings of star names and the catalogue's names they
+// stand for (both folded).
+const char* const kSlovakStarSpellings[][2] = {
+    {"betelgeuze", "betelgeuse"}, {"kapella", "capella"}, {"arktur", "arcturus"},
+    {"prokyon", "procyon"},       {"kastor", "castor"},   {"poluks", "pollux"},
+    {"spika", "spica"},
+};
+
 struct FindResult {
     PickedObject object;
     int32_t lockTarget = LockTarget::TypedObject;
@@ -69,10 +77,18 @@ FindResult findByName(AppState& s, const std::string& typed) {
         o.kind = PickKind::Moon;
         offer(r, o, LockTarget::Moon, 0.5f, -30.0f);
     }
-    // Comets, by the designation komety.dat gives them.
+    // Comets, by the designation komety.dat gives them ("2P/Encke"), or by
+    // either part of it ("2P", "Encke").
     if (s.cometCount == 0) computeComets(s);
+    auto cometMatches = [&key](const std::string& name) {
+        if (name.empty()) return false;
+        if (key == foldName(name, false)) return true;
+        const size_t slash = name.find('/');
+        return slash != std::string::npos &&
+               (key == foldName(name.substr(0, slash), false) || key == foldName(name.substr(slash + 1), false));
+    };
     for (int32_t k = 1; k <= s.cometCount && k <= 10; ++k)
-        if (!s.cometName[size_t(k)].empty() && key == foldName(s.cometName[size_t(k)], false)) {
+        if (cometMatches(s.cometName[size_t(k)])) {
             PickedObject o;
             o.kind = PickKind::Comet;
             o.index = k;
@@ -92,6 +108,8 @@ FindResult findByName(AppState& s, const std::string& typed) {
         }
     }
     if (r.found) return r;
+    for (const auto& spelling : kSlovakStarSpellings)
+        if (key == spelling[0]) key = spelling[1];
     const NameCatalogue& n = s.names;
     // Deep-sky objects by Messier or NGC number or their common names.
     for (size_t i = 0; i < n.deepSky.size(); ++i) {
@@ -180,10 +198,18 @@ void runFind(AppState& s) {
     drawFindPrompt(s);
     std::string typed = readLine(s.platform, s.raster);
     setTextColours(s.raster, s.raster.textForeground, 0x000000);
-    // What cannot be printed is not kept for the message.
+    // What cannot be printed (neither ASCII nor a Slovak letter) is not kept
+    // for the message.
     std::string shown;
-    for (const char c : typed)
-        if (c >= 32 && c < 127) shown += c;
+    char base = 0;
+    LetterMark mark{};
+    for (size_t i = 0; i < typed.size();) {
+        const size_t n = typedCharacter(typed, i, base, mark);
+        if (n) shown.append(typed, i, n);
+        i += n ? n : 1;
+    }
+    // An empty line closes the entry without an answer.
+    if (shown.find_first_not_of(' ') == std::string::npos) return;
     const FindResult r = findByName(s, typed);
     if (!r.found) {
         s.findMessage = std::string(s.names.loaded ? NOT_FOUND : NO_NAMES) + shown;

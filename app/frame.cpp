@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/infobox.h"
 #include "astro/astro.h"
 #include "catalog/catalog.h"
 #include "render/layout.h"
@@ -284,6 +285,7 @@ void updateFrame(AppState& s) {
     computeMoon(s);
     computeSunAltitude(s);
     if (s.tablesPanelShown) computeTablesData(s);
+    updateIdentifiedEvents(s);
 
     prepareView(s);
     layoutBodies(s);
@@ -293,6 +295,7 @@ void drawFrame(AppState& s) {
     const int32_t w = s.screenWidth, h = s.screenHeight;
     ++s.framesDrawn;
     drawSkyFrame(s);
+    drawObjectMarker(s);
 
     if (s.tablesPanelShown) fillBox(s.raster, {-w / 2, h / 2 - 1}, {-w / 2 + TABLES_PANEL_WIDTH, -h / 2}, 0);
     fillBox(s.raster, {-w / 2, h / 2}, {w / 2, h / 2 - 32}, 0);

@@ -88,10 +88,11 @@ bool handleKeys(AppState& s) {
     DisplayFlags& f = s.flags;
 
     if (key == kEsc && !s.horizonAdjust) {
-        // An open info box is closed first; Esc ends the program only when
-        // nothing is open.
+        // An open info box is closed first, and the found object's reticle
+        // with it; Esc ends the program only when no box is open.
         if (s.infoBoxShown) {
             s.infoBoxShown = false;
+            s.objectMarked = false;
             return true;
         }
         exitProgram(s);

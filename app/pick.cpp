@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/describe.h"
+#include "app/infobox.h"
 #include "astro/astro.h"
 #include "catalog/catalog.h"
 #include "render/layout.h"
@@ -164,6 +165,13 @@ bool identifyClick(AppState& s) {
     pauseMs(s.platform, s.raster, 100);
     if (!pointerOnSky(s)) {
         s.infoBoxShown = false;
+        return true;
+    }
+    // The reticle of the marked object names that object again.
+    ScreenPoint marker{};
+    if (objectMarkerAt(s, marker) &&
+        std::hypot(float(marker.x - s.pointerX), float(marker.y - s.pointerY)) <= float(MARKER_RADIUS + 2)) {
+        openInfoBox(s, s.picked);
         return true;
     }
     Candidate best = pickAtPointer(s);

@@ -3,6 +3,7 @@
 // catalog/ for the catalogues, textui/ for the comet list); each is told
 // only whether to draw.
 #include "app/app.h"
+#include "app/infobox.h"
 #include "catalog/catalog.h"
 #include "render/render.h"
 #include "textui/textui.h"
@@ -22,6 +23,8 @@ void drawSkyFrame(AppState& s) {
     const bool detail = level < DETAIL_ZOOM_LIMIT;
 
     s.labelBoxes.clear();
+    // The info box is drawn over the finished frame: no label goes under it.
+    if (s.infoBoxShown) s.labelBoxes.push_back(infoBoxArea(s));
     computeSkyColour(s);
     // Without clearing, the previous picture stays under the new one (trails).
     if (s.clearEachFrame) clearSkyPage(s);

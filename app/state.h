@@ -517,8 +517,25 @@ struct AppState {
     std::vector<LabelBox> labelBoxes;  // labels drawn in this frame
     PickedObject picked;             // the object of the info box
     bool infoBoxShown = false;
+    // The found or identified object (picked) carries a reticle in every
+    // view until another is chosen or Esc clears it.
+    bool objectMarked = false;
     std::string identifiedName, identifiedKind;  // marked texts
     float identifiedMagnitude = 0;
+    // Rising, culmination and setting of the info box's object: the rise of
+    // the clock's day and the culmination and set that follow it (without a
+    // rise, the day's first of each), civil hours from 0h of the clock's day
+    // (24 and more on a later day), -1 where there is none.
+    float identifiedRise = -1, identifiedTransit = -1, identifiedSet = -1;
+    bool identifiedAlwaysUp = false;  // no rise or set: above the horizon all day
+    // What the events were found for; they are searched again when it changes.
+    struct IdentifiedEventsKey {
+        int32_t kind = PickKind::None, index = 0;
+        float raDeg = 0, decDeg = 0;
+        int32_t year = 0, month = 0, day = 0, zoneOffset = 0;
+        float latitude = 0, longitudeHours = 0;
+        bool operator==(const IdentifiedEventsKey&) const = default;
+    } identifiedEventsKey;
     std::string foundName;
     float foundRa = 0, foundDec = 0;  // degrees, J2000
     std::string findMessage;         // "Nenašiel som: ..." until the next event

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -194,12 +195,58 @@ bool parseDataNumber(std::string_view item, double& value);
 // stays above or below the horizon all day. Accuracy against astronomy-
 // engine's searches at two sites, 2000-2046: max 0.9 min (median 0.2 min).
 void computeSunEvents(AppState& s);
-// Moonrise and moonset of the clock's day (hour 24 = no event); moves the
-// working date and time and restores them at the end. Accuracy against
-// astronomy-engine's searches at two sites, 2000-2046: max 1.1 min (median
-// 0.5 min; the first whole minute after the crossing); 3 of 90 events on
-// the day missed (a set in the first hour and a half of the day).
+// Moonrise and moonset of the clock's day, the first of each (hour 24 = no
+// event), by findBodyEvents over the civil day; moonSignChanges counts the
+// day's rises and sets. The working date and time come back as they were.
+// Accuracy against astronomy-engine's searches (tests/fixtures/astro/
+// moonevents.csv, 192 days at latitudes -80..80 with grazing days): every
+// event of the day found, none invented, max 1.6 min; at Bratislava and
+// Santiago (reference.csv) median 0.2 min, max 0.7 min.
 void scanMoonEvents(AppState& s);
+
+// --- Rising, culmination and setting of any body over a span of time ----------------
+
+// One sample of a body's path across the site's sky.
+struct SkySample {
+    double hourAngle = 0;    // radians, from the meridian westward
+    double altitudeDeg = 0;  // degrees
+};
+// Events found in a span, each list in time order: hours from the span's
+// start (findSkyEvents) or civil hours from 0h of the working date
+// (findBodyEvents; past 24 on the next day, negative on the day before).
+struct SkyEvents {
+    std::vector<double> rises, transits, sets;  // transit: upper culmination
+    bool upAtStart = false;  // above the event's horizon at the span's start
+    // With no rise and no set the body stays up (upAtStart) or down all span.
+};
+// Every crossing of the altitude horizonDeg (degrees) and every upper
+// culmination (hour angle through 0) of a body in [0, spanHours], sampled by
+// `at` (hours from the start). Coarse samples ten minutes apart, each turning
+// point of the altitude refined, each crossing bisected to about a second:
+// a body that grazes the horizon between samples is still seen, and none is
+// invented. Accuracy: that of `at`.
+SkyEvents findSkyEvents(const std::function<SkySample(double)>& at, double spanHours, double horizonDeg);
+
+// Which body an event search follows.
+enum class EventBody : int32_t { Fixed, Sun, Moon, Planet, Comet };
+struct EventTarget {
+    EventBody body = EventBody::Fixed;
+    int32_t index = 0;      // body row (Planet) or comet 1..10 (Comet)
+    float ra = 0, dec = 0;  // J2000 radians (Fixed)
+};
+// The standard altitude of rising and setting, degrees: the Sun's upper limb
+// with refraction -0.8333, the topocentric Moon -0.817, others -0.5667.
+double eventHorizonDeg(EventBody body);
+// Rising, culmination and setting of a body at the site from `startHours`
+// civil hours of the working date for `spanHours` (a day: 0 and 24; a night:
+// 12 and 24). The Moon is computed at every sample (topocentric); the other
+// bodies at the span's start, middle and end, and interpolated between. The
+// working date and time come back as they were, with the time scales, the
+// Moon, the body table and the comets (as the body asks) recomputed for them.
+// Accuracy against astronomy-engine's searches (tests/fixtures/astro/
+// bodyevents.csv, two sites): the Moon within 0.3 min, the Sun and the
+// planets within 0.35 min.
+SkyEvents findBodyEvents(AppState& s, const EventTarget& target, double startHours, double spanHours);
 
 enum TwilightState : int32_t {
     DAYLIGHT = 1,

@@ -284,19 +284,22 @@ void drawNameLabels(AppState& s) {
     // The Sun, the Moon and the planets first: they outshine the stars.
     if (s.flags.showBodies) {
         setTextColours(r, bodyColour, TRANSPARENT);
-        const auto body = [&](float ra, float dec, const std::string& name, int32_t radius) {
+        // A body is named where it can be seen: the Sun and the Moon are
+        // never hidden by the Moon, the planets are, and they fade in daylight.
+        const auto body = [&](float ra, float dec, const std::string& name, int32_t radius, bool planet) {
+            if (!visibleAtPlace(s, p, ra, dec, planet)) return;
             const ScreenPoint at = project(p, ra, dec);
             if (onMap(s, at)) pasteLabel(s, name, at.x + radius + gap, at.y, bodyColour);
         };
-        body(s.bodyRa[0], s.bodyDec[0], s.objectNames[3], s.sunRadiusPx);
-        body(s.moonRa, s.moonDec, s.objectNames[4], s.moonDiscRadius);
+        body(s.bodyRa[0], s.bodyDec[0], s.objectNames[3], s.sunRadiusPx, false);
+        body(s.moonRa, s.moonDec, s.objectNames[4], s.moonDiscRadius, false);
         // Planet symbols are 5 pixels in radius; a true disc, once drawn, may be larger.
         const double solarRadii[8] = {1, 0.0035, 0.0087, 0.0049, 0.1, 0.086, 0.037, 0.035};
         for (int32_t k = 1; k <= 7; ++k) {
-            if (!s.bodyComputed[size_t(k)]) continue;
+            if (!s.bodyComputed[size_t(k)] || !planetVisibleInDaylight(s, k)) continue;
             const float d = s.bodyEarthDistance[size_t(k)];
             const int32_t disc = d > 0 ? roundToPixel(float(solarRadii[k] * s.sunRadiusPx / d)) : 0;
-            body(s.bodyRa[size_t(k)], s.bodyDec[size_t(k)], s.objectNames[size_t(k + 4)], std::max(5, disc));
+            body(s.bodyRa[size_t(k)], s.bodyDec[size_t(k)], s.objectNames[size_t(k + 4)], std::max(5, disc), true);
         }
     }
     if (s.flags.showStars && s.names.loaded) {
@@ -306,7 +309,8 @@ void drawNameLabels(AppState& s) {
             const StarNameKey& k = s.names.stars[size_t(i)];
             if (k.magnitude > limit) break;
             const ScreenPoint at = project(p, k.raDeg * DEG_TO_RAD_F, k.decDeg * DEG_TO_RAD_F);
-            if (!onMap(s, at)) continue;
+            if (!onMap(s, at) || !labelShown(s, p, k.raDeg * DEG_TO_RAD_F, k.decDeg * DEG_TO_RAD_F, k.magnitude))
+                continue;
             const float size = std::fabs(s.view.magLimit - k.magnitude);
             const int32_t radius = size > 3.0f ? roundToPixel(size) : 1;
             pasteLabel(s, starLabel(s.names, s.names.named[size_t(k.named)]), at.x + radius + gap, at.y,

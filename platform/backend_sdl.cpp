@@ -74,9 +74,16 @@ void handleKeyDown(Platform& p, const SDL_KeyboardEvent& k) {
 }
 
 void handleText(Platform& p, const char* text) {
-    // Single-byte printable ASCII only; other characters have no glyph.
-    for (const char* c = text; *c; ++c)
-        if (*c >= 32 && *c <= 126) p.pendingKeys.push_back(std::string(1, *c));
+    // Text input comes as UTF-8: each printable ASCII character and each
+    // Slovak letter is one key; other characters have no glyph.
+    const std::string_view t(text);
+    char base = 0;
+    LetterMark mark{};
+    for (size_t i = 0; i < t.size();) {
+        const size_t n = typedCharacter(t, i, base, mark);
+        if (n) p.pendingKeys.emplace_back(t.substr(i, n));
+        i += n ? n : 1;
+    }
 }
 
 int32_t buttonBit(uint8_t button) {

@@ -16,6 +16,7 @@
 EM_JS(int, jsCanvasWidth, (), { return Module.vizuraCanvasSize()[0]; });
 EM_JS(int, jsCanvasHeight, (), { return Module.vizuraCanvasSize()[1]; });
 // One queued key: below 256 a character, 256 + scan code for a special key,
+// 65536 + the code point of a letter beyond ASCII,
 // -1 when none waits.
 EM_JS(int, jsTakeKey, (), {
     const q = Module.vizuraInput.keys;
@@ -51,10 +52,14 @@ std::vector<uint32_t> canvasPixels;
 
 void pushKey(Platform& p, int code) {
     if (code < 0) return;
-    if (code >= 256)
+    if (code >= 65536) {
+        const std::string letter = typedLetterOfCodePoint(code - 65536);
+        if (!letter.empty()) p.pendingKeys.push_back(letter);
+    } else if (code >= 256) {
         p.pendingKeys.push_back(std::string("\xFF") + char(code - 256));
-    else
+    } else {
         p.pendingKeys.push_back(std::string(1, char(code)));
+    }
 }
 
 }  // namespace

@@ -168,6 +168,26 @@ void printText(Raster& r, std::string_view text);
 void printAt(Raster& r, int32_t row, int32_t column, std::string_view text);
 // NumberTemplate formatting ("###.##", "+##.#", ...), "%" on overflow.
 std::string formatTemplate(std::string_view tmpl, double value);
+
+// Typed text: printable ASCII and the Slovak letters as UTF-8 (the form the
+// keyboard gives them), each shown as its base letter with a mark above.
+enum class LetterMark : int32_t { None, Acute, Caron, Circumflex, Diaeresis };
+// The character at text[i]: its length in bytes with its base letter and
+// mark, or 0 for a byte that is neither ASCII 32..126 nor a Slovak letter.
+size_t typedCharacter(std::string_view text, size_t i, char& base, LetterMark& mark);
+size_t typedCells(std::string_view text);  // cells the characters take
+// The key of a Unicode code point: its UTF-8 bytes when it is a Slovak
+// letter, else empty (the browser hands letters over as code points).
+std::string typedLetterOfCodePoint(int32_t codePoint);
+// The strokes of a mark in colour c; a is the mark's anchor (markAnchor),
+// shifted moves it a pixel right (over the stem of a small l or d).
+void drawLetterMark(Raster& r, ScreenPoint a, LetterMark mark, bool shifted, Colour c);
+// The anchor of the marks of cell (row, column) in centred coordinates: 3
+// pixels right of and 2 below the cell's top-left pixel.
+ScreenPoint markAnchor(int32_t row, int32_t column, int32_t screenWidth, int32_t screenHeight);
+// Prints typed text from (row, column), one cell per character, marks in the
+// text foreground colour; bytes that are no character are skipped.
+void printTyped(Raster& r, int32_t row, int32_t column, std::string_view text);
 void printTemplateAt(Raster& r, int32_t row, int32_t column, std::string_view tmpl, double value);
 // Plain numbers: an integer with a leading blank when not negative; a single
 // rounded to 7 significant digits, trailing zeros and point dropped, in

@@ -145,6 +145,22 @@ void phaseDisc(Raster& r, ScreenPoint centre, int32_t radius, float E, float chi
 void drawPlanetPhaseDisc(AppState& s, int32_t body, ScreenPoint centre);
 void prepareVenusImage(AppState& s);
 
+// Seen at its place
+// Whether the view hides what lies below the horizon (the discs, the strip's
+// ground, the horizon-up views with the horizon shown).
+bool viewHidesBelowHorizon(const AppState& s);
+// Whether a J2000.0 place lies within the Moon's disc (topocentric).
+bool behindMoon(const AppState& s, float ra, float dec);
+// Whether something drawn at a J2000.0 place can be seen there: above the
+// horizon where the view hides what is below it and, unless it is the Moon
+// or the Sun itself (canHideBehindMoon false), not behind the Moon.
+bool visibleAtPlace(const AppState& s, const SkyProjector& p, float ra, float dec, bool canHideBehindMoon);
+// The rule of every name label of a fixed-sky object of the given magnitude:
+// drawn in this frame (within the view's and the daylight's magnitude
+// limits) and visible at its place. Bodies: visibleAtPlace and
+// planetVisibleInDaylight.
+bool labelShown(const AppState& s, const SkyProjector& p, float ra, float dec, float magnitude);
+
 // Daylight and star colours
 // Whether daylight hides what it hides: the switch is on and the sky has its
 // natural colour (the two charts show everything).

@@ -14,9 +14,6 @@ void drawMarkedText(Raster& r, std::string_view text, int32_t row, int32_t colum
     int32_t marks = 0;
     while (i < n) {
         const int32_t d = column + int32_t(i) - marks;
-        // The stroke anchor: 3 pixels right of and 2 below the cell's top-left.
-        const int32_t ax = int32_t(std::nearbyint(-screenWidth / 2.0 + 8.0 * d - 5.0));
-        const int32_t ay = int32_t(std::nearbyint(screenHeight / 2.0 - 14.0 * row + 11.0));
         const char c = text[i];
         moveTextCursor(r, row, d);
         if (c != ',' && c != '.') {
@@ -26,16 +23,10 @@ void drawMarkedText(Raster& r, std::string_view text, int32_t row, int32_t colum
             ++marks;
             ++i;
             const char under = i < n ? text[i] : '\0';
-            const int32_t shift = (under == 'l' || under == 'd') ? 1 : 0;
-            if (c == ',') {
-                drawLine(r, {ax + shift, ay}, {ax + shift + 2, ay + 2}, stroke);
-                drawLine(r, {ax + shift - 1, ay}, {ax + shift + 1, ay + 2}, stroke);
-            } else {
-                drawLine(r, {ax, ay}, {ax + 2, ay + 2}, stroke);
-                drawLine(r, {ax, ay}, {ax - 2, ay + 2}, stroke);
-                drawLine(r, {ax - 1, ay}, {ax + 1, ay + 2}, stroke);
-                drawLine(r, {ax - 1, ay}, {ax - 1, ay + 2}, stroke);
-            }
+            // The acute over a small l or d moves beside the stem; the
+            // caron stays where it is.
+            drawLetterMark(r, markAnchor(row, d, screenWidth, screenHeight),
+                           c == ',' ? LetterMark::Acute : LetterMark::Caron, under == 'l' || under == 'd', stroke);
         }
         ++i;
     }

@@ -42,8 +42,9 @@ Module.vizuraShowPage = function (imageData) {
 
 // --- keyboard and mouse, in the forms the SDL window gives -----------------
 
-// A key as the program reads it: a character below 256, or 256 + the scan
-// code of a special key; -1 for keys the program does not take.
+// A key as the program reads it: a character below 256, 256 + the scan code
+// of a special key, or 65536 + the code point of a letter beyond ASCII (the
+// program keeps the Slovak ones); -1 for keys the program does not take.
 function vizuraKeyCode(e) {
   switch (e.key) {
     case 'Escape': return 27;
@@ -62,6 +63,7 @@ function vizuraKeyCode(e) {
   if (e.key.length === 1) {
     const c = e.key.charCodeAt(0);
     if (c >= 32 && c <= 126) return c;
+    if (c >= 160 && c < 2048) return 65536 + c;
   }
   return -1;
 }
