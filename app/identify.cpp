@@ -855,6 +855,15 @@ void runFind(AppState& s) {
     openBox(s, r.object);
 }
 
+bool showObjectByName(AppState& s, const std::string& name) {
+    const FindResult r = findByName(s, name);
+    if (!r.found) return false;
+    s.findMessage.clear();
+    goTo(s, r);
+    openBox(s, r.object);
+    return true;
+}
+
 void closeInfoBox(AppState& s) { s.infoBoxShown = false; }
 
 void drawFindMessage(AppState& s) {

@@ -55,6 +55,9 @@ struct Platform {
     int32_t windowWidth = 1280;
     int32_t windowHeight = 800;
     std::string openError;  // SDL: why the window could not be opened
+    // The pointer drawn red while the raster's night filter is on.
+    bool nightPointer = false;
+    void* nightCursor = nullptr;  // SDL_Cursor, made at first use
 };
 
 // Opens the backend. SDL: queries the desktop size into desktopWidth/Height
@@ -148,12 +151,16 @@ void webPause(Platform& p, int32_t ms);
 void webPresent(Platform& p, Raster& r);
 void webFetchDataFile(const std::string& path);
 void webFileWritten();
+void webOfferFile(const std::string& path);
 void webNextFrame();  // waits for the browser's next animation frame
 
 // A data file that the platform brings in only when first needed (in the
 // browser the two large Moon pictures are fetched at their first use) is in
 // place when this returns, or known to be missing. Elsewhere it does nothing.
 void fetchDataFile(Platform& p, const std::string& path);
+// A file the user asked for (a chart) handed to them: in the browser it is
+// downloaded; elsewhere it is already where they look for it.
+void offerFileToUser(Platform& p, const std::string& path);
 
 // --- data files ---------------------------------------------------------------
 // The data folder, looked for in this order: the folder given on the command

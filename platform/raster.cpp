@@ -317,6 +317,20 @@ bool lendPagePixels(Raster& r, int page, Colour* pixels, int32_t width, int32_t 
     return true;
 }
 
+void filterShownPageRed(Raster& r) {
+    if (!validPage(r, r.shownPage)) return;
+    Page& page = r.pages[size_t(r.shownPage)];
+    Colour* px = page.data();
+    const size_t n = page.size();
+    // Branch-free, so that the compiler takes it several pixels at a time.
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t c = px[i];
+        const uint32_t red = (c >> 16) & 255u, green = (c >> 8) & 255u, blue = c & 255u;
+        const uint32_t luma = (77u * red + 150u * green + 29u * blue) >> 8;
+        px[i] = (luma > red ? luma : red) << 16;
+    }
+}
+
 void openRaster(Raster& r, int32_t width, int32_t height) {
     width = std::max<int32_t>(width, 0);
     height = std::max<int32_t>(height, 0);
