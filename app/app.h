@@ -2,6 +2,9 @@
 // time panel, help screens.
 #pragma once
 
+#include "app/find.h"     // find by name (F3, Ctrl+F)
+#include "app/infobox.h"  // the info box, the find prompt and message
+#include "app/pick.h"     // identify under the pointer (right button)
 #include "app/state.h"
 #include "store/store.h"
 
@@ -93,12 +96,3 @@ bool tonightClick(AppState& s);
 
 // Help
 void drawHelp(AppState& s);
-
-// Identify (right button), find by name (F3, Ctrl+F) and the info box
-bool identifyClick(AppState& s);  // the right button on the sky
-void runFind(AppState& s);        // the "Hľadaj:" entry and its answer
-// Centres, locks and opens the box on the object of that name as find does;
-// false (nothing changed) when no object has it.
-bool showObjectByName(AppState& s, const std::string& name);
-void drawInfoBox(AppState& s);
-void drawFindMessage(AppState& s);

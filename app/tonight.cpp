@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/find.h"
 #include "astro/astro.h"
 #include "astro/constants.h"
 #include "textui/textui.h"
