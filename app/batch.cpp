@@ -129,6 +129,7 @@ std::string check(const Command& c) {
         return "";
     }
     if (c.name == "shot") return n == 1 ? "" : "shot needs a file name";
+    if (c.name == "export") return n == 3 && ints(1, 3) ? "" : "export needs FILE W H";
     if (c.name == "time") return n == 1 && ints(0, 1) && std::stoll(c.args[0]) > 0 ? "" : "time needs a positive count";
     return "unknown command '" + c.name + "'";
 }
@@ -157,7 +158,7 @@ int runBatchScript(std::istream& in, const std::string& dataDirDefault,
             c.rest = after < text.size() ? text.substr(after + 1 <= text.size() ? after + 1 : after) : "";
         } else {
             for (std::string w; words >> w;) {
-                if (c.name != "print" && c.name != "data" && c.name != "shot" && !w.empty() && w[0] == '#') break;
+                if (c.name != "print" && c.name != "data" && c.name != "shot" && c.name != "export" && !w.empty() && w[0] == '#') break;
                 c.args.push_back(w);
             }
         }
@@ -239,6 +240,12 @@ int runBatchScript(std::istream& in, const std::string& dataDirDefault,
                 std::cerr << "vizura-batch: line " << c.line << ": cannot write " << c.args[0] << "\n";
                 return 1;
             }
+        } else if (c.name == "export") {
+            // As key F does, with the file and size given; a failure is the
+            // program's own (status line, exportFile empty), not the script's.
+            ensureStarted();
+            if (s.firstFrame) runOnePass(s);
+            exportChart(s, c.args[0], int32_t(std::stoll(c.args[1])), int32_t(std::stoll(c.args[2])));
         } else if (c.name == "time") {
             ensureStarted();
             if (s.firstFrame) runOnePass(s);

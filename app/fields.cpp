@@ -26,7 +26,8 @@ std::string fmt(double v) {
 std::string fmt(const std::string& v) { return v; }
 std::string fmt(ScreenPoint p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
 
-constexpr int32_t kDynamic = 1 << 30;
+constexpr int32_t kDynamic = 1 << 30;         // as many as the pauses recorded
+constexpr int32_t kTonightRows = (1 << 30) + 1;  // as many as tonight's list has
 
 struct Field {
     int32_t first = 0;  // index range for arrays; first > last for scalars
@@ -256,6 +257,17 @@ Table makeTable() {
     // identify, find and labels
     group = "names";
     SCALAR("labelsShown", s.labelsShown);
+    SCALAR("nightMode", s.flags.nightMode);
+    SCALAR("fovInstrument", s.fovInstrument);
+    SCALAR("exportFile", s.exportFile);
+    SCALAR("tonightShown", s.tonight.shown);
+    SCALAR("tonightCount", int32_t(s.tonight.entries.size()));
+    ARRAY("tonight.name", 0, kTonightRows, s.tonight.entries.at(size_t(i)).name);
+    ARRAY("tonight.rise", 0, kTonightRows, s.tonight.entries.at(size_t(i)).riseHours);
+    ARRAY("tonight.transit", 0, kTonightRows, s.tonight.entries.at(size_t(i)).transitHours);
+    ARRAY("tonight.transitAltitude", 0, kTonightRows, s.tonight.entries.at(size_t(i)).transitAltitudeDeg);
+    ARRAY("tonight.set", 0, kTonightRows, s.tonight.entries.at(size_t(i)).setHours);
+    ARRAY("tonight.best", 0, kTonightRows, s.tonight.entries.at(size_t(i)).bestHours);
     SCALAR("infoBoxShown", s.infoBoxShown);
     SCALAR("identifiedName", s.identifiedName);
     SCALAR("identifiedKind", s.identifiedKind);
@@ -378,7 +390,9 @@ std::vector<std::string> printField(const AppState& s, const std::string& name) 
     if (it == table().end()) return lines;
     const Field& f = it->second;
     const int32_t first = f.first;
-    const int32_t last = f.last == kDynamic ? int32_t(s.platform.pauses.size()) - 1 : f.last;
+    int32_t last = f.last;
+    if (f.last == kDynamic) last = int32_t(s.platform.pauses.size()) - 1;
+    if (f.last == kTonightRows) last = int32_t(s.tonight.entries.size()) - 1;
     if (f.first > f.last) {
         lines.push_back(name + "=" + f.get(s, 0));
         return lines;

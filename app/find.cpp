@@ -218,3 +218,12 @@ void runFind(AppState& s) {
     goTo(s, r);
     openInfoBox(s, r.object);
 }
+
+bool showObjectByName(AppState& s, const std::string& name) {
+    const FindResult r = findByName(s, name);
+    if (!r.found) return false;
+    s.findMessage.clear();
+    goTo(s, r);
+    openInfoBox(s, r.object);
+    return true;
+}

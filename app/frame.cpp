@@ -106,6 +106,8 @@ void startUp(AppState& s) {
     readShowerTable(s);
     readSettings(s);
     readSiteZones(s);
+    readPreferences(s);
+    readInstruments(s);
     readConstellationNames(s);
     readNameCatalogue(s);
 
@@ -212,7 +214,7 @@ PassResult handleInput(AppState& s) {
         acted(handleClicks(s)) || acted(handleKeys(s)) || acted(timeButtonClick(s)) ||
         (!s.clock.clockRunning &&
          (acted(objectInputClick(s)) || acted(showerListClick(s)) || acted(siteListClick(s)))) ||
-        acted(mapClickAndWheel(s)) || acted(identifyClick(s)) || boxClosed || messageEnded;
+        acted(tonightClick(s)) || acted(mapClickAndWheel(s)) || acted(identifyClick(s)) || boxClosed || messageEnded;
     // Whatever changed a clock field, the step, the direction or the running
     // of the clock takes the clock out of live mode.
     if (wasLive && s.clock.liveClock && !(clockSetting(s) == before)) s.clock.liveClock = false;
@@ -280,6 +282,8 @@ void updateFrame(AppState& s) {
     // day that was set and only takes the zone in force then.
     followSummerTime(s, stepOnly || s.clock.liveClock);
 
+    // Tonight's list moves the working clock over the night and back.
+    if (s.tonight.shown) computeTonight(s);
     computePlanets(s);
     if (f.showComets) computeComets(s);
     computeMoon(s);
@@ -289,6 +293,8 @@ void updateFrame(AppState& s) {
 
     prepareView(s);
     layoutBodies(s);
+    placeFovFrame(s);
+    s.raster.nightFilter = f.nightMode;
 }
 
 void drawFrame(AppState& s) {
@@ -309,6 +315,7 @@ void drawFrame(AppState& s) {
     pasteGlyphStrip(s);
     if (s.showerListShown) drawShowerList(s);
     drawSiteList(s);  // also prints the site name the frame after the list closes
+    drawTonightPanel(s);
     drawInfoBox(s);
     drawFindMessage(s);
     drawStatusLine(s);
@@ -334,6 +341,17 @@ void presentFrame(AppState& s) {
         waitRetrace(s.platform);
     }
     presentShownPage(s.platform, s.raster);
+}
+
+void toggleNightMode(AppState& s) {
+    s.flags.nightMode = !s.flags.nightMode;
+    writePreferences(s);
+}
+
+void nextFovInstrument(AppState& s) {
+    const int32_t count = int32_t(s.instruments.size());
+    s.fovInstrument = s.fovInstrument >= count ? 0 : s.fovInstrument + 1;
+    writePreferences(s);
 }
 
 bool runOnePass(AppState& s) {

@@ -208,5 +208,21 @@ bool handleKeys(AppState& s) {
         runFind(s);
         return true;
     }
+    if (isLetter(key, 'v')) {
+        toggleNightMode(s);
+        return true;
+    }
+    if (isLetter(key, 'z')) {
+        nextFovInstrument(s);
+        return true;
+    }
+    if (isLetter(key, 'j')) {
+        toggleTonight(s);
+        return true;
+    }
+    if (isLetter(key, 'f')) {
+        exportChartByKey(s);
+        return true;
+    }
     return false;
 }

@@ -131,7 +131,8 @@ void toggleDisplaySwitch(AppState& s, int32_t row) {
 const MenuItem kMiscItems[] = {
     {4, " Met. roje ", false}, {5, " Farby     ", false},
     {6, " Mesiac Obr", false}, {7, " Objekt    ", false},
-    {8, " Teraz     ", false},
+    {8, " Teraz     ", false}, {9, " Noc       ", false},
+    {10, " Dnes v noci", false},
 };
 
 // The lock submenu: rows 4..15 always, row 16 while the object input is open.
@@ -181,6 +182,8 @@ void drawSubmenu(AppState& s) {
         drawItem(s, kMiscItems[2], column, false);
         drawItem(s, kMiscItems[3], column, s.objectInputShown);
         drawItem(s, kMiscItems[4], column, s.clock.liveClock);
+        drawItem(s, kMiscItems[5], column, s.flags.nightMode);
+        drawItem(s, kMiscItems[6], column, s.tonight.shown);
     }
 }
 
@@ -245,12 +248,14 @@ bool submenuClick(AppState& s) {
             v.viewKind = ViewKind::Conic;
         }
         acted = true;
-    } else if (s.menuIndex == MenuEntry::Misc && row >= 4 && row <= 8) {
+    } else if (s.menuIndex == MenuEntry::Misc && row >= 4 && row <= 10) {
         if (row == 4) s.showerListShown = !s.showerListShown;
         if (row == 5) s.flags.colourSetting -= 1;
         if (row == 6) s.flags.moonPictureMode += 1;
         if (row == 7) s.objectInputShown = !s.objectInputShown;
         if (row == 8) toggleLiveClock(s);
+        if (row == 9) toggleNightMode(s);
+        if (row == 10) toggleTonight(s);
         acted = true;
     }
     if (!acted) return false;

@@ -48,4 +48,5 @@ void drawSkyFrame(AppState& s) {
         if (f.showComets) drawCometList(s);
     }
     if (kind == ViewKind::Strip) drawGround(s);
+    if (s.fovInstrument > 0) drawFovFrame(s);
 }

@@ -201,6 +201,21 @@ struct DisplayFlags {
     // Daylight and twilight hide the fainter stars and planets and the Milky
     // Way (natural sky colour only).
     bool daylightLimit = true;
+    // Red night light (key V): the shown page red on black.
+    bool nightMode = false;
+};
+
+// An instrument whose field of view is framed at the view's centre (key Z).
+namespace InstrumentKind {
+enum : int32_t { Eyepiece = 1, Binoculars = 2, Camera = 3, Telrad = 4 };
+}
+struct Instrument {
+    int32_t kind = InstrumentKind::Telrad;
+    std::string name;
+    // Eyepiece: telescope focal length, eyepiece focal length (mm), apparent
+    // field (degrees). Binoculars: true field (degrees). Camera: sensor
+    // width, height, focal length (mm), rotation (degrees).
+    float a = 0, b = 0, c = 0, d = 0;
 };
 
 struct ShowerRecord {
@@ -358,6 +373,37 @@ struct TablesData {
     };
     ScanInputs scanned;
     bool scanDone = false;
+};
+
+// One row of the tonight panel (key J): an object worth looking at in the
+// night after the clock's date, with its times in civil hours counted from
+// midnight before that evening (so 21.5 is 21:30, 25.5 is 01:30 next day);
+// a time the object does not reach in the night is NaN.
+struct TonightEntry {
+    std::string name;      // as shown (marked text)
+    std::string findName;  // what find takes to centre on it
+    float raDeg = 0, decDeg = 0;  // J2000 at the best time
+    float magnitude = 0;
+    float riseHours = 0, transitHours = 0, setHours = 0, bestHours = 0;
+    float transitAltitudeDeg = 0, bestAltitudeDeg = 0;
+};
+// What the list was worked out for: it is made again only when one changes.
+struct TonightInputs {
+    int32_t day = 0, month = 0, year = 0;
+    float latitude = 0, longitudeHours = 0;
+    int32_t zoneOffset = 0;
+    size_t deepSkyCount = 0;
+    int32_t cometCount = 0;
+    bool operator==(const TonightInputs&) const = default;
+};
+struct TonightList {
+    bool shown = false;
+    TonightInputs madeFor;
+    bool made = false;
+    float duskHours = 0, dawnHours = 0;  // astronomical darkness, NaN when none
+    float moonIllumination = 0;          // 0..1 at midnight
+    std::vector<TonightEntry> entries;   // sorted by best time
+    int32_t firstShown = 0;              // first entry on the panel (scrolling)
 };
 
 struct AppState {
@@ -539,4 +585,11 @@ struct AppState {
     std::string foundName;
     float foundRa = 0, foundDec = 0;  // degrees, J2000
     std::string findMessage;         // "Nenašiel som: ..." until the next event
+
+    // --- out at the telescope: frames, preferences, charts ---
+    std::vector<Instrument> instruments;  // from the instruments file or the defaults
+    int32_t fovInstrument = 0;            // 0 off, else instruments[fovInstrument - 1]
+    float fovCentreRa = 0, fovCentreDec = 0;  // J2000, the sky at the view's centre
+    std::string exportFile;               // the last chart written; empty after a failure
+    TonightList tonight;
 };

@@ -53,6 +53,9 @@ int32_t findStarName(const NameCatalogue& c, float raDeg, float decDeg, float ma
 // the boundary table.
 std::string constellationAt(const AppState& s, float ra, float dec);
 std::string genitiveOf(const NameCatalogue& c, const std::string& abbreviation);
+// A star's dot as the star layer draws it: d magnitudes brighter than the
+// faintest drawn (a pixel, squares of 2 and 3, then discs).
+void drawStarDot(Raster& r, ScreenPoint p, float d, bool wholeSky, Colour colour);
 std::string starLabel(const NameCatalogue& c, const NamedStar& n);
 // Takes a label's box for this frame unless it overlaps one already drawn.
 bool placeLabel(AppState& s, const LabelBox& box);

@@ -15,7 +15,6 @@
 namespace {
 
 constexpr const char* NAMES_FILE = "nazvy.dat";
-constexpr const char* STATUS_DAMAGED_FILE = "Po.skoden,y s,ubor";  // Poškodený súbor
 // Cells of the place index: one degree of declination by one of right
 // ascension.
 constexpr int32_t CELL_COLUMNS = 360;

@@ -250,6 +250,37 @@ bool drawsNowhere(const char* driver) {
     return name == "offscreen" || name == "dummy";
 }
 
+// The pointer as a red arrow on a transparent ground while the night filter
+// is on; the system's own pointer otherwise.
+void followNightPointer(Platform& p, bool night) {
+    if (p.nightPointer == night) return;
+    p.nightPointer = night;
+    if (night && !p.nightCursor) {
+        constexpr int kSize = 16;
+        SDL_Surface* arrow = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!arrow) return;
+        auto* px = static_cast<uint32_t*>(arrow->pixels);
+        const int stride = arrow->pitch / 4;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                // A solid triangle with its tip at the hot spot (0, 0) and a
+                // short stem, outlined black so it shows on the red sky.
+                const bool inside = x <= y && x + y / 2 < 12 && y < 13;
+                const bool stem = y >= 9 && y < 16 && x >= y - 6 && x <= y - 4;
+                const bool edge = inside && (x == 0 || x == y || x + y / 2 >= 11 || y == 12);
+                uint32_t c = 0;
+                if (inside || stem) c = edge ? 0xFF000000u : 0xFFC80000u;
+                px[y * stride + x] = c;
+            }
+        p.nightCursor = SDL_CreateColorCursor(arrow, 0, 0);
+        SDL_FreeSurface(arrow);
+    }
+    if (night && p.nightCursor)
+        SDL_SetCursor(static_cast<SDL_Cursor*>(p.nightCursor));
+    else
+        SDL_SetCursor(SDL_GetDefaultCursor());
+}
+
 }  // namespace
 
 bool sdlOpen(Platform& p) {
@@ -327,6 +358,9 @@ void sdlClose(Platform& p) {
     SDL_DelEventWatch(watchWindowEvents, &p);
     takeBackPage(p);
     destroyRenderer(p);
+    if (p.nightCursor) SDL_FreeCursor(static_cast<SDL_Cursor*>(p.nightCursor));
+    p.nightCursor = nullptr;
+    p.nightPointer = false;
     if (p.window) SDL_DestroyWindow(windowOf(p));
     p.window = nullptr;
     p.presentPath = PresentPath::None;
@@ -393,6 +427,8 @@ void sdlPresent(Platform& p, Raster& r) {
     const auto t0 = std::chrono::steady_clock::now();
     Page& page = r.pages[size_t(r.shownPage)];
     if (page.size() != size_t(r.width) * size_t(r.height)) return;
+    if (r.nightFilter) filterShownPageRed(r);
+    followNightPointer(p, r.nightFilter);
     if (p.presentPath == PresentPath::Surface) {
         // The shown page borrows the surface's pixels when they have its
         // format and size: what is drawn on it is then already on the screen,

@@ -43,6 +43,8 @@ EM_ASYNC_JS(void, jsFetchDataFile, (const char* path), {
     await Module.vizuraFetchDeferred(UTF8ToString(path));
 });
 EM_JS(void, jsFileWritten, (), { Module.vizuraPersist(); });
+EM_JS(void, jsOfferFile, (const char* path), { Module.vizuraOfferFile(UTF8ToString(path)); });
+EM_JS(void, jsNightPointer, (int on), { Module.vizuraNightPointer(on); });
 // clang-format on
 
 namespace {
@@ -90,6 +92,11 @@ void webPresent(Platform& p, Raster& r) {
     const Page& page = r.pages[size_t(r.shownPage)];
     const size_t n = size_t(r.width) * size_t(r.height);
     if (page.size() != n) return;
+    if (r.nightFilter) filterShownPageRed(r);
+    if (p.nightPointer != r.nightFilter) {
+        p.nightPointer = r.nightFilter;
+        jsNightPointer(p.nightPointer ? 1 : 0);
+    }
     canvasPixels.resize(n);
     const Colour* src = page.data();
     uint32_t* dst = canvasPixels.data();
@@ -118,6 +125,8 @@ std::string webReadLine(Platform& p, Raster& r) {
 void webFetchDataFile(const std::string& path) { jsFetchDataFile(path.c_str()); }
 
 void webFileWritten() { jsFileWritten(); }
+
+void webOfferFile(const std::string& path) { jsOfferFile(path.c_str()); }
 
 // The frame loop's wait between two passes (app/main_web.cpp).
 void webNextFrame() { jsNextFrame(); }

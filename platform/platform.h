@@ -60,6 +60,9 @@ struct Platform {
     // program takes it up (resizeScreen) and clears it.
     int32_t resizedWidth = 0;
     int32_t resizedHeight = 0;
+    // The pointer drawn red while the raster's night filter is on.
+    bool nightPointer = false;
+    void* nightCursor = nullptr;  // SDL_Cursor, made at first use
 };
 
 // Opens the backend. SDL: queries the desktop size into desktopWidth/Height
@@ -166,12 +169,16 @@ void webPause(Platform& p, int32_t ms);
 void webPresent(Platform& p, Raster& r);
 void webFetchDataFile(const std::string& path);
 void webFileWritten();
+void webOfferFile(const std::string& path);
 void webNextFrame();  // waits for the browser's next animation frame
 
 // A data file that the platform brings in only when first needed (in the
 // browser the two large Moon pictures are fetched at their first use) is in
 // place when this returns, or known to be missing. Elsewhere it does nothing.
 void fetchDataFile(Platform& p, const std::string& path);
+// A file the user asked for (a chart) handed to them: in the browser it is
+// downloaded; elsewhere it is already where they look for it.
+void offerFileToUser(Platform& p, const std::string& path);
 
 // --- data files ---------------------------------------------------------------
 // The data folder, looked for in this order: the folder given on the command

@@ -91,6 +91,8 @@ struct Raster {
     // current generation (kept here so that fills allocate nothing)
     std::vector<uint16_t> fillMarks;
     uint16_t fillGeneration = 0;
+    // Red night light: every present turns the shown page red on black first.
+    bool nightFilter = false;
 };
 
 // --- pages -----------------------------------------------------------------
@@ -105,6 +107,11 @@ void copyPage(Raster& r, int from, int to);
 // page `page`, which keeps what it held; nullptr gives them back. False, with
 // nothing changed, when the sizes do not match.
 bool lendPagePixels(Raster& r, int page, Colour* pixels, int32_t width, int32_t height);
+// Red on black for the eyes at night: each pixel of the shown page becomes
+// (L, 0, 0) with L the larger of its red and its luminance (0.30 R + 0.59 G
+// + 0.11 B), so brightness keeps its order, faint grey stays visible and a
+// page already red is left as it is (readouts drawn over a filtered page).
+void filterShownPageRed(Raster& r);
 
 // --- pixel mapping ---------------------------------------------------------
 // Pixel column/row (from the top-left) of a ScreenPoint.
@@ -158,6 +165,8 @@ bool decodeBmp(const uint8_t* data, size_t size, Image& img);
 bool saveBmp(const std::string& path, const Image& img);
 // Writes the shown page as PNG (libpng); false on failure.
 bool saveShownPagePng(const Raster& r, const std::string& path);
+// Writes img as an 8-bit RGB PNG, quickly compressed; false on failure.
+bool saveImagePng(const Image& img, const std::string& path);
 
 // --- text grid ---------------------------------------------------------------
 void setTextColour(Raster& r, Colour foreground);

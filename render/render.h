@@ -99,6 +99,19 @@ struct SkyPolyline {
 void addPolylinePoint(Raster& r, SkyPolyline& line, ScreenPoint p);
 double pixelDistanceSquared(ScreenPoint a, ScreenPoint b);
 
+// Field-of-view frames (key Z)
+// An instrument's outlines on the tangent plane at the view's centre
+// (xi east, eta north; tangents of the angles), closed polylines.
+struct FovOutline {
+    std::vector<std::array<double, 2>> plane;
+};
+std::vector<FovOutline> fovOutlines(const Instrument& in);
+std::string fovFieldText(const Instrument& in);  // "6.50", "2.69x1.79", "0.5 2 4"
+void placeFovFrame(AppState& s);  // update step: the sky at the view's centre
+// The frame's outlines projected for the current view.
+std::vector<std::vector<ScreenPoint>> fovFramePoints(const AppState& s);
+void drawFovFrame(AppState& s);
+
 // Bodies
 // The bodies' screen values for this frame (the Sun's place and radius, the
 // Moon's disc and the Earth's shadow): computed in the update step, after

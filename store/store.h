@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "app/state.h"
 
@@ -24,3 +25,21 @@ bool isPlainFileBase(const std::string& name);
 // is one, else to the data folder.
 std::string userFileToRead(const AppState& s, const std::string& name);
 std::string userFileToWrite(const AppState& s, const std::string& name);
+
+// The user's preferences that udaje.dat has no room for (night light, the
+// interface scale, the framed instrument), in PREFERENCES_FILE beside the
+// horizon files: one "name value" line each. Missing: the defaults; a line
+// that cannot be read is skipped.
+inline constexpr const char* PREFERENCES_FILE = "nastavenia.txt";
+void readPreferences(AppState& s);
+bool writePreferences(AppState& s);  // reports a failure and returns false
+
+// The instruments whose fields of view are framed (key Z), from
+// INSTRUMENTS_FILE, one a line: "kind; name; numbers..." (README). Missing:
+// the defaults; damaged: the defaults and the status line says so.
+inline constexpr const char* INSTRUMENTS_FILE = "pristroje.txt";
+std::vector<Instrument> defaultInstruments();
+void readInstruments(AppState& s);
+// The instruments of a file's text; false (and nothing taken) on any line
+// that is not an instrument, a comment or blank.
+bool parseInstruments(const std::string& text, std::vector<Instrument>& out);
