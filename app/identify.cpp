@@ -184,7 +184,14 @@ float moonPhaseAngleDeg(const AppState& s) {
 
 float moonMagnitude(const AppState& s) {
     const float i = moonPhaseAngleDeg(s);
-    return -12.73f + 0.026f * i + 4.0e-9f * i * i * i * i;
+    const double eclipse = lunarEclipseMagnitudeChange(moonFromShadowAxis(s), earthShadowInMoonRadii(s.moonParallaxDeg));
+    return -12.73f + 0.026f * i + 4.0e-9f * i * i * i * i + float(eclipse);
+}
+
+// The Sun's magnitude for the part of its disc the Moon leaves; at totality
+// the corona's, about a millionth of the Sun's light.
+float sunMagnitude(const AppState& s) {
+    return float(-26.74 - 2.5 * std::log10(std::clamp(s.sunVisibleFraction, 1e-6, 1.0)));
 }
 
 // The place (J2000 radians) of the picked object at the frame's instant.
@@ -291,7 +298,7 @@ void describe(const AppState& s, const PickedObject& p, std::string& name, std::
 
 float pickedMagnitude(const AppState& s, const PickedObject& p) {
     switch (p.kind) {
-        case PickKind::Sun: return -26.74f;
+        case PickKind::Sun: return sunMagnitude(s);
         case PickKind::Moon: return moonMagnitude(s);
         case PickKind::Planet: return planetMagnitude(s, p.index);
         case PickKind::Comet: return s.cometMagnitude[size_t(p.index)];

@@ -127,24 +127,40 @@ struct PictureFrame {
     double sinLatS = 0;     // latitude part of the night-side test
     double cosPsi = 1, sinPsi = 0;
     bool night = true, redden = false;
-    double shadowX = 0, shadowY = 0, umbra2 = 0, stepsPerSquare = 0;
+    // The shadow's axis in ScreenPoint units, the penumbra's radius squared
+    // in pixels and the darkening table's steps per squared pixel.
+    double shadowX = 0, shadowY = 0, penumbra2 = 0, stepsPerSquare = 0;
 };
 
 constexpr int32_t DARKENING_STEPS = 2048;
 
-// The umbra darkens the channels by 1/(2k + 1), 1/(5k + 1) and 1/(7k + 1)
-// with k = cos(1.55 min(d/umbra, 1)); the factors are tabulated over
-// (d/umbra)^2, which needs no square root per sample.
-void prepareDarkening(MoonPictureCache& cache) {
+// The shadow's size in Moon radii to a thousandth: the darkening table is
+// made again only when the Moon's distance has changed that much.
+EarthShadowSize tabulatedShadow(float moonParallaxDeg) {
+    EarthShadowSize shadow = earthShadowInMoonRadii(moonParallaxDeg);
+    shadow.umbra = std::round(shadow.umbra * 1000) / 1000;
+    shadow.penumbra = std::round(shadow.penumbra * 1000) / 1000;
+    shadow.sun = (shadow.penumbra - shadow.umbra) / 2;
+    return shadow;
+}
+
+// The Earth's shadow darkens the channels by eclipseTint's factors at the
+// sample's distance d from the axis; they are tabulated over
+// (d/penumbra)^2, which needs no square root per sample. The last step, the
+// penumbra's edge and beyond, leaves the channels as they are.
+void prepareDarkening(MoonPictureCache& cache, const EarthShadowSize& shadow) {
     if (cache.darkening.size() == size_t(DARKENING_STEPS + 1) * 4 &&
-        cache.darkened.size() == size_t(DARKENING_STEPS + 1) * 768)
+        cache.darkened.size() == size_t(DARKENING_STEPS + 1) * 768 && cache.darkeningUmbra == shadow.umbra &&
+        cache.darkeningPenumbra == shadow.penumbra)
         return;
     cache.darkening.clear();
     cache.darkened.clear();
+    cache.darkeningUmbra = shadow.umbra;
+    cache.darkeningPenumbra = shadow.penumbra;
     for (int32_t i = 0; i <= DARKENING_STEPS; ++i) {
-        const double k = std::cos(1.55 * std::sqrt(double(i) / DARKENING_STEPS));
-        for (const double factor : {1 / (2 * k + 1), 1 / (5 * k + 1), 1 / (7 * k + 1), 0.0})
-            cache.darkening.push_back(float(factor));
+        const EclipseTint tint = eclipseTint(shadow.penumbra * std::sqrt(double(i) / DARKENING_STEPS), shadow);
+        for (const float factor : {tint.channel[0], tint.channel[1], tint.channel[2], 0.0f})
+            cache.darkening.push_back(factor);
         // Every factor is below 1, so a darkened channel stays a byte.
         for (size_t channel = 0; channel < 3; ++channel)
             for (int32_t v = 0; v < 256; ++v)
@@ -295,7 +311,7 @@ inline Colour sampleColour(const PictureFrame& f, const MoonPictureCache& cache,
         const double dx = x - f.shadowX, dy = y - f.shadowY;
         const double d2 = dx * dx + dy * dy;
         const uint8_t* k = cache.darkened.data() +
-                           768 * size_t(d2 >= f.umbra2 ? DARKENING_STEPS : roundQuick(d2 * f.stepsPerSquare));
+                           768 * size_t(d2 >= f.penumbra2 ? DARKENING_STEPS : roundQuick(d2 * f.stepsPerSquare));
         red = k[red];
         green = k[256 + green];
         blue = k[512 + blue];
@@ -368,7 +384,7 @@ AVX2_TARGET size_t paintSampleQuads(const PictureFrame& f, const MoonPictureCach
     const __m256d upMin = _mm256_set1_pd(0.0005);
     const __m256d cosLat = _mm256_set1_pd(row.cosLat), nightLat = _mm256_set1_pd(row.nightLat);
     const __m256d shadowX = _mm256_set1_pd(f.shadowX), shadowY = _mm256_set1_pd(f.shadowY);
-    const __m256d umbra2 = _mm256_set1_pd(f.umbra2), stepsPerSquare = _mm256_set1_pd(f.stepsPerSquare);
+    const __m256d penumbra2 = _mm256_set1_pd(f.penumbra2), stepsPerSquare = _mm256_set1_pd(f.stepsPerSquare);
     const __m128i byteMask = _mm_set1_epi32(255), one = _mm_set1_epi32(1);
     const __m128i centreX = _mm_set1_epi32(f.centre.x), centreY = _mm_set1_epi32(f.centre.y);
     const __m128i imageWidth = _mm_set1_epi32(row.imageWidth);
@@ -441,7 +457,7 @@ AVX2_TARGET size_t paintSampleQuads(const PictureFrame& f, const MoonPictureCach
             const __m256d dx = _mm256_sub_pd(_mm256_cvtepi32_pd(x), shadowX);
             const __m256d dy = _mm256_sub_pd(_mm256_cvtepi32_pd(y), shadowY);
             const __m256d d2 = _mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy));
-            const __m128i outside = narrowMask(_mm256_cmp_pd(d2, umbra2, _CMP_GE_OQ));
+            const __m128i outside = narrowMask(_mm256_cmp_pd(d2, penumbra2, _CMP_GE_OQ));
             const __m128i step = _mm_blendv_epi8(roundQuad(_mm256_mul_pd(d2, stepsPerSquare)),
                                                  _mm_set1_epi32(DARKENING_STEPS), outside);
             // The four factors of each lane's step (step 0 where a lane is
@@ -549,15 +565,17 @@ void drawMoonPicture(AppState& s, int32_t mode) {
     f.cosPsi = std::cos(psi);
     f.sinPsi = std::sin(psi);
     f.night = s.eclipseNear == 0;
-    f.redden = mode == 0 && s.eclipseNear == 1;
-    const double umbra = s.umbraRadius;
-    f.shadowX = s.shadowCentre.x;
-    f.shadowY = s.shadowCentre.y;
-    f.umbra2 = umbra > 0 ? umbra * umbra : 0.0;
-    f.stepsPerSquare = umbra > 0 ? DARKENING_STEPS / f.umbra2 : 0.0;
+    // The shadow from the angles on the sky, in the disc's own pixels.
+    const EarthShadowSize shadow = tabulatedShadow(s.moonParallaxDeg);
+    const double penumbra = shadow.penumbra * R;
+    f.redden = s.eclipseNear == 1 && penumbra > 0 && std::isfinite(s.shadowOffsetX) && std::isfinite(s.shadowOffsetY);
+    f.shadowX = f.centre.x + double(s.shadowOffsetX) * R;
+    f.shadowY = f.centre.y + double(s.shadowOffsetY) * R;
+    f.penumbra2 = f.redden ? penumbra * penumbra : 0.0;
+    f.stepsPerSquare = f.redden ? DARKENING_STEPS / f.penumbra2 : 0.0;
 
     MoonPictureCache& cache = s.moonPictures;
-    prepareDarkening(cache);
+    prepareDarkening(cache, shadow);
     prepareColourTables(cache);
     prepareColumns(cache, l, lonS, std::cos(latS));
     paintSamples(f, cache, image, r);
@@ -659,6 +677,78 @@ void drawEarthShadow(AppState& s) {
                photo ? rgb(100, 100, 100) : rgb(0, 0, 255));
 }
 
+namespace {
+
+// The shadow's axis (ra, dec) relative to the Moon's centre, in Moon radii
+// along the screen's x and y. The close-up works on its tangent plane in
+// double precision, without the field's limit; the other views take the
+// difference of the two projected places, which they never hide.
+void shadowOffsetOnScreen(const AppState& s, float ra, float dec, double& x, double& y) {
+    x = y = 0;
+    const ViewState& v = s.view;
+    const double scale = roundToPixel(v.viewScale);
+    const double p = s.moonParallaxDeg;
+    if (!(p > 0) || !(scale > 0)) return;
+    if (v.viewKind == ViewKind::CloseUp) {
+        const double sc = std::sin(double(v.centreDec)), cc = std::cos(double(v.centreDec));
+        auto plane = [&](double a, double d, double& px, double& py) {
+            const double da = a - v.centreRa, cd = std::cos(d), sd = std::sin(d);
+            const double den = sc * sd + cc * cd * std::cos(da);
+            if (!(den > 1e-6)) return false;
+            px = -cd * std::sin(da) / den;
+            py = (cc * sd - sc * cd * std::cos(da)) / den;
+            return true;
+        };
+        double mx = 0, my = 0, ax = 0, ay = 0;
+        if (!plane(s.moonRa, s.moonDec, mx, my) || !plane(ra, dec, ax, ay)) return;
+        const double dx = ax - mx, dy = ay - my, rot = v.viewRotation;
+        // Radians on the tangent plane to Moon radii (p/211 radians each).
+        const double perRadius = 211 / p;
+        x = (std::cos(rot) * dx - std::sin(rot) * dy) * perRadius;
+        y = (std::sin(rot) * dx + std::cos(rot) * dy) * perRadius;
+        return;
+    }
+    const SkyProjector projector = makeProjector(s);
+    const ExactPoint moon = projectExact(projector, s.moonRa, s.moonDec);
+    const ExactPoint shadow = projectExact(projector, ra, dec);
+    if (moon.hidden || shadow.hidden) return;
+    // The whole-sky disc has scale / (pi/2) pixels per radian.
+    const double perRadian = v.viewKind == ViewKind::WholeSky ? scale / (PI_10 / 2) : scale;
+    const double radiusPx = p * perRadian / 211;
+    x = (double(shadow.x) - moon.x) / radiusPx;
+    y = (double(shadow.y) - moon.y) / radiusPx;
+}
+
+// Darkens the pixels of the outline picture (rim, dark and lit colours)
+// that lie in the Earth's shadow, by the same factors as the photograph.
+void shadeOutlineDisc(AppState& s) {
+    const int32_t R = s.moonDiscRadius;
+    const EarthShadowSize shadow = earthShadowInMoonRadii(s.moonParallaxDeg);
+    if (R <= 0 || !(shadow.penumbra > 0)) return;
+    const double sx = s.shadowOffsetX, sy = s.shadowOffsetY;
+    if (!std::isfinite(sx) || !std::isfinite(sy) || std::hypot(sx, sy) >= shadow.penumbra + 1) return;
+    Raster& r = s.raster;
+    const ScreenPoint c = s.moonDiscCentre;
+    const int32_t halfW = r.width / 2, halfH = r.height / 2;
+    const int32_t x0 = std::max(-R, -halfW - c.x), x1 = std::min(R, halfW - c.x);
+    const int32_t y0 = std::max(-R, -halfH - c.y), y1 = std::min(R, halfH - c.y);
+    const double limit = (R + 0.5) * (R + 0.5);
+    for (int32_t dy = y0; dy <= y1; ++dy)
+        for (int32_t dx = x0; dx <= x1; ++dx) {
+            if (double(dx) * dx + double(dy) * dy > limit) continue;
+            const ScreenPoint q{c.x + dx, c.y + dy};
+            const Colour v = getPixel(r, q);
+            if (v != LIT && v != DARK_FILL && v != DARK_RIM) continue;
+            const EclipseTint tint = eclipseTint(std::hypot(double(dx) / R - sx, double(dy) / R - sy), shadow);
+            setPixel(r, q,
+                     rgb(roundQuick(double((v >> 16) & 255) * tint.channel[0]),
+                         roundQuick(double((v >> 8) & 255) * tint.channel[1]),
+                         roundQuick(double(v & 255) * tint.channel[2])));
+        }
+}
+
+}  // namespace
+
 void layoutMoonDisc(AppState& s) {
     const int32_t kind = s.view.viewKind;
     s.moonDiscCentre = projectStar(s, s.moonRa, s.moonDec);
@@ -679,28 +769,28 @@ void layoutMoonDisc(AppState& s) {
     s.eclipseNear = opposite > 0.999 ? 1 : 0;
     if (s.eclipseNear) {
         const float p = s.moonParallaxDeg;
-        s.umbraRadius = (0.0024f + p - 0.267f) * s.view.viewScale / 56.5f;
-        s.penumbraRadius = (0.0024f + p + 0.267f) * s.view.viewScale / 56.5f;
-        // The shadow's centre seen from the site, at the Moon's distance. The
+        // The shadow's axis seen from the site, at the Moon's distance. The
         // Moon's own position is left as it is.
         float ra = 0, dec = 0;
         toTopocentric(s, float(as - PI_10), float(-ds), s.moonParallax, ra, dec);
-        s.shadowCentre = projectStar(s, ra, dec);
-        // Where the Moon is a symbol of fixed size, the shadow is enlarged
-        // with it about the Moon's centre, so that it stands to the drawn
-        // Moon as it does in the sky and a total eclipse looks total.
-        // The whole-sky disc has scale / (pi/2) pixels per radian.
-        const float perRadian = kind == ViewKind::WholeSky ? s.view.viewScale / float(PI_10 / 2) : s.view.viewScale;
-        const float trueRadius = p * perRadian / 211;
-        if ((kind == ViewKind::Strip || kind == ViewKind::ZenithDisc || kind == ViewKind::WholeSky) && trueRadius > 0) {
-            const float k = float(s.moonDiscRadius) / trueRadius;
-            s.umbraRadius = (0.0024f + p - 0.267f) * perRadian / 56.5f * k;
-            s.penumbraRadius = (0.0024f + p + 0.267f) * perRadian / 56.5f * k;
-            const SkyProjector projector = makeProjector(s);
-            const ExactPoint moon = projectExact(projector, s.moonRa, s.moonDec);
-            const ExactPoint shadow = projectExact(projector, ra, dec);
-            s.shadowCentre = {roundToPixel(float(centre.x) + k * (shadow.x - moon.x)),
-                              roundToPixel(float(centre.y) + k * (shadow.y - moon.y))};
+        // Its place relative to the Moon in Moon radii, in the screen's
+        // directions: the shadow is drawn about the Moon's centre from this,
+        // so it stands to the drawn Moon as it does in the sky, also where
+        // the Moon is a symbol of fixed size and where the axis lies beyond
+        // the close-up's field.
+        double offsetX = 0, offsetY = 0;
+        shadowOffsetOnScreen(s, ra, dec, offsetX, offsetY);
+        s.shadowOffsetX = float(offsetX);
+        s.shadowOffsetY = float(offsetY);
+        const double R = s.moonDiscRadius;
+        s.shadowCentre = {roundToPixel(float(centre.x + offsetX * R)), roundToPixel(float(centre.y + offsetY * R))};
+        if (kind == ViewKind::Strip || kind == ViewKind::ZenithDisc || kind == ViewKind::WholeSky) {
+            const EarthShadowSize shadow = earthShadowInMoonRadii(p);
+            s.umbraRadius = float(shadow.umbra * R);
+            s.penumbraRadius = float(shadow.penumbra * R);
+        } else {
+            s.umbraRadius = (0.0024f + p - 0.267f) * s.view.viewScale / 56.5f;
+            s.penumbraRadius = (0.0024f + p + 0.267f) * s.view.viewScale / 56.5f;
         }
     }
     // The photograph and the map are turned by the librations of the instant.
@@ -734,6 +824,7 @@ void drawMoonDisc(AppState& s, MoonDiscPlace place) {
         angle = N > 0 ? PI_10 / 2 : -PI_10 / 2;
     const float chi = float(angle + s.view.viewRotation);
     phaseDisc(s.raster, s.moonDiscCentre, s.moonDiscRadius, E, chi);
+    if (s.eclipseNear == 1) shadeOutlineDisc(s);
     drawEarthShadow(s);
 }
 
