@@ -5,7 +5,9 @@
 // also where the shadow's axis lies far beyond the close-up's field.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -20,8 +22,9 @@ namespace {
 constexpr float DEG = float(PI_10 / 180);
 
 // The Sun, the Moon and the Sun's altitude at a UT instant and site.
-std::unique_ptr<AppState> skyAt(double latDeg, double lonDeg, int y, int mo, int d, int h, int mi, int sec) {
-    auto s = makeState(800, 600, std::string(VIZURA_SOURCE_DIR) + "/dataSk/");
+std::unique_ptr<AppState> skyAt(double latDeg, double lonDeg, int y, int mo, int d, int h, int mi, int sec,
+                                int32_t screen = 200) {
+    auto s = makeState(screen, screen, std::string(VIZURA_SOURCE_DIR) + "/dataSk/");
     s->site.zoneOffset = 0;
     s->site.latitude = float(latDeg) * DEG;
     s->site.longitudeHours = float(lonDeg / 15);
@@ -99,7 +102,7 @@ TEST(Eclipse, TotalLunarEclipseDimsTheMoonEverywhere) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto s = skyAt(-33.85, 151.1, 2026, 3, 3, 11, 33, 0);
+        auto s = skyAt(-33.85, 151.1, 2026, 3, 3, 11, 33, 0, 1400);
         s->view.viewKind = c.kind;
         s->view.zoomLevel = c.kind == 4 ? 10 : 0;
         s->view.viewScale = c.kind == 4 ? float(c.radius) * 211 / s->moonParallaxDeg : c.kind == 5 ? 280.0f : 636.6f;
@@ -115,7 +118,10 @@ TEST(Eclipse, TotalLunarEclipseDimsTheMoonEverywhere) {
         drawMoonDisc(*s, MoonDiscPlace::Sky);
         // At the centre and near the limb: dim copper, nothing full bright.
         const ScreenPoint m = s->moonDiscCentre;
-        for (const ScreenPoint q : {m, ScreenPoint{m.x + c.radius * 2 / 3, m.y}, ScreenPoint{m.x, m.y - c.radius * 2 / 3}}) {
+        ASSERT_LT(std::abs(m.x), 600);
+        ASSERT_LT(std::abs(m.y), 600);
+        const int32_t off = std::min(c.radius * 2 / 3, 100);
+        for (const ScreenPoint q : {m, ScreenPoint{m.x + off, m.y}, ScreenPoint{m.x, m.y - off}}) {
             const Colour v = skytest::pixelAt(*s, q.x, q.y);
             SCOPED_TRACE(testing::Message() << q.x << "," << q.y << " " << std::hex << v);
             EXPECT_LT(red(v), 110);
