@@ -19,7 +19,14 @@ const JupiterMoonName kJupiterMoons[4] = {{"Io", 5.0f}, {"Eur,opa", 5.3f}, {"Gan
 
 float moonMagnitude(const AppState& s) {
     const float i = moonPhaseAngleDeg(s);
-    return -12.73f + 0.026f * i + 4.0e-9f * i * i * i * i;
+    const double eclipse = lunarEclipseMagnitudeChange(moonFromShadowAxis(s), earthShadowInMoonRadii(s.moonParallaxDeg));
+    return -12.73f + 0.026f * i + 4.0e-9f * i * i * i * i + float(eclipse);
+}
+
+// The Sun's magnitude for the part of its disc the Moon leaves; at totality
+// the corona's, about a millionth of the Sun's light.
+float sunMagnitude(const AppState& s) {
+    return float(-26.74 - 2.5 * std::log10(std::clamp(s.sunVisibleFraction, 1e-6, 1.0)));
 }
 
 std::string deepSkyKind(char kind) {
@@ -150,7 +157,7 @@ void describeObject(const AppState& s, const PickedObject& p, std::string& name,
 
 float pickedMagnitude(const AppState& s, const PickedObject& p) {
     switch (p.kind) {
-        case PickKind::Sun: return -26.74f;
+        case PickKind::Sun: return sunMagnitude(s);
         case PickKind::Moon: return moonMagnitude(s);
         case PickKind::Planet: return planetMagnitude(s, p.index);
         case PickKind::Comet: return s.cometMagnitude[size_t(p.index)];

@@ -376,7 +376,10 @@ void drawMenuBar(AppState& s) {
 void drawPointerReadout(AppState& s) {
     Raster& r = s.raster;
     const int32_t w = s.screenWidth, h = s.screenHeight;
-    const int32_t col = s.menuBase + 43;
+    // The readout spans 80 columns from the menu's base; a narrow screen
+    // moves it left so that it ends on the last column.
+    const int32_t base = readoutColumn(s, s.menuBase, 81);
+    const int32_t col = base + 43;
     const double radToDeg = 180.0 / PI_10;
     setTextColours(r, kGrey, s.skyColour);
 
@@ -390,9 +393,9 @@ void drawPointerReadout(AppState& s) {
         if (c > 1) c = 1;
         if (c < -1) c = -1;
         const double d = std::atan2(std::sqrt(1 - c * c), c);
-        const int32_t distanceCol = s.menuBase + 3;
-        printTemplateAt(r, 4, distanceCol, "####", roundInt(d * radToDeg));
-        printAt(r, 4, distanceCol, "=");
+        const int32_t distanceCol = base + 3;
+        printOnSky(s, 4, distanceCol, formatTemplate("####", roundInt(d * radToDeg)));
+        printOnSky(s, 4, distanceCol, "=");
         putImage(r, s.readoutSprites[3], {-w / 2 + 8 * (distanceCol - 2) - 4, h / 2 - 43}, PutMode::Transparent);
         drawCircle(r, {-w / 2 + 8 * (distanceCol + 4) - 6, h / 2 - 44}, 2, kGrey);
     }
@@ -405,25 +408,25 @@ void drawPointerReadout(AppState& s) {
     const int32_t minutesB = roundInt((b - wholeB) * 60);
     const int32_t degreesB = s.cursorDec < 0 ? -roundInt(wholeB) : roundInt(wholeB);
 
-    printTemplateAt(r, 4, col, "####", wholeA);
-    printAt(r, 4, col + 5, lastTwoDigits(minutesA));
-    printTemplateAt(r, 4, col + 12, "###", degreesB);
-    if (degreesB == 0 && s.cursorDec < 0) printAt(r, 4, col + 13, "-");
-    printAt(r, 4, col + 16, lastTwoDigits(minutesB));
-    printTemplateAt(r, 4, col + 25, "####", roundInt(s.cursorAzimuthDeg));
-    printTemplateAt(r, 4, col + 34, "###", roundInt(s.cursorAltitude * radToDeg));
+    printOnSky(s, 4, col, formatTemplate("####", wholeA));
+    printOnSky(s, 4, col + 5, lastTwoDigits(minutesA));
+    printOnSky(s, 4, col + 12, formatTemplate("###", degreesB));
+    if (degreesB == 0 && s.cursorDec < 0) printOnSky(s, 4, col + 13, "-");
+    printOnSky(s, 4, col + 16, lastTwoDigits(minutesB));
+    printOnSky(s, 4, col + 25, formatTemplate("####", roundInt(s.cursorAzimuthDeg)));
+    printOnSky(s, 4, col + 34, formatTemplate("###", roundInt(s.cursorAltitude * radToDeg)));
 
-    printAt(r, 4, col + 24, "A=");
-    printAt(r, 4, col + 32, "h=");
-    printAt(r, 4, col, "=");
-    printAt(r, 4, col + 11, "=");
-    printAt(r, 4, col + 18, "'");
-    printAt(r, 4, col + 7, "'");
+    printOnSky(s, 4, col + 24, "A=");
+    printOnSky(s, 4, col + 32, "h=");
+    printOnSky(s, 4, col, "=");
+    printOnSky(s, 4, col + 11, "=");
+    printOnSky(s, 4, col + 18, "'");
+    printOnSky(s, 4, col + 7, "'");
 
     putImage(r, s.readoutSprites[1], {-w / 2 + 8 * (col - 2) - 4, h / 2 - 43}, PutMode::Transparent);
     putImage(r, s.readoutSprites[2], {-w / 2 + 8 * (col + 9) - 4, h / 2 - 43}, PutMode::Transparent);
     for (int32_t k : {47, 58, 72, 80})
-        drawCircle(r, {-w / 2 + 8 * (s.menuBase + k) - 6, h / 2 - 44}, 2, kGrey);
+        drawCircle(r, {-w / 2 + 8 * (base + k) - 6, h / 2 - 44}, 2, kGrey);
 
     s.readoutX = s.pointerX;
     s.readoutY = s.pointerY;
@@ -434,16 +437,18 @@ void drawManualPosition(AppState& s) {
     const int32_t w = s.screenWidth, h = s.screenHeight;
     const Colour ink = 0xFFC800;
     setTextColours(r, ink, s.skyColour);
+    // Up to 81 columns from the menu's base, moved left on a narrow screen.
+    const int32_t base = readoutColumn(s, s.menuBase, 82);
     const double latitudeDeg = s.site.latitude * 180.0 / PI_10;
     const std::string lon = "=" + std::to_string(std::abs(roundInt(s.site.longitudeHours * 15.0)));
     const std::string lat = "=" + std::to_string(std::abs(roundInt(latitudeDeg)));
     const int32_t lonLength = int32_t(lon.size()), latLength = int32_t(lat.size());
-    printAt(r, 6, s.menuBase + 68, lon);
-    printAt(r, 6, s.menuBase + 76, lat);
-    printAt(r, 6, s.menuBase + 69 + lonLength, s.site.longitudeHours < 0 ? "W" : "E");
-    printAt(r, 6, s.menuBase + 77 + latLength, s.site.latitude < 0 ? "S" : "N");
-    putImage(r, s.readoutSprites[4], {-w / 2 + 8 * (s.menuBase + 66) - 4, h / 2 - 71}, PutMode::Transparent);
-    putImage(r, s.readoutSprites[5], {-w / 2 + 8 * (s.menuBase + 74) - 4, h / 2 - 71}, PutMode::Transparent);
-    drawCircle(r, {-w / 2 + 8 * (s.menuBase + 68 + lonLength) - 6, h / 2 - 72}, 2, ink);
-    drawCircle(r, {-w / 2 + 8 * (s.menuBase + 76 + latLength) - 6, h / 2 - 72}, 2, ink);
+    printOnSky(s, 6, base + 68, lon);
+    printOnSky(s, 6, base + 76, lat);
+    printOnSky(s, 6, base + 69 + lonLength, s.site.longitudeHours < 0 ? "W" : "E");
+    printOnSky(s, 6, base + 77 + latLength, s.site.latitude < 0 ? "S" : "N");
+    putImage(r, s.readoutSprites[4], {-w / 2 + 8 * (base + 66) - 4, h / 2 - 71}, PutMode::Transparent);
+    putImage(r, s.readoutSprites[5], {-w / 2 + 8 * (base + 74) - 4, h / 2 - 71}, PutMode::Transparent);
+    drawCircle(r, {-w / 2 + 8 * (base + 68 + lonLength) - 6, h / 2 - 72}, 2, ink);
+    drawCircle(r, {-w / 2 + 8 * (base + 76 + latLength) - 6, h / 2 - 72}, 2, ink);
 }

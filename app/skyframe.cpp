@@ -41,8 +41,10 @@ void drawSkyFrame(AppState& s) {
     if (f.showRadiants) computeRadiants(s);
     drawBodies(s);
     if (s.labelsShown) drawNameLabels(s);
-    if (kind >= ViewKind::Strip && kind <= ViewKind::CloseUp && level >= 1 && level < 100 && f.showHorizon)
-        drawHorizonLayer(s);
+    const bool horizon = kind >= ViewKind::Strip && kind <= ViewKind::CloseUp && level >= 1 && level < 100 && f.showHorizon;
+    // Nothing of the sky below the horizon of a horizon-up close-up.
+    if (horizon && kind == ViewKind::CloseUp) drawCloseUpGround(s);
+    if (horizon) drawHorizonLayer(s);
     if (kind == ViewKind::WholeSky) {
         finishWholeSkyDisc(s);
         if (f.showComets) drawCometList(s);

@@ -313,11 +313,13 @@ struct MoonPictureCache {
     // A sample's channels through the blue channel's factor and the night
     // side's halving (red and green, blue), 256 values each.
     std::vector<uint8_t> blueOfByte, nightHalf, nightBlue;
-    // The umbra's darkening of the three channels over (d / umbra)^2 (three
-    // factors and a zero per step, 16 bytes apart), and what it makes of
-    // every channel value: 3 x 256 bytes per step.
+    // The Earth's shadow's darkening of the three channels over
+    // (d / penumbra)^2 (three factors and a zero per step, 16 bytes apart),
+    // and what it makes of every channel value: 3 x 256 bytes per step; for
+    // the shadow's size (Moon radii) it was made for.
     std::vector<float> darkening;
     std::vector<uint8_t> darkened;
+    double darkeningUmbra = -1, darkeningPenumbra = -1;
     // The picture columns a row of samples visits, in painting order, with
     // their values from the column tables: every sampled column of the rows
     // near the equator, and the sparser set of the rows near the poles, for
@@ -447,6 +449,8 @@ struct AppState {
     std::array<float, 2> mercuryHelioXY{}, venusHelioXY{};
     float sunAltitudeDeg = 0;
     float sunLongitude = 0;
+    // Share of the Sun's disc the Moon leaves visible (1 outside an eclipse).
+    double sunVisibleFraction = 1;
 
     // --- Moon ---
     double moonMeanLongitudeDeg = 0;
@@ -484,6 +488,10 @@ struct AppState {
     int32_t eclipseNear = 0;
     float umbraRadius = 0, penumbraRadius = 0;
     ScreenPoint shadowCentre{};
+    // The shadow's axis seen from the Moon's centre, in Moon radii along the
+    // screen's x (right) and y (up): from the angles on the sky, so it holds
+    // at any zoom, also where the axis itself lies far off the screen.
+    float shadowOffsetX = 0, shadowOffsetY = 0;
     float sunRaCopy = 0, sunDecCopy = 0;
 
     // --- panels, menus and modes ---

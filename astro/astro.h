@@ -104,7 +104,8 @@ float holdPackedAngle(float packed, double limitDegrees);
 // --- Sun and Moon ----------------------------------------------------------------
 
 // sunAltitudeDeg (geometric altitude of the Sun's centre) and sunLongitude
-// (ecliptic longitude with the obliquity of date) from bodyRa[0], bodyDec[0].
+// (ecliptic longitude with the obliquity of date) from bodyRa[0], bodyDec[0];
+// sunVisibleFraction from them and the Moon of computeMoon.
 void computeSunAltitude(AppState& s);
 // Moon position from the truncated lunar series: longitude, latitude,
 // parallax, geocentric and topocentric J2000 position. Accuracy against
@@ -256,6 +257,48 @@ enum TwilightState : int32_t {
     ASTRONOMICAL_NIGHT = 5,
 };
 TwilightState twilightState(float sunAltitudeDeg);
+
+// --- Eclipses ---------------------------------------------------------------------
+
+// Share (0..1) of the area of a disc of radius a covered by a disc of radius
+// b whose centre lies d away (any one unit).
+double discCoveredFraction(double a, double b, double d);
+// Share of the Sun's disc (radius 959.63" at 1 AU) that the Moon (k = 0.2725
+// Earth radii at horizontal parallax moonParallax, radians) leaves visible:
+// positions in radians, both as seen from the same place.
+double sunVisibleFraction(float sunRa, float sunDec, double sunDistanceAu, float moonRa, float moonDec,
+                          double moonParallax);
+// How dark a solar eclipse makes the sky, 0 (day: a tenth of the Sun's disc
+// or more visible) to 1 (a thousandth or less, and totality).
+double solarEclipseDarkness(double visibleFraction);
+// The Sun's altitude (degrees) as the sky's brightness sees it: the true
+// one, lowered during a deep solar eclipse to as if 7 degrees below the
+// horizon at totality.
+float sunlitSkyAltitudeDeg(float sunAltitudeDeg, double visibleFraction);
+// The Earth's shadow at the Moon's distance, in Moon radii (the Moon's
+// radius being p/211 radians for the horizontal parallax p in degrees): the
+// umbra's and penumbra's radii and the Sun's radius seen from the Moon.
+struct EarthShadowSize {
+    double umbra = 0, penumbra = 0, sun = 0;
+};
+EarthShadowSize earthShadowInMoonRadii(double moonParallaxDeg);
+// Share of the full Moon's light at a point x Moon radii from the shadow's
+// axis: the visible part of the Sun in the penumbra, light refracted by the
+// atmosphere (1.5e-5 .. 1e-4) in the umbra.
+double eclipseLight(double x, const EarthShadowSize& shadow);
+// The factors (red, green, blue) by which a picture of the Moon is darkened
+// at x Moon radii from the shadow's axis: 1 outside the penumbra, shaded in
+// it, a dim copper in the umbra.
+struct EclipseTint {
+    float channel[3] = {1, 1, 1};
+};
+EclipseTint eclipseTint(double x, const EarthShadowSize& shadow);
+// How many magnitudes fainter the Moon is with its centre `offset` Moon
+// radii from the shadow's axis (0 outside the penumbra).
+double lunarEclipseMagnitudeChange(double offset, const EarthShadowSize& shadow);
+// The Moon's centre (moonRa, moonDec) from the shadow's axis, both seen from
+// the site, in Moon radii.
+double moonFromShadowAxis(const AppState& s);
 
 // --- Civil calendar and summer time ------------------------------------------------
 

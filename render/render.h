@@ -73,6 +73,9 @@ void drawHorizonLayer(AppState& s);   // horizon, refracted horizon and skyline
 void drawTypedObjectMarker(AppState& s);
 void finishWholeSkyDisc(AppState& s);  // covers outside the disc, direction letters
 void drawGround(AppState& s);          // below the strip's horizon
+// A horizon-up close-up's ground: everything below the horizon line covered
+// in the dark green of the ground, dimmed with the Sun (natural colours only).
+void drawCloseUpGround(AppState& s);
 // Whether the whole-sky disc's circle lies inside the screen with a pixel to
 // spare; then everything outside it is covered when the disc is finished.
 bool wholeSkyDiscInsideScreen(const AppState& s);
@@ -179,9 +182,13 @@ bool labelShown(const AppState& s, const SkyProjector& p, float ra, float dec, f
 // natural colour (the two charts show everything).
 bool daylightLimitInForce(const AppState& s);
 // The faintest magnitude that the Sun's altitude leaves visible: -1 by day,
-// 1.5 in civil, 3.5 in nautical and 5.5 in astronomical twilight; +infinity
-// (no limit) in astronomical night or when not in force.
+// 1.5 in civil, 3.5 in nautical and 5.5 in astronomical twilight, raised
+// toward 2 as a solar eclipse covers the Sun; +infinity (no limit) in
+// astronomical night or when not in force.
 float daylightMagnitudeLimit(const AppState& s);
+// The Sun's altitude (degrees) that the sky's colour and the ground's light
+// follow: the true one, lowered during a solar eclipse.
+float skyLightAltitudeDeg(const AppState& s);
 // The Milky Way only in astronomical night (Sun below -18 degrees) while the
 // limit is in force.
 bool milkyWayInDaylight(const AppState& s);

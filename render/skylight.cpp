@@ -15,6 +15,9 @@ constexpr float DAYLIGHT_LIMIT = -1.0f;
 constexpr float CIVIL_TWILIGHT_LIMIT = 1.5f;
 constexpr float NAUTICAL_TWILIGHT_LIMIT = 3.5f;
 constexpr float ASTRONOMICAL_TWILIGHT_LIMIT = 5.5f;
+// Under the deep blue sky of a total solar eclipse the bright stars and the
+// planets come out.
+constexpr float TOTALITY_LIMIT = 2.0f;
 
 // Typical magnitudes of Mercury..Neptune near their usual elongations (the
 // program computes no planet brightness): Venus and Jupiter stay visible in
@@ -28,7 +31,7 @@ constexpr float BV_CODE_OFFSET = 0.5f;
 constexpr float BV_SUN = 0.65f;
 // Share of the black body's colour kept (the rest is white): stars look
 // tinted, not painted.
-constexpr float COLOUR_STRENGTH = 0.55f;
+constexpr float COLOUR_STRENGTH = 0.8f;
 
 // Black-body temperature of a star of colour index bv (Ballesteros 2012,
 // EPL 97, 34008), kelvin.
@@ -96,16 +99,22 @@ bool daylightLimitInForce(const AppState& s) {
     return s.flags.daylightLimit && s.flags.colourScheme == ColourSetting::Natural;
 }
 
+float skyLightAltitudeDeg(const AppState& s) { return sunlitSkyAltitudeDeg(s.sunAltitudeDeg, s.sunVisibleFraction); }
+
 float daylightMagnitudeLimit(const AppState& s) {
     constexpr float NONE = std::numeric_limits<float>::infinity();
     if (!daylightLimitInForce(s)) return NONE;
+    float limit = NONE;
     switch (twilightState(s.sunAltitudeDeg)) {
-        case DAYLIGHT: return DAYLIGHT_LIMIT;
-        case CIVIL_TWILIGHT: return CIVIL_TWILIGHT_LIMIT;
-        case NAUTICAL_TWILIGHT: return NAUTICAL_TWILIGHT_LIMIT;
-        case ASTRONOMICAL_TWILIGHT: return ASTRONOMICAL_TWILIGHT_LIMIT;
+        case DAYLIGHT: limit = DAYLIGHT_LIMIT; break;
+        case CIVIL_TWILIGHT: limit = CIVIL_TWILIGHT_LIMIT; break;
+        case NAUTICAL_TWILIGHT: limit = NAUTICAL_TWILIGHT_LIMIT; break;
+        case ASTRONOMICAL_TWILIGHT: limit = ASTRONOMICAL_TWILIGHT_LIMIT; break;
         default: return NONE;
     }
+    // A solar eclipse lets fainter stars through as the Sun's disc is covered.
+    const float dark = float(solarEclipseDarkness(s.sunVisibleFraction));
+    return std::max(limit, DAYLIGHT_LIMIT + (TOTALITY_LIMIT - DAYLIGHT_LIMIT) * dark);
 }
 
 bool milkyWayInDaylight(const AppState& s) {

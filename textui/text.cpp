@@ -1,5 +1,6 @@
 // The text grid's marked texts (acute and caron drawn as strokes over the
 // letter), the fixed name tables, month lookup and clock-text formatters.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -83,4 +84,27 @@ std::string formatHoursMinutesSeconds(float hours) {
         ++h;
     }
     return twoDigits(h) + ":" + twoDigits(m) + ":" + twoDigits(sec);
+}
+
+int32_t readoutColumn(const AppState& s, int32_t wanted, int32_t width) {
+    const int32_t columns = s.screenWidth / 8;
+    return std::max(1, std::min(wanted, columns - width + 1));
+}
+
+void printOnSky(AppState& s, int32_t row, int32_t column, std::string_view text) {
+    Raster& r = s.raster;
+    const Colour ink = r.textForeground;
+    const ViewState& v = s.view;
+    const bool disc = v.viewKind == ViewKind::WholeSky;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const int32_t col = column + int32_t(i);
+        Colour behind = s.skyColour;
+        if (disc) {
+            // The cell's centre against the disc's rim.
+            const double x = 8.0 * (col - 1) + 3.5 - s.screenWidth / 2, y = s.screenHeight / 2 - (14.0 * (row - 1) + 6.5);
+            if (std::hypot(x - v.originX, y - v.originY) > v.viewScale) behind = 0x010000;
+        }
+        setTextColours(r, ink, behind);
+        printAt(r, row, col, text.substr(i, 1));
+    }
 }
