@@ -159,23 +159,6 @@ const JupiterMoonName kJupiterMoons[4] = {{"Io", 5.0f}, {"Eur,opa", 5.3f}, {"Gan
 
 const char* const kEnglishBodies[] = {"sun", "mercury", "venus", "mars", "jupiter", "saturn", "uranus", "neptune"};
 
-// Approximate visual magnitudes (Meeus, Astronomical Algorithms, ch. 41).
-float planetMagnitude(const AppState& s, int32_t k) {
-    const double r = s.bodySunDistance[size_t(k)], d = s.bodyEarthDistance[size_t(k)];
-    if (!(r > 0) || !(d > 0)) return 0;
-    const double i = phaseAngle(r, d, s.bodyEarthDistance[0]) / DEG_TO_RAD_10;
-    const double base = 5.0 * std::log10(r * d);
-    switch (k) {
-        case Body::Mercury: return float(-0.42 + base + 0.0380 * i - 0.000273 * i * i + 0.000002 * i * i * i);
-        case Body::Venus: return float(-4.40 + base + 0.0009 * i + 0.000239 * i * i - 0.00000065 * i * i * i);
-        case Body::Mars: return float(-1.52 + base + 0.016 * i);
-        case Body::Jupiter: return float(-9.40 + base + 0.005 * i);
-        case Body::Saturn: return float(-8.88 + base);
-        case Body::Uranus: return float(-7.19 + base);
-        default: return float(-6.87 + base);
-    }
-}
-
 float moonPhaseAngleDeg(const AppState& s) {
     const double c = std::sin(s.moonDec) * std::sin(s.bodyDec[0]) +
                      std::cos(s.moonDec) * std::cos(s.bodyDec[0]) * std::cos(s.moonRa - s.bodyRa[0]);
@@ -219,6 +202,20 @@ std::string constellationSlovak(const AppState& s, const std::string& abbreviati
     for (int32_t k = 1; k <= s.constellationNameCount; ++k)
         if (s.constellationNames[size_t(k)].abbreviation == abbreviation) return s.constellationNames[size_t(k)].slovakName;
     return abbreviation;
+}
+
+// OpenNGC's type codes in Slovak (marked).
+std::string deepSkyType(const std::string& type) {
+    static const std::pair<const char*, const char*> kTypes[] = {
+        {"G", "galaxia"}, {"GPair", "p,ar galaxi,i"}, {"GTrpl", "trojica galaxi,i"},
+        {"GGroup", "skupina galaxi,i"}, {"OCl", "otvoren,a hviezdokopa"}, {"GCl", "gu.lov,a hviezdokopa"},
+        {"Cl+N", "hviezdokopa s hmlovinou"}, {"PN", "planet,arna hmlovina"}, {"HII", "oblas.t H II"},
+        {"EmN", "emisn,a hmlovina"}, {"RfN", "reflexn,a hmlovina"}, {"Neb", "hmlovina"},
+        {"SNR", "zvy.sok supernovy"}, {"DrkN", "tmav,a hmlovina"}, {"*Ass", "hviezdna asoci,acia"},
+        {"*", "hviezda"}, {"**", "dvojhviezda"}, {"Nova", "nova"}};
+    for (const auto& [code, text] : kTypes)
+        if (type == code) return text;
+    return "objekt";
 }
 
 std::string deepSkyKind(char kind) {
@@ -274,7 +271,7 @@ void describe(const AppState& s, const PickedObject& p, std::string& name, std::
         case PickKind::DeepSky: {
             const DeepSkyName& d = s.names.deepSky[size_t(p.index)];
             name = deepSkyTitle(d);
-            kind = deepSkyKind(d.kind);
+            kind = d.type.empty() ? deepSkyKind(d.kind) : deepSkyType(d.type);
             return;
         }
         case PickKind::Radiant:  // the shower's record: radiant slots change from frame to frame
@@ -291,9 +288,9 @@ void describe(const AppState& s, const PickedObject& p, std::string& name, std::
 
 float pickedMagnitude(const AppState& s, const PickedObject& p) {
     switch (p.kind) {
-        case PickKind::Sun: return -26.74f;
+        case PickKind::Sun: return bodyMagnitude(s, 0);
         case PickKind::Moon: return moonMagnitude(s);
-        case PickKind::Planet: return planetMagnitude(s, p.index);
+        case PickKind::Planet: return bodyMagnitude(s, p.index);
         case PickKind::Comet: return s.cometMagnitude[size_t(p.index)];
         case PickKind::JupiterMoon: return kJupiterMoons[p.index].magnitude;
         default: return p.magnitude;
@@ -350,10 +347,12 @@ Candidate pickAtPointer(AppState& s) {
             consider(best, o, at, starRadius(s, c.magnitude), c.magnitude, s);
         }
     }
-    if (f.showObjects)
+    if (f.showObjects) {
+        // The Messier list, and the NGC/IC objects the view's limit draws.
+        const float limit = deepSkyDrawLimit(s);
         for (size_t i = 0; i < s.names.deepSky.size(); ++i) {
             const DeepSkyName& d = s.names.deepSky[i];
-            if (d.messier.empty()) continue;  // only the Messier list is drawn with symbols
+            if (d.messier.empty() && (d.ngc.empty() || d.type.empty() || d.drawMagnitude > limit)) continue;
             PickedObject o;
             o.kind = PickKind::DeepSky;
             o.index = int32_t(i);
@@ -362,6 +361,7 @@ Candidate pickAtPointer(AppState& s) {
             o.magnitude = d.magnitude;
             consider(best, o, project(p, d.raDeg * DEG_TO_RAD_F, d.decDeg * DEG_TO_RAD_F), 4.0f, d.magnitude, s);
         }
+    }
     if (f.showRadiants)
         for (int32_t k = 1; k <= s.activeRadiantCount && k < int32_t(s.activeRadiants.size()); ++k) {
             const ActiveRadiant& a = s.activeRadiants[size_t(k)];
@@ -389,7 +389,7 @@ Candidate pickAtPointer(AppState& s) {
                                    ? float(solarRadii[k] * s.sunRadiusPx / s.bodyEarthDistance[size_t(k)])
                                    : 0.0f;
             consider(best, o, project(p, s.bodyRa[size_t(k)], s.bodyDec[size_t(k)]), std::max(5.0f, disc),
-                     planetMagnitude(s, k), s);
+                     bodyMagnitude(s, k), s);
         }
         // The moons are drawn beside Jupiter's disc once it is large enough
         // (as the body layer decides); one behind the disc is hidden.
@@ -460,6 +460,26 @@ struct FindResult {
     bool found = false;
 };
 
+// A common name matches its whole text, or without a leading or trailing
+// generic word ("Konská hlava" for "Hmlovina Konská hlava", "Horsehead" for
+// "Horsehead Nebula"), when at least five letters are typed.
+bool nameMatches(const std::string& key, const std::string& name) {
+    if (name.empty()) return false;
+    const std::string folded = foldName(name, true);
+    if (key == folded) return true;
+    if (key.size() < 5 || key.size() >= folded.size()) return false;
+    const size_t split = folded.size() - key.size();
+    const bool prefix = folded.compare(0, key.size(), key) == 0;
+    const bool suffix = folded.compare(split, key.size(), key) == 0;
+    if (!prefix && !suffix) return false;
+    // What is left over must be the name's first or last word.
+    const std::string rest = prefix ? folded.substr(key.size()) : folded.substr(0, split);
+    const size_t space = prefix ? name.rfind(' ') : name.find(' ');
+    if (space == std::string::npos) return false;
+    const std::string restWord = foldName(prefix ? name.substr(space + 1) : name.substr(0, space), true);
+    return restWord == rest;
+}
+
 void offer(FindResult& r, const PickedObject& o, int32_t lock, float sizeDeg, float magnitude) {
     if (r.found && magnitude >= r.magnitude) return;
     r.object = o;
@@ -523,8 +543,8 @@ FindResult findByName(AppState& s, const std::string& typed) {
     // Deep-sky objects by Messier or NGC number or their common names.
     for (size_t i = 0; i < n.deepSky.size(); ++i) {
         const DeepSkyName& d = n.deepSky[i];
-        if (key != foldName(d.messier, false) && key != foldName(d.ngc, false) &&
-            key != foldName(d.name, true) && key != foldName(d.slovakName, true))
+        if (key != foldName(d.messier, false) && key != foldName(d.ngc, false) && !nameMatches(key, d.name) &&
+            !nameMatches(key, d.slovakName))
             continue;
         PickedObject o;
         o.kind = PickKind::DeepSky;
@@ -676,7 +696,8 @@ std::vector<Line> boxLines(AppState& s) {
 
     // Kind, magnitude, constellation.
     Line second{{kind, true}};
-    if (p.kind != PickKind::Radiant && p.kind != PickKind::Constellation)
+    const bool unmeasured = p.kind == PickKind::DeepSky && !s.names.deepSky[size_t(p.index)].hasMagnitude;
+    if (p.kind != PickKind::Radiant && p.kind != PickKind::Constellation && !unmeasured)
         second.push_back({format("   %.1f mag", double(pickedMagnitude(s, p)))});
     if (placed && p.kind != PickKind::Constellation) {
         const std::string abbreviation = constellationAt(s, ra, dec);
@@ -703,7 +724,13 @@ std::vector<Line> boxLines(AppState& s) {
     } else if (p.kind == PickKind::DeepSky) {
         const DeepSkyName& d = s.names.deepSky[size_t(p.index)];
         if (!d.messier.empty() && !d.ngc.empty()) designations.push_back({d.ngc + "  "});
-        if (d.sizeArcmin > 0) designations.push_back({format("%.0f'", double(d.sizeArcmin))});
+        if (d.sizeArcmin > 0 && d.minorArcmin > 0 && d.minorArcmin != d.sizeArcmin)
+            designations.push_back({format("%.1f' x ", double(d.sizeArcmin)) + format("%.1f'", double(d.minorArcmin))});
+        else if (d.sizeArcmin > 0)
+            designations.push_back({format("%.1f'", double(d.sizeArcmin))});
+        if (d.angleDeg >= 0) designations.push_back({format("  PA %.0f", double(d.angleDeg)), false, false});
+        if (!d.name.empty() && !d.slovakName.empty() && d.name != d.slovakName)
+            designations.push_back({"  " + d.name, true});
     }
     if (!designations.empty()) lines.push_back(designations);
     if (!placed) return lines;

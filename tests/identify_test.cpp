@@ -61,6 +61,14 @@ TEST(Find, TypedNamesCentreTheViewOnTheirObject) {
         {"jupiter", "Jupiter", NAN, NAN, "bodyRa[4]", 8},
         {"Mesiac", "Mesiac", NAN, NAN, "moonRa", 4},
         {"10P", "10P", NAN, NAN, "cometRa[1]", 13},
+        // The NGC/IC catalogue (OpenNGC places), by number and by every name.
+        {"NGC 7000", "NGC 7000", 314.821, 44.529, "", 12},
+        {"ngc7000", "NGC 7000", 314.821, 44.529, "", 12},
+        {"IC 434", "IC 434", 85.254, -2.454, "", 12},
+        {"Konsk\xC3\xA1 hlava", "IC 434", 85.254, -2.454, "", 12},
+        {"Horsehead", "IC 434", 85.254, -2.454, "", 12},
+        {"M 31", "M 31", 10.685, 41.269, "", 12},
+        {"NGC 891", "NGC 891", 35.639, 42.349, "", 12},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -11,7 +11,8 @@
 # BATCH is the vizura-batch program; run from the project folder. SIZE=WxH
 # (default 1920x1080) sets the screen; the clicks on the sky keep their
 # places relative to the screen's centre. LABELS=off switches the name
-# labels off (key A) before timing.
+# labels off (key A) before timing; OBJECTS=on switches the deep-sky objects
+# (the Messier list and the NGC/IC catalogue) on.
 set -euo pipefail
 batch=${1:?usage: sky_views.sh BATCH [FRAMES] [SHOT_DIR] [VIEW...]}
 frames=${2:-200}
@@ -48,6 +49,7 @@ view() {
   {
     printf 'size %s %s\ntoday %s\npass\n' "$W" "$H" "$today"
     toggle 4; toggle 6; toggle 7; toggle 8   # Milky Way, boundaries, names, grid
+    [ "${OBJECTS:-off}" = on ] && toggle 10  # objects
     case $name in
       strip) ;;
       zenith) click $(( W / 2 )) 40 ;;                # high in the south
