@@ -209,8 +209,14 @@ void drawDeepSky(AppState& s) {
     for (const int32_t i : c.deepSkyDrawOrder) {
         const DeepSkyName& d = c.deepSky[size_t(i)];
         if (d.drawMagnitude > limit) break;
-        const DeepSkyOutline o = deepSkyOutline(p, d);
+        // Most objects are a few pixels at most: their axes are projected
+        // only when the view's scale could make them larger than a symbol.
+        DeepSkyOutline o;
+        o.centre = projectExact(p, d.raDeg * DEG_TO_RAD_F, d.decDeg * DEG_TO_RAD_F);
         if (o.centre.hidden || std::fabs(o.centre.x) > float(w) || std::fabs(o.centre.y) > float(h)) continue;
+        const float roughRadius = d.sizeArcmin / 120.0f * DEG_TO_RAD_F * s.view.viewScale;
+        if (roughRadius >= SMALLEST_SYMBOL / 2.0f) o = deepSkyOutline(p, d);
+        if (o.centre.hidden) continue;
         const float a = std::hypot(o.major[0], o.major[1]);
         const float b = std::hypot(o.minor[0], o.minor[1]);
         const ScreenPoint centre{roundToPixel(o.centre.x), roundToPixel(o.centre.y)};
