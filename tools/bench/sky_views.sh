@@ -12,7 +12,9 @@
 # (default 1920x1080) sets the screen; the clicks on the sky keep their
 # places relative to the screen's centre. LABELS=off switches the name
 # labels off (key A) before timing; OBJECTS=on switches the deep-sky objects
-# (the Messier list and the NGC/IC catalogue) on.
+# (the Messier list and the NGC/IC catalogue) on. FIELDS="name ..." prints
+# those fields after the shot (tools/identity_sweep.sh prints every field
+# this way).
 set -euo pipefail
 batch=${1:?usage: sky_views.sh BATCH [FRAMES] [SHOT_DIR] [VIEW...]}
 frames=${2:-200}
@@ -64,6 +66,7 @@ view() {
     [ "${LABELS:-on}" = off ] && printf 'key a\npass\n'
     printf 'mouse %s %s\npass\nprint viewKind zoomLevel moonDiscRadius\n' $(( W / 2 )) $(( H / 2 + 60 ))
     [ -n "$shots" ] && printf 'shot %s/%s.png\n' "$shots" "$name"
+    [ -n "${FIELDS:-}" ] && printf 'print %s\n' "$FIELDS"
     printf 'time %s\n' "$frames"
   } > "$work/$name.txt"
   printf '%-7s %s\n' "$name" "$("$batch" "$work/$name.txt" | tr '\n' ' ')"
