@@ -7,6 +7,7 @@
 
 #include "astro/astro.h"
 #include "catalog/catalog.h"
+#include "render/render.h"
 
 namespace {
 
@@ -29,6 +30,20 @@ float sunMagnitude(const AppState& s) {
     return float(-26.74 - 2.5 * std::log10(std::clamp(s.sunVisibleFraction, 1e-6, 1.0)));
 }
 
+// OpenNGC's type codes in Slovak (marked).
+std::string deepSkyType(const std::string& type) {
+    static const std::pair<const char*, const char*> kTypes[] = {
+        {"G", "galaxia"}, {"GPair", "p,ar galaxi,i"}, {"GTrpl", "trojica galaxi,i"},
+        {"GGroup", "skupina galaxi,i"}, {"OCl", "otvoren,a hviezdokopa"}, {"GCl", "gu.lov,a hviezdokopa"},
+        {"Cl+N", "hviezdokopa s hmlovinou"}, {"PN", "planet,arna hmlovina"}, {"HII", "oblas.t H II"},
+        {"EmN", "emisn,a hmlovina"}, {"RfN", "reflexn,a hmlovina"}, {"Neb", "hmlovina"},
+        {"SNR", "zvy.sok supernovy"}, {"DrkN", "tmav,a hmlovina"}, {"*Ass", "hviezdna asoci,acia"},
+        {"*", "hviezda"}, {"**", "dvojhviezda"}, {"Nova", "nova"}};
+    for (const auto& [code, text] : kTypes)
+        if (type == code) return text;
+    return "objekt";
+}
+
 std::string deepSkyKind(char kind) {
     switch (kind) {
         case 'g': return "galaxia";
@@ -45,21 +60,7 @@ std::string deepSkyTitle(const DeepSkyName& d) { return d.messier.empty() ? d.ng
 
 float jupiterMoonMagnitude(int32_t i) { return kJupiterMoons[i].magnitude; }
 
-float planetMagnitude(const AppState& s, int32_t k) {
-    const double r = s.bodySunDistance[size_t(k)], d = s.bodyEarthDistance[size_t(k)];
-    if (!(r > 0) || !(d > 0)) return 0;
-    const double i = phaseAngle(r, d, s.bodyEarthDistance[0]) / DEG_TO_RAD_10;
-    const double base = 5.0 * std::log10(r * d);
-    switch (k) {
-        case Body::Mercury: return float(-0.42 + base + 0.0380 * i - 0.000273 * i * i + 0.000002 * i * i * i);
-        case Body::Venus: return float(-4.40 + base + 0.0009 * i + 0.000239 * i * i - 0.00000065 * i * i * i);
-        case Body::Mars: return float(-1.52 + base + 0.016 * i);
-        case Body::Jupiter: return float(-9.40 + base + 0.005 * i);
-        case Body::Saturn: return float(-8.88 + base);
-        case Body::Uranus: return float(-7.19 + base);
-        default: return float(-6.87 + base);
-    }
-}
+float planetMagnitude(const AppState& s, int32_t k) { return bodyMagnitude(s, k); }
 
 float moonPhaseAngleDeg(const AppState& s) {
     const double c = std::sin(s.moonDec) * std::sin(s.bodyDec[0]) +
@@ -140,7 +141,7 @@ void describeObject(const AppState& s, const PickedObject& p, std::string& name,
         case PickKind::DeepSky: {
             const DeepSkyName& d = s.names.deepSky[size_t(p.index)];
             name = deepSkyTitle(d);
-            kind = deepSkyKind(d.kind);
+            kind = d.type.empty() ? deepSkyKind(d.kind) : deepSkyType(d.type);
             return;
         }
         case PickKind::Radiant:  // the shower's record: radiant slots change from frame to frame

@@ -41,6 +41,26 @@ struct FindResult {
     bool found = false;
 };
 
+// A common name matches its whole text, or without a leading or trailing
+// generic word ("Konská hlava" for "Hmlovina Konská hlava", "Horsehead" for
+// "Horsehead Nebula"), when at least five letters are typed.
+bool nameMatches(const std::string& key, const std::string& name) {
+    if (name.empty()) return false;
+    const std::string folded = foldName(name, true);
+    if (key == folded) return true;
+    if (key.size() < 5 || key.size() >= folded.size()) return false;
+    const size_t split = folded.size() - key.size();
+    const bool prefix = folded.compare(0, key.size(), key) == 0;
+    const bool suffix = folded.compare(split, key.size(), key) == 0;
+    if (!prefix && !suffix) return false;
+    // What is left over must be the name's first or last word.
+    const std::string rest = prefix ? folded.substr(key.size()) : folded.substr(0, split);
+    const size_t space = prefix ? name.rfind(' ') : name.find(' ');
+    if (space == std::string::npos) return false;
+    const std::string restWord = foldName(prefix ? name.substr(space + 1) : name.substr(0, space), true);
+    return restWord == rest;
+}
+
 void offer(FindResult& r, const PickedObject& o, int32_t lock, float sizeDeg, float magnitude) {
     if (r.found && magnitude >= r.magnitude) return;
     r.object = o;
@@ -114,8 +134,8 @@ FindResult findByName(AppState& s, const std::string& typed) {
     // Deep-sky objects by Messier or NGC number or their common names.
     for (size_t i = 0; i < n.deepSky.size(); ++i) {
         const DeepSkyName& d = n.deepSky[i];
-        if (key != foldName(d.messier, false) && key != foldName(d.ngc, false) &&
-            key != foldName(d.name, true) && key != foldName(d.slovakName, true))
+        if (key != foldName(d.messier, false) && key != foldName(d.ngc, false) && !nameMatches(key, d.name) &&
+            !nameMatches(key, d.slovakName))
             continue;
         PickedObject o;
         o.kind = PickKind::DeepSky;

@@ -26,7 +26,7 @@ int32_t parseDatePart(const std::string& date, size_t from, size_t length) {
 const char* const kDataFiles[] = {
     "ic.dat",  "suhv.dat",   "hranice.dat", "kat1.dat", "kat2.dat", "showers.tab",
     "const.txt", "grabc.bmp", "planet.dat", "komety.dat", "mw.dat",  "obj.dat",
-    "mes.dat", "mesiac1.bmp", "mesiac2.bmp", "nazvy.dat", "kat1bv.dat", "kat2bv.dat"};
+    "mes.dat", "mesiac1.bmp", "mesiac2.bmp", "nazvy.dat", "kat1bv.dat", "kat2bv.dat", "ngcic.dat"};
 
 void reportDataFile(AppState& s, const std::string& name, const std::string& path) {
     switch (fileAccess(path)) {
@@ -110,6 +110,7 @@ void startUp(AppState& s) {
     readInstruments(s);
     readConstellationNames(s);
     readNameCatalogue(s);
+    readDeepSkyCatalogue(s);
 
     // Starting values that depend on what was read.
     s.menuBase = s.screenWidth >= MENU_WIDE_SCREEN ? MENU_BASE_WIDE : MENU_BASE_NARROW;

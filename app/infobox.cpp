@@ -100,7 +100,8 @@ std::vector<Line> boxLines(AppState& s) {
 
     // Kind, magnitude, constellation.
     Line second{{kind, true}};
-    if (p.kind != PickKind::Radiant && p.kind != PickKind::Constellation)
+    const bool unmeasured = p.kind == PickKind::DeepSky && !s.names.deepSky[size_t(p.index)].hasMagnitude;
+    if (p.kind != PickKind::Radiant && p.kind != PickKind::Constellation && !unmeasured)
         second.push_back({format("   %.1f mag", double(pickedMagnitude(s, p)))});
     if (placed && p.kind != PickKind::Constellation) {
         const std::string abbreviation = constellationAt(s, ra, dec);
@@ -127,7 +128,13 @@ std::vector<Line> boxLines(AppState& s) {
     } else if (p.kind == PickKind::DeepSky) {
         const DeepSkyName& d = s.names.deepSky[size_t(p.index)];
         if (!d.messier.empty() && !d.ngc.empty()) designations.push_back({d.ngc + "  "});
-        if (d.sizeArcmin > 0) designations.push_back({format("%.0f'", double(d.sizeArcmin))});
+        if (d.sizeArcmin > 0 && d.minorArcmin > 0 && d.minorArcmin != d.sizeArcmin)
+            designations.push_back({format("%.1f' x ", double(d.sizeArcmin)) + format("%.1f'", double(d.minorArcmin))});
+        else if (d.sizeArcmin > 0)
+            designations.push_back({format("%.1f'", double(d.sizeArcmin))});
+        if (d.angleDeg >= 0) designations.push_back({format("  PA %.0f", double(d.angleDeg))});
+        if (!d.name.empty() && !d.slovakName.empty() && d.name != d.slovakName)
+            designations.push_back({"  " + d.name, true});
     }
     if (!designations.empty()) lines.push_back(designations);
     if (!placed) return lines;

@@ -58,10 +58,12 @@ Candidate pickAtPointer(AppState& s) {
             consider(best, o, at, starRadius(s, c.magnitude), c.magnitude, s);
         }
     }
-    if (f.showObjects)
+    if (f.showObjects) {
+        // The Messier list, and the NGC/IC objects the view's limit draws.
+        const float limit = deepSkyDrawLimit(s);
         for (size_t i = 0; i < s.names.deepSky.size(); ++i) {
             const DeepSkyName& d = s.names.deepSky[i];
-            if (d.messier.empty()) continue;  // only the Messier list is drawn with symbols
+            if (d.messier.empty() && (d.ngc.empty() || d.type.empty() || d.drawMagnitude > limit)) continue;
             PickedObject o;
             o.kind = PickKind::DeepSky;
             o.index = int32_t(i);
@@ -70,6 +72,7 @@ Candidate pickAtPointer(AppState& s) {
             o.magnitude = d.magnitude;
             consider(best, o, project(p, d.raDeg * DEG_TO_RAD_F, d.decDeg * DEG_TO_RAD_F), 4.0f, d.magnitude, s);
         }
+    }
     if (f.showRadiants)
         for (int32_t k = 1; k <= s.activeRadiantCount && k < int32_t(s.activeRadiants.size()); ++k) {
             const ActiveRadiant& a = s.activeRadiants[size_t(k)];

@@ -34,7 +34,10 @@ void drawSkyFrame(AppState& s) {
     if (f.showGrid && detail) drawGrid(s);
     if (f.showBoundaries && detail) drawBoundaries(s);
     if (f.showFigures && f.showStars && detail) drawFigures(s);
-    if (f.showObjects) drawObjects(s);
+    if (f.showObjects) {
+        drawObjects(s);
+        drawDeepSky(s);
+    }
     if (f.showStars) drawStars(s);
     if (s.objectInputShown) drawTypedObjectMarker(s);
     if (f.nameMode > NameMode::None && detail) drawConstellationNames(s);

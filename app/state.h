@@ -256,10 +256,19 @@ struct NamedStar {
     std::string constellation;  // IAU abbreviation
 };
 struct DeepSkyName {
-    std::string messier, ngc;   // "M 42", "NGC 1976"; either may be empty
+    std::string messier, ngc;   // "M 42", "NGC 1976" or "IC 434"; either may be empty
     std::string name, slovakName;
-    char kind = ' ';            // as in mes.dat: g, o, h, d, p
+    char kind = ' ';            // as in mes.dat: g, o, h, d, p; '*' stars and groups
     float raDeg = 0, decDeg = 0, magnitude = 0, sizeArcmin = 0;
+    // From the NGC/IC catalogue (ngcic.dat): the minor axis, the position
+    // angle of the major axis (degrees from north through east; negative:
+    // unknown), OpenNGC's type code ("G", "PN", "OCl", ...), whether the
+    // magnitude is measured, and the magnitude the map thins by (the
+    // measured one, or one estimated from the size).
+    float minorArcmin = 0, angleDeg = -1;
+    std::string type;
+    bool hasMagnitude = true;
+    float drawMagnitude = 99;
 };
 // One row of the constellation boundary table (B1875.0): the first row, in
 // file order, with decLowDeg <= dec and raLowHours <= ra < raHighHours
@@ -275,6 +284,9 @@ struct NameCatalogue {
     std::vector<NamedStar> named;
     std::vector<int32_t> labelOrder;  // stars with a proper name, brightest first
     std::vector<DeepSkyName> deepSky;
+    // The NGC/IC objects the objects layer draws (not the Messier list, which
+    // has its own symbols), brightest drawMagnitude first.
+    std::vector<int32_t> deepSkyDrawOrder;
     std::vector<ConstellationSpan> spans;
     std::vector<std::pair<std::string, std::string>> genitives;  // abbreviation, genitive
 };

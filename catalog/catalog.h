@@ -2,7 +2,12 @@
 // Way, objects and meteor showers.
 #pragma once
 
+#include <array>
+#include <string_view>
+#include <vector>
+
 #include "app/state.h"
+#include "render/render.h"
 
 // Stars
 void readStarIndex(AppState& s);       // ic.dat
@@ -60,4 +65,37 @@ std::string starLabel(const NameCatalogue& c, const NamedStar& n);
 // Takes a label's box for this frame unless it overlaps one already drawn.
 bool placeLabel(AppState& s, const LabelBox& box);
 float labelMagnitudeLimit(const ViewState& v);  // stars named at most this faint
+// The comma-separated fields of one line of a names file; a field in double
+// quotes may hold commas and loses its quotes. None for an open quote.
+std::vector<std::string_view> splitFields(std::string_view line);
 void drawNameLabels(AppState& s);
+
+// NGC and IC (ngcic.dat, from OpenNGC). One record a line:
+// id,type,ra,dec,mag,major,minor,pa,messier,"name","slovak" (J2000 degrees;
+// arcminutes; the position angle in degrees from north through east; the
+// Messier number or empty; an empty number is unknown); lines starting with
+// '#' are comments.
+struct DeepSkyFile {
+    std::vector<DeepSkyName> objects;
+    int32_t skipped = 0;  // lines that did not read
+};
+DeepSkyFile parseDeepSkyFile(std::string_view text);
+// Adds the objects to the names' deep-sky list (an NGC/IC number it holds
+// already takes the catalogue's shape and type) and orders the drawn ones.
+void mergeDeepSky(NameCatalogue& c, std::vector<DeepSkyName> objects);
+// Once at start-up, after the names; a damaged file is reported once with
+// the count of its skipped lines.
+void readDeepSkyCatalogue(AppState& s);
+// The faintest drawMagnitude the objects layer draws in the current view.
+float deepSkyDrawLimit(const AppState& s);
+// An object's outline on the screen: its centre and the vectors of its
+// semi-major and semi-minor axes (ScreenPoint units); hidden when the
+// centre or an axis end lies outside the field.
+struct DeepSkyOutline {
+    ExactPoint centre;
+    std::array<float, 2> major{}, minor{};
+};
+DeepSkyOutline deepSkyOutline(const SkyProjector& p, const DeepSkyName& d);
+// The NGC/IC objects of the view's limit, brightest first, with their
+// labels (kinds 1-4); part of the objects layer.
+void drawDeepSky(AppState& s);

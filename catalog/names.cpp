@@ -26,29 +26,6 @@ constexpr float MATCH_MAGNITUDE = 0.051f;
 // Stars named on the map go no fainter than this in any view.
 constexpr float LABEL_FAINTEST = 5.0f;
 
-// The comma-separated fields of one line; a field in double quotes may hold
-// commas and loses its quotes.
-std::vector<std::string_view> splitFields(std::string_view line) {
-    std::vector<std::string_view> out;
-    size_t i = 0;
-    while (i <= line.size()) {
-        if (i < line.size() && line[i] == '"') {
-            const size_t close = line.find('"', i + 1);
-            if (close == std::string_view::npos) return {};  // an open quote: damaged
-            out.push_back(line.substr(i + 1, close - i - 1));
-            i = close + 1;
-            if (i < line.size() && line[i] != ',') return {};
-            ++i;
-        } else {
-            const size_t comma = line.find(',', i);
-            const size_t end = comma == std::string_view::npos ? line.size() : comma;
-            out.push_back(line.substr(i, end - i));
-            i = end + 1;
-        }
-    }
-    return out;
-}
-
 bool number(std::string_view field, float& value) {
     double v = 0;
     if (!parseDataNumber(field, v) || std::fabs(v) > 1.0e6) return false;
@@ -126,6 +103,27 @@ void indexStars(NameCatalogue& c) {
 }
 
 }  // namespace
+
+std::vector<std::string_view> splitFields(std::string_view line) {
+    std::vector<std::string_view> out;
+    size_t i = 0;
+    while (i <= line.size()) {
+        if (i < line.size() && line[i] == '"') {
+            const size_t close = line.find('"', i + 1);
+            if (close == std::string_view::npos) return {};  // an open quote: damaged
+            out.push_back(line.substr(i + 1, close - i - 1));
+            i = close + 1;
+            if (i < line.size() && line[i] != ',') return {};
+            ++i;
+        } else {
+            const size_t comma = line.find(',', i);
+            const size_t end = comma == std::string_view::npos ? line.size() : comma;
+            out.push_back(line.substr(i, end - i));
+            i = end + 1;
+        }
+    }
+    return out;
+}
 
 void readNameCatalogue(AppState& s) {
     NameCatalogue& c = s.names;

@@ -193,8 +193,14 @@ float skyLightAltitudeDeg(const AppState& s);
 // limit is in force.
 bool milkyWayInDaylight(const AppState& s);
 // Whether planet `body` (1 Mercury .. 7 Neptune) is bright enough for the
-// daylight limit, by its typical magnitude; other rows are always visible.
+// daylight limit, by its magnitude now; other rows are always visible.
 bool planetVisibleInDaylight(const AppState& s, int32_t body);
+// The visual magnitude of row `body` of the body table (0 the Sun, 1..7
+// Mercury to Neptune) at the instant of the table (bodyBrightness of
+// astro/magnitudes.h on its distances and phase); NO_MAGNITUDE for a row not
+// computed.
+constexpr float NO_MAGNITUDE = 99.0f;
+float bodyMagnitude(const AppState& s, int32_t body);
 // The colour of a star of B-V code `code` (kat1bv.dat/kat2bv.dat: B-V =
 // code/50 - 0.5): a black body's colour relative to the Sun's, mixed with
 // white; STAR_NO_COLOUR gives white.

@@ -70,6 +70,14 @@ TEST(Find, TypedNamesCentreTheViewOnTheirObject) {
         {"7P", "7P/Pons", NAN, NAN, "cometRa[8]", 13},
         {"Betelgeuze", "Betelgeuse", 88.793, 7.407, "", 12},
         {"Kapella", "Capella", 79.172, 45.998, "", 12},
+        // The NGC/IC catalogue (OpenNGC places), by number and by every name.
+        {"NGC 7000", "NGC 7000", 314.821, 44.529, "", 12},
+        {"ngc7000", "NGC 7000", 314.821, 44.529, "", 12},
+        {"IC 434", "IC 434", 85.254, -2.454, "", 12},
+        {"Konsk\xC3\xA1 hlava", "IC 434", 85.254, -2.454, "", 12},
+        {"Horsehead", "IC 434", 85.254, -2.454, "", 12},
+        {"M 31", "M 31", 10.685, 41.269, "", 12},
+        {"NGC 891", "NGC 891", 35.639, 42.349, "", 12},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

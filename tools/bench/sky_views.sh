@@ -11,10 +11,11 @@
 # BATCH is the vizura-batch program; run from the project folder. SIZE=WxH
 # (default 1920x1080) sets the screen; the clicks on the sky keep their
 # places relative to the screen's centre. LABELS=off switches the name
-# labels off (key A) before timing. FIELDS="name ..." prints those fields
-# after the shot (tools/identity_sweep.sh prints every field this way).
-# NIGHT=on times the red night light (key V; the script's own copy of the
-# data folder's links keeps the setting).
+# labels off (key A) before timing; OBJECTS=on switches the deep-sky objects
+# (the Messier list and the NGC/IC catalogue) on. FIELDS="name ..." prints
+# those fields after the shot (tools/identity_sweep.sh prints every field
+# this way). NIGHT=on times the red night light (key V; the script's own copy
+# of the data folder's links keeps the setting).
 set -euo pipefail
 batch=${1:?usage: sky_views.sh BATCH [FRAMES] [SHOT_DIR] [VIEW...]}
 frames=${2:-200}
@@ -58,6 +59,7 @@ view() {
     [ "${NIGHT:-off}" = on ] && printf 'data %s/data/\n' "$work"
     printf 'size %s %s\ntoday %s\npass\n' "$W" "$H" "$today"
     toggle 4; toggle 6; toggle 7; toggle 8   # Milky Way, boundaries, names, grid
+    [ "${OBJECTS:-off}" = on ] && toggle 10  # objects
     case $name in
       strip) ;;
       zenith) click $(( W / 2 )) 40 ;;                # high in the south
