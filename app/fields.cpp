@@ -248,6 +248,10 @@ Table makeTable() {
     SCALAR("foundDec", s.foundDec);
     SCALAR("findMessage", s.findMessage);
     SCALAR("namesLoaded", s.names.loaded);
+    // satellites
+    SCALAR("satellitesShown", s.flags.showSatellites);
+    SCALAR("satelliteCount", int32_t(s.satellites.models.size()));
+    SCALAR("satelliteBadSets", s.satellites.badSets);
     SCALAR("typedObjectDec", s.typedObjectDec);
     // input of the pass
     SCALAR("keyPressed", s.keyPressed);

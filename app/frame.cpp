@@ -261,6 +261,7 @@ void updateFrame(AppState& s) {
     if (f.showComets) computeComets(s);
     computeMoon(s);
     computeSunAltitude(s);
+    if (f.showSatellites) computeSatellites(s);
     if (s.tablesPanelShown) computeTablesData(s);
 
     prepareView(s);

@@ -48,8 +48,9 @@ const char* const kNameKeys[] = {
     " A - zapne/vypne mena hviezd a planet   ",
     " F3, Ctrl+F - hladaj objekt podla mena  ",
     " Prave tlacidlo mysi - co je to?        ",
+    " G - zapne/vypne umele druzice          ",
 };
-const char* const kNameKeyNames[] = {" A", " F3, Ctrl+F", " Prave tlacidlo mysi"};
+const char* const kNameKeyNames[] = {" A", " F3, Ctrl+F", " Prave tlacidlo mysi", " G"};
 
 // Key names printed again over their lines, rows 20 to 34.
 const char* const kKeyNames[] = {" M", " I", " Tab", " O", " C", " T", " U", " R",
@@ -128,9 +129,9 @@ void drawMainHelp(AppState& s) {
     for (int32_t i = 0; i < 15; ++i) printAt(r, 20 + i, 1, kKeyNames[i]);
     setTextColour(r, kInk);
     // Names on the map, find by name and identify, under the key list.
-    for (int32_t i = 0; i < 3; ++i) printAt(r, 35 + i, 1, kNameKeys[i]);
+    for (int32_t i = 0; i < 4; ++i) printAt(r, 35 + i, 1, kNameKeys[i]);
     setTextColour(r, 0x007800);
-    for (int32_t i = 0; i < 3; ++i) printAt(r, 35 + i, 1, kNameKeyNames[i]);
+    for (int32_t i = 0; i < 4; ++i) printAt(r, 35 + i, 1, kNameKeyNames[i]);
     setTextColour(r, kInk);
     for (const Note& n : kMenuNotes) printAt(r, n.row, base + n.column, n.text);
 

@@ -207,6 +207,13 @@ bool pickedPlace(const AppState& s, const PickedObject& p, float& ra, float& dec
             ra = s.cometRa[size_t(p.index)];
             dec = s.cometDec[size_t(p.index)];
             return s.cometComputed[size_t(p.index)];
+        case PickKind::Satellite: {
+            if (p.index < 0 || size_t(p.index) >= s.satellites.views.size()) return false;
+            const SatelliteView& v = s.satellites.views[size_t(p.index)];
+            ra = v.ra;
+            dec = v.dec;
+            return v.computed;
+        }
         case PickKind::None: return false;
         default:
             ra = p.raDeg * DEG_TO_RAD_F;
@@ -284,6 +291,11 @@ void describe(const AppState& s, const PickedObject& p, std::string& name, std::
         case PickKind::Constellation:
             name = s.constellationNames[size_t(p.index)].slovakName;
             kind = "s,uhvezdie";
+            return;
+        case PickKind::Satellite:
+            if (p.index >= 0 && size_t(p.index) < s.satellites.models.size())
+                name = s.satellites.models[size_t(p.index)].elements.name;
+            kind = "umel,a dru.zica";
             return;
         default: return;
     }
@@ -418,6 +430,15 @@ Candidate pickAtPointer(AppState& s) {
                          s.cometMagnitude[size_t(k)], s);
             }
     }
+    if (f.showSatellites)
+        for (size_t k = 0; k < s.satellites.views.size(); ++k) {
+            const SatelliteView& v = s.satellites.views[k];
+            if (!v.computed || !v.aboveHorizon) continue;
+            PickedObject o;
+            o.kind = PickKind::Satellite;
+            o.index = int32_t(k);
+            consider(best, o, project(p, v.ra, v.dec), 1.5f, 0.0f, s);
+        }
     if (best.object.kind == PickKind::Star)
         best.object.starKey = findStarName(s.names, best.object.raDeg, best.object.decDeg, best.object.magnitude);
     return best;
@@ -519,6 +540,17 @@ FindResult findByName(AppState& s, const std::string& typed) {
         }
     }
     if (r.found) return r;
+    // Satellites by name or catalogue number (their elements read at the
+    // first need, their places taken now).
+    if (!s.satellites.loadTried) loadSatellites(s);
+    if (const int32_t k = findSatellite(s, typed); k >= 0) {
+        computeSatellites(s);
+        PickedObject o;
+        o.kind = PickKind::Satellite;
+        o.index = k;
+        offer(r, o, LockTarget::TypedObject, 0.0f, 0.0f);
+        return r;
+    }
     const NameCatalogue& n = s.names;
     // Deep-sky objects by Messier or NGC number or their common names.
     for (size_t i = 0; i < n.deepSky.size(); ++i) {
@@ -578,6 +610,7 @@ void goTo(AppState& s, const FindResult& r) {
         s.flags.showComets = true;
         s.flags.cometIndex = r.object.index;
     }
+    if (r.object.kind == PickKind::Satellite) s.flags.showSatellites = true;
     v.lockTarget = r.lockTarget;
     v.orientationMode = Orientation::NorthUp;
     v.viewRotation = 0;
@@ -676,7 +709,7 @@ std::vector<Line> boxLines(AppState& s) {
 
     // Kind, magnitude, constellation.
     Line second{{kind, true}};
-    if (p.kind != PickKind::Radiant && p.kind != PickKind::Constellation)
+    if (p.kind != PickKind::Radiant && p.kind != PickKind::Constellation && p.kind != PickKind::Satellite)
         second.push_back({format("   %.1f mag", double(pickedMagnitude(s, p)))});
     if (placed && p.kind != PickKind::Constellation) {
         const std::string abbreviation = constellationAt(s, ra, dec);
@@ -729,6 +762,25 @@ std::vector<Line> boxLines(AppState& s) {
         l.push_back({"   h "});
         addAngle(l, degrees(altitude), true);
         lines.push_back(l);
+    }
+    // A satellite: height, distance, speed and the age of its elements.
+    if (p.kind == PickKind::Satellite) {
+        const SatelliteView& v = s.satellites.views[size_t(p.index)];
+        Line l{{"v,y.ska ", true}};
+        l.push_back({format("%.0f km   ", double(v.heightKm))});
+        l.push_back({"vzdialenos.t ", true});
+        l.push_back({format("%.0f km", double(v.rangeKm))});
+        lines.push_back(l);
+        Line l2{{"r,ychlos.t ", true}};
+        l2.push_back({format("%.2f km/s   ", double(v.speedKmS))});
+        l2.push_back({v.sunlit ? "osvetlen,a" : "v tieni Zeme", true});
+        lines.push_back(l2);
+        const double age = satelliteElementsAgeDays(s, p.index);
+        Line l3{{"vek elementov ", true}};
+        l3.push_back({format("%.1f d", age)});
+        if (std::fabs(age) > 14.0) l3.push_back({"  star,e elementy", true});
+        lines.push_back(l3);
+        return lines;
     }
     // Rising, culmination and setting on the clock's day.
     if (p.kind != PickKind::Constellation) {

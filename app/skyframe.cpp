@@ -37,6 +37,7 @@ void drawSkyFrame(AppState& s) {
     if (f.nameMode > NameMode::None && detail) drawConstellationNames(s);
     if (f.showRadiants) computeRadiants(s);
     drawBodies(s);
+    if (f.showSatellites) drawSatellites(s);
     if (s.labelsShown) drawNameLabels(s);
     if (kind >= ViewKind::Strip && kind <= ViewKind::CloseUp && level >= 1 && level < 100 && f.showHorizon)
         drawHorizonLayer(s);

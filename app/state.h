@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "astro/sgp4.h"
 #include "platform/platform.h"
 #include "platform/raster.h"
 #include "platform/status.h"
@@ -196,6 +197,8 @@ struct DisplayFlags {
     // Daylight and twilight hide the fainter stars and planets and the Milky
     // Way (natural sky colour only).
     bool daylightLimit = true;
+    // Artificial satellites (key G).
+    bool showSatellites = false;
 };
 
 struct ShowerRecord {
@@ -263,7 +266,7 @@ struct NameCatalogue {
 // so the box follows a moving body.
 namespace PickKind {
 enum : int32_t { None = 0, Star = 1, Sun = 2, Moon = 3, Planet = 4, Comet = 5, DeepSky = 6,
-                 Radiant = 7, Constellation = 8, JupiterMoon = 9 };
+                 Radiant = 7, Constellation = 8, JupiterMoon = 9, Satellite = 10 };
 }
 struct PickedObject {
     int32_t kind = PickKind::None;
@@ -272,6 +275,28 @@ struct PickedObject {
     float magnitude = 0;
     int32_t starKey = -1;      // NameCatalogue::stars entry of a star, -1 unknown
 };
+// Artificial satellites: the element sets read (lazily, at the first key G)
+// and where each one stands at the frame's instant.
+constexpr int32_t SATELLITE_TRAIL_POINTS = 6;  // the last minute, every 12 s
+struct SatelliteView {
+    bool computed = false;      // SGP4 gave a position at this instant
+    bool aboveHorizon = false;
+    bool sunlit = false;
+    float ra = 0, dec = 0;      // topocentric, J2000, radians
+    float azimuth = 0, altitude = 0;
+    float heightKm = 0, rangeKm = 0, speedKmS = 0;
+    std::array<float, SATELLITE_TRAIL_POINTS> trailRa{}, trailDec{};  // oldest first
+    int32_t trailCount = 0;
+};
+struct SatelliteSet {
+    bool loadTried = false;
+    std::string fileName;       // the file the sets came from
+    std::vector<Sgp4Model> models;
+    int32_t badSets = 0;        // sets skipped: checksum, format, lost lines
+    double newestEpochJd = 0;
+    std::vector<SatelliteView> views;  // one per model, this frame
+};
+
 // A screen rectangle taken by a label this frame (pixels, ScreenPoint).
 struct LabelBox {
     int32_t left = 0, bottom = 0, right = 0, top = 0;
@@ -517,4 +542,6 @@ struct AppState {
     std::string foundName;
     float foundRa = 0, foundDec = 0;  // degrees, J2000
     std::string findMessage;         // "Nenašiel som: ..." until the next event
+
+    SatelliteSet satellites;
 };

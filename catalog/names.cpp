@@ -15,7 +15,6 @@
 namespace {
 
 constexpr const char* NAMES_FILE = "nazvy.dat";
-constexpr const char* STATUS_DAMAGED_FILE = "Po.skoden,y s,ubor";  // Poškodený súbor
 // Cells of the place index: one degree of declination by one of right
 // ascension.
 constexpr int32_t CELL_COLUMNS = 360;
@@ -227,8 +226,6 @@ bool placeLabel(AppState& s, const LabelBox& box) {
     return true;
 }
 
-namespace {
-
 // Prints a marked text in the scratch row and pastes it with its left edge
 // at x and its middle at y, when its box is free; true when drawn.
 bool pasteLabel(AppState& s, const std::string& text, int32_t x, int32_t y, Colour colour) {
@@ -249,6 +246,8 @@ bool pasteLabel(AppState& s, const std::string& text, int32_t x, int32_t y, Colo
     putImage(r, s.labelImage, {x, y + 7}, PutMode::Transparent);
     return true;
 }
+
+namespace {
 
 bool onMap(const AppState& s, ScreenPoint p) {
     return p.x > -s.screenWidth / 2 && p.x < s.screenWidth / 2 && p.y > -s.screenHeight / 2 &&
