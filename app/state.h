@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "astro/sgp4.h"
+#include "astro/satellites.h"
 #include "platform/platform.h"
 #include "platform/raster.h"
 #include "platform/status.h"
@@ -295,6 +295,12 @@ struct SatelliteSet {
     int32_t badSets = 0;        // sets skipped: checksum, format, lost lines
     double newestEpochJd = 0;
     std::vector<SatelliteView> views;  // one per model, this frame
+    // The passes of the satellite in the info box over three days, worked
+    // out when the box opens on it or the clock leaves their span.
+    int32_t passIndex = -1;
+    double passStartJd = 0;
+    float passLatitude = 0, passLongitudeHours = 0;
+    std::vector<SatellitePass> passes;
 };
 
 // A screen rectangle taken by a label this frame (pixels, ScreenPoint).
