@@ -542,7 +542,9 @@ FindResult findByName(AppState& s, const std::string& typed) {
     if (r.found) return r;
     // Satellites by name or catalogue number (their elements read at the
     // first need, their places taken now).
-    if (!s.satellites.loadTried) loadSatellites(s);
+    // (a missing file is said by key G, not by every find)
+    if (!s.satellites.loadTried && fileAccess(userFileToRead(s, SATELLITE_FILE)) == FileAccess::Readable)
+        loadSatellites(s);
     if (const int32_t k = findSatellite(s, typed); k >= 0) {
         computeSatellites(s);
         PickedObject o;

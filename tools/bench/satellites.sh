@@ -4,6 +4,8 @@
 # about twenty satellites stand above the horizon), 1920x1080, each binary
 # given run twice alternating, on one core.
 #   tools/bench/satellites.sh FRAMES BATCH... (run from the project folder)
+# DATA=DIR takes another data folder, e.g. a copy of dataSk whose
+# satelity.tle holds more sets (docs/benchmarks.md says which).
 set -euo pipefail
 frames=${1:?usage: satellites.sh FRAMES BATCH...}
 shift
@@ -20,7 +22,7 @@ for round in 1 2; do
     printf 'print satellitesAbove\n' | "$batch" - >/dev/null 2>&1 && ons="0 1"
     for on in $ons; do
       printf '%s round %s satellites %s: ' "$batch" "$round" "$on"
-      script "$on" | taskset -c 0 "$batch" - | tr '\n' ' '
+      script "$on" | taskset -c 0 "$batch" ${DATA:+--data "$DATA"} - | tr '\n' ' '
       echo
     done
   done
