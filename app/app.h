@@ -2,6 +2,9 @@
 // time panel, help screens.
 #pragma once
 
+#include "app/find.h"     // find by name (F3, Ctrl+F)
+#include "app/infobox.h"  // the info box, the find prompt and message
+#include "app/pick.h"     // identify under the pointer (right button)
 #include "app/state.h"
 #include "store/store.h"
 
@@ -65,9 +68,3 @@ void toggleLiveClock(AppState& s);  // key L and "Teraz"
 
 // Help
 void drawHelp(AppState& s);
-
-// Identify (right button), find by name (F3, Ctrl+F) and the info box
-bool identifyClick(AppState& s);  // the right button on the sky
-void runFind(AppState& s);        // the "Hľadaj:" entry and its answer
-void drawInfoBox(AppState& s);
-void drawFindMessage(AppState& s);

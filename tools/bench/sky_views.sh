@@ -11,7 +11,8 @@
 # BATCH is the vizura-batch program; run from the project folder. SIZE=WxH
 # (default 1920x1080) sets the screen; the clicks on the sky keep their
 # places relative to the screen's centre. LABELS=off switches the name
-# labels off (key A) before timing.
+# labels off (key A) before timing. FIELDS="name ..." prints those fields
+# after the shot (tools/identity_sweep.sh prints every field this way).
 set -euo pipefail
 batch=${1:?usage: sky_views.sh BATCH [FRAMES] [SHOT_DIR] [VIEW...]}
 frames=${2:-200}
@@ -62,6 +63,7 @@ view() {
     [ "${LABELS:-on}" = off ] && printf 'key a\npass\n'
     printf 'mouse %s %s\npass\nprint viewKind zoomLevel moonDiscRadius\n' $(( W / 2 )) $(( H / 2 + 60 ))
     [ -n "$shots" ] && printf 'shot %s/%s.png\n' "$shots" "$name"
+    [ -n "${FIELDS:-}" ] && printf 'print %s\n' "$FIELDS"
     printf 'time %s\n' "$frames"
   } > "$work/$name.txt"
   printf '%-7s %s\n' "$name" "$("$batch" "$work/$name.txt" | tr '\n' ' ')"

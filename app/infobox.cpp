@@ -1,0 +1,360 @@
+// The info box: name, kind, magnitude, constellation, designations, place,
+// rising and setting, distance and size of the picked object; the find
+// prompt and message.
+#include "app/infobox.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/describe.h"
+#include "app/name_fold.h"
+#include "astro/astro.h"
+#include "catalog/catalog.h"
+#include "render/render.h"
+#include "textui/textui.h"
+
+namespace {
+
+constexpr float SIDEREAL_RATE = 1.00273790935f;
+constexpr Colour BOX_TITLE = rgb(255, 200, 0);
+constexpr Colour BOX_TEXT = rgb(200, 200, 200);
+constexpr Colour BOX_BACK = rgb(16, 16, 24);
+constexpr Colour BOX_FRAME = rgb(150, 150, 150);
+constexpr Colour MESSAGE_INK = rgb(255, 90, 90);
+constexpr double AU_KM = 149597870.7;
+constexpr const char* FIND_PROMPT = "H.ladaj:";                 // Hľadaj:
+
+int32_t findRow() { return 5; }
+int32_t findColumn(const AppState& s) { return s.tablesPanelShown ? 42 : 2; }
+
+// A line of the box: pieces printed one after the other, each marked or plain.
+struct Piece {
+    std::string text;
+    bool marked = false;
+    bool degreeSign = false;  // a small circle over a blank cell
+};
+using Line = std::vector<Piece>;
+
+int32_t printedLength(const Piece& p) {
+    int32_t n = 0;
+    for (size_t i = 0; i < p.text.size(); ++i, ++n)
+        if (p.marked && (p.text[i] == ',' || p.text[i] == '.') && i + 1 < p.text.size()) ++i;
+    return n;
+}
+int32_t printedLength(const Line& l) {
+    int32_t n = 0;
+    for (const Piece& p : l) n += printedLength(p);
+    return n;
+}
+
+std::string format(const char* pattern, double value) {
+    char b[64];
+    std::snprintf(b, sizeof b, pattern, value);
+    return b;
+}
+
+std::string hoursMinutes(float hours) {
+    float h = std::fmod(hours, 24.0f);
+    if (h < 0) h += 24.0f;
+    int32_t minutes = int32_t(std::lround(h * 60.0f)) % (24 * 60);
+    char b[16];
+    std::snprintf(b, sizeof b, "%02d:%02d", int(minutes / 60), int(minutes % 60));
+    return b;
+}
+
+void addAngle(Line& l, float degreesValue, bool sign) {
+    const float a = std::fabs(degreesValue);
+    int32_t whole = int32_t(std::floor(a));
+    int32_t minutes = int32_t(std::lround((a - float(whole)) * 60.0f));
+    if (minutes == 60) {
+        minutes = 0;
+        ++whole;
+    }
+    char b[32];
+    std::snprintf(b, sizeof b, "%s%d", sign ? (degreesValue < 0 ? "-" : "+") : "", int(whole));
+    l.push_back({b});
+    l.push_back({" ", false, true});
+    std::snprintf(b, sizeof b, "%02d'", int(minutes));
+    l.push_back({b});
+}
+
+std::vector<Line> boxLines(AppState& s) {
+    std::vector<Line> lines;
+    const PickedObject& p = s.picked;
+    std::string name, kind;
+    describeObject(s, p, name, kind);
+    float ra = 0, dec = 0;
+    const bool placed = pickedPlace(s, p, ra, dec);
+
+    // Title: the name, and for deep-sky objects the common name.
+    Line title{{name, true}};
+    if (p.kind == PickKind::DeepSky) {
+        const DeepSkyName& d = s.names.deepSky[size_t(p.index)];
+        const std::string& common = d.slovakName.empty() ? d.name : d.slovakName;
+        if (!common.empty()) title.push_back({"  " + common, true});
+    }
+    if (p.kind == PickKind::Star && name == kind) title = {{kind, true}};
+    lines.push_back(title);
+
+    // Kind, magnitude, constellation.
+    Line second{{kind, true}};
+    if (p.kind != PickKind::Radiant && p.kind != PickKind::Constellation && p.kind != PickKind::Satellite)
+        second.push_back({format("   %.1f mag", double(pickedMagnitude(s, p)))});
+    if (placed && p.kind != PickKind::Constellation) {
+        const std::string abbreviation = constellationAt(s, ra, dec);
+        if (!abbreviation.empty()) second.push_back({"   " + constellationSlovak(s, abbreviation), true});
+    } else if (p.kind == PickKind::Constellation) {
+        const auto& c = s.constellationNames[size_t(p.index)];
+        second.push_back({"   " + c.latinName + " (" + c.abbreviation + ")"});
+    }
+    lines.push_back(second);
+
+    // Designations.
+    Line designations;
+    if (p.kind == PickKind::Star && p.starKey >= 0) {
+        const StarNameKey& k = s.names.stars[size_t(p.starKey)];
+        if (k.named >= 0) {
+            const NamedStar& n = s.names.named[size_t(k.named)];
+            const std::string genitive = genitiveOf(s.names, n.constellation);
+            if (!n.bayer.empty())
+                designations.push_back({bayerGlyph(n.bayer) + " " + (genitive.empty() ? n.constellation : genitive) + "  "});
+            if (!n.flamsteed.empty()) designations.push_back({n.flamsteed + " " + n.constellation + "  "});
+            if (!n.slovakName.empty() && n.slovakName != n.name) designations.push_back({n.name + "  ", true});
+        }
+        designations.push_back({"HIP " + std::to_string(k.hip)});
+    } else if (p.kind == PickKind::DeepSky) {
+        const DeepSkyName& d = s.names.deepSky[size_t(p.index)];
+        if (!d.messier.empty() && !d.ngc.empty()) designations.push_back({d.ngc + "  "});
+        if (d.sizeArcmin > 0) designations.push_back({format("%.0f'", double(d.sizeArcmin))});
+    }
+    if (!designations.empty()) lines.push_back(designations);
+    if (!placed) return lines;
+
+    // Right ascension and declination (J2000), azimuth and altitude now.
+    {
+        const float raHours = toDegrees(ra) / 15.0f;
+        int32_t seconds = int32_t(std::lround(raHours * 3600.0f)) % (24 * 3600);
+        char b[48];
+        std::snprintf(b, sizeof b, "RA %2dh %02dm %02ds   D ", int(seconds / 3600), int(seconds / 60 % 60),
+                      int(seconds % 60));
+        Line l{{b}};
+        addAngle(l, toDegrees(dec), true);
+        lines.push_back(l);
+    }
+    {
+        float azimuth = 0, altitude = 0;
+        equatorialToHorizontal(s, ra, dec, azimuth, altitude);
+        float fromNorth = toDegrees(azimuth) + 180.0f;
+        if (fromNorth >= 360.0f) fromNorth -= 360.0f;
+        Line l{{"A "}};
+        addAngle(l, fromNorth, false);
+        l.push_back({"   h "});
+        addAngle(l, toDegrees(altitude), true);
+        lines.push_back(l);
+    }
+    // A satellite: height, distance, speed and the age of its elements.
+    if (p.kind == PickKind::Satellite) {
+        const SatelliteView& v = s.satellites.views[size_t(p.index)];
+        Line l{{"v,y.ska ", true}};
+        l.push_back({format("%.0f km   ", double(v.heightKm))});
+        l.push_back({"vzdialenos.t ", true});
+        l.push_back({format("%.0f km", double(v.rangeKm))});
+        lines.push_back(l);
+        Line l2{{"r,ychlos.t ", true}};
+        l2.push_back({format("%.2f km/s   ", double(v.speedKmS))});
+        l2.push_back({v.sunlit ? "osvetlen,a" : "v tieni Zeme", true});
+        lines.push_back(l2);
+        const double age = satelliteElementsAgeDays(s, p.index);
+        Line l3{{"vek elementov ", true}};
+        l3.push_back({format("%.1f d", age)});
+        if (std::fabs(age) > 14.0) l3.push_back({"  star,e elementy", true});
+        lines.push_back(l3);
+        // The next passes over the site (local time of the clock's zone).
+        SatelliteSet& set = s.satellites;
+        const double jd = s.time.jdUT;
+        if (set.passIndex != p.index || jd < set.passStartJd || jd > set.passStartJd + 1.0 ||
+            set.passLatitude != s.site.latitude || set.passLongitudeHours != s.site.longitudeHours) {
+            set.passIndex = p.index;
+            set.passStartJd = jd;
+            set.passLatitude = s.site.latitude;
+            set.passLongitudeHours = s.site.longitudeHours;
+            GeodeticSite g;
+            g.latitude = s.site.latitude;
+            g.longitude = double(s.site.longitudeHours) * HOURS_TO_DEG * DEG_TO_RAD;
+            g.heightKm = s.site.siteHeight / 1000.0;
+            set.passes = findPasses(set.models[size_t(p.index)], g, jd, 3.0);
+        }
+        auto local = [&](double t) {
+            double h = std::fmod((t - 0.5) * 24.0 + s.site.zoneOffset, 24.0);
+            if (h < 0) h += 24.0;
+            return hoursMinutes(float(h));
+        };
+        lines.push_back({{"Preleti (3 dni): za.ciatok - vrchol - koniec", true}});
+        int32_t shown = 0;
+        for (const SatellitePass& pass : set.passes) {
+            if (pass.setJd < jd || shown == 4) continue;
+            ++shown;
+            const double daysAhead = std::floor((pass.riseJd - 0.5 + s.site.zoneOffset / 24.0)) -
+                                     std::floor((jd - 0.5 + s.site.zoneOffset / 24.0));
+            float az = float(pass.culminationAzimuth * RAD_TO_DEG) + 180.0f;
+            if (az >= 360.0f) az -= 360.0f;
+            Line l4{{format("+%.0fd ", daysAhead) + local(pass.riseJd) + "  " + local(pass.culminationJd) +
+                     format(" h %2.0f", pass.maxAltitude * RAD_TO_DEG)}};
+            l4.push_back({" ", false, true});
+            l4.push_back({format(" A %3.0f", double(az))});
+            l4.push_back({" ", false, true});
+            l4.push_back({"  " + local(pass.setJd) + "  "});
+            l4.push_back({pass.visible ? "vidite.ln,y" : "", true});
+            lines.push_back(l4);
+        }
+        if (shown == 0) lines.push_back({{"bez preletov", true}});
+        return lines;
+    }
+    // Rising, culmination and setting on the clock's day.
+    if (p.kind != PickKind::Constellation) {
+        float h0 = -0.5667f;
+        if (p.kind == PickKind::Sun) h0 = -0.8333f;
+        if (p.kind == PickKind::Moon) h0 = 0.125f;
+        const float lat = s.site.latitude;
+        const float cosH = (std::sin(h0 * DEG_TO_RAD_F) - std::sin(lat) * std::sin(dec)) /
+                           (std::cos(lat) * std::cos(dec));
+        // Right ascension of date against the sidereal time.
+        float raDate = ra, decDate = dec;
+        {
+            const auto& m = s.time.precessionToDate;
+            const double v[3] = {std::cos(dec) * std::cos(ra), std::cos(dec) * std::sin(ra), std::sin(dec)};
+            const double x = m[0][0] * v[0] + m[0][1] * v[1] + m[0][2] * v[2];
+            const double y = m[1][0] * v[0] + m[1][1] * v[1] + m[1][2] * v[2];
+            const double z = m[2][0] * v[0] + m[2][1] * v[1] + m[2][2] * v[2];
+            raDate = float(std::atan2(y, x));
+            decDate = float(std::atan2(z, std::hypot(x, y)));
+            (void)decDate;
+        }
+        float hourAngle = toDegrees(s.time.localSiderealTime - raDate) / 15.0f;
+        hourAngle = std::fmod(hourAngle, 24.0f);
+        if (hourAngle > 12.0f) hourAngle -= 24.0f;
+        if (hourAngle < -12.0f) hourAngle += 24.0f;
+        const float transit = s.time.civilHours - hourAngle / SIDEREAL_RATE;
+        Line l;
+        if (cosH < -1.0f) {
+            l.push_back({"nezapad,a   ", true});
+            l.push_back({"kulmin,acia ", true});
+            l.push_back({hoursMinutes(transit)});
+        } else if (cosH > 1.0f) {
+            l.push_back({"nevych,adza", true});
+        } else {
+            const float half = std::acos(cosH) / DEG_TO_RAD_F / 15.0f / SIDEREAL_RATE;
+            l.push_back({"v,ychod ", true});
+            l.push_back({hoursMinutes(transit - half) + "  "});
+            l.push_back({"kulmin,acia ", true});
+            l.push_back({hoursMinutes(transit) + "  "});
+            l.push_back({"z,apad ", true});
+            l.push_back({hoursMinutes(transit + half)});
+        }
+        lines.push_back(l);
+    }
+    // Distance, apparent diameter and illuminated fraction of the bodies.
+    if (p.kind == PickKind::Sun || p.kind == PickKind::Moon || p.kind == PickKind::Planet || p.kind == PickKind::Comet) {
+        Line l{{"vzdialenos.t ", true}};
+        double distanceKm = 0;
+        if (p.kind == PickKind::Moon) {
+            distanceKm = moonDistanceKm(s);
+            l.push_back({format("%.0f km", distanceKm)});
+        } else {
+            const double au = p.kind == PickKind::Comet ? s.cometEarthDistance[size_t(p.index)]
+                                                        : s.bodyEarthDistance[size_t(p.index)];
+            distanceKm = au * AU_KM;
+            l.push_back({format("%.3f AU", au)});
+        }
+        lines.push_back(l);
+        // Equatorial radii, km (IAU).
+        static const double radiusKm[8] = {696000, 2440.5, 6051.8, 3396.2, 71492, 60268, 25559, 24764};
+        double r = 0;
+        if (p.kind == PickKind::Moon) r = 1737.4;
+        else if (p.kind != PickKind::Comet) r = radiusKm[p.index];
+        if (r > 0 && distanceKm > 0) {
+            const double arcsec = 2.0 * std::atan(r / distanceKm) / DEG_TO_RAD_10 * 3600.0;
+            Line d{{"priemer ", true}};
+            d.push_back({arcsec >= 120.0 ? format("%.1f'", arcsec / 60.0) : format("%.1f\"", arcsec)});
+            double fraction = -1;
+            if (p.kind == PickKind::Moon) fraction = (1.0 + std::cos(moonPhaseAngleDeg(s) * DEG_TO_RAD_10)) / 2.0;
+            if (p.kind == PickKind::Planet)
+                fraction = (1.0 + std::cos(phaseAngle(s.bodySunDistance[size_t(p.index)],
+                                                      s.bodyEarthDistance[size_t(p.index)], s.bodyEarthDistance[0]))) /
+                           2.0;
+            if (fraction >= 0) {
+                d.push_back({"   osvetlen,e ", true});
+                d.push_back({format("%.0f %%", fraction * 100.0)});
+            }
+            lines.push_back(d);
+        }
+    }
+    return lines;
+}
+
+}  // namespace
+
+void drawFindPrompt(AppState& s) {
+    const int32_t row = findRow(), column = findColumn(s);
+    setTextColours(s.raster, BOX_TITLE, 0x000000);
+    printAt(s.raster, row, column, std::string(40, ' '));
+    drawMarkedText(s.raster, FIND_PROMPT, row, column, s.screenWidth, s.screenHeight, 255, 200, 0);
+    moveTextCursor(s.raster, row, column + 8);
+}
+
+void drawFindMessage(AppState& s) {
+    if (s.findMessage.empty()) return;
+    Raster& r = s.raster;
+    setTextColours(r, MESSAGE_INK, 0x000000);
+    // The message's own words are marked; what the user typed is printed plainly.
+    const std::string head = s.findMessage.substr(0, s.findMessage.find(": ") + 2);
+    const std::string typed = s.findMessage.substr(head.size());
+    drawMarkedText(r, head, findRow(), findColumn(s), s.screenWidth, s.screenHeight, 255, 90, 90);
+    int32_t length = printedLength(Piece{head, true});
+    printAt(r, findRow(), findColumn(s) + length, typed);
+}
+
+void drawInfoBox(AppState& s) {
+    if (!s.infoBoxShown) return;
+    Raster& r = s.raster;
+    const std::vector<Line> lines = boxLines(s);
+    int32_t width = 0;
+    for (const Line& l : lines) width = std::max(width, printedLength(l));
+    width += 2;
+    const int32_t height = int32_t(lines.size());
+    const int32_t columns = s.screenWidth / 8, rows = s.screenHeight / 14;
+    // Beside the object (or where the pointer was), inside the screen.
+    float ra = 0, dec = 0;
+    ScreenPoint at{s.pointerX, s.pointerY};
+    if (pickedPlace(s, s.picked, ra, dec)) at = project(makeProjector(s), ra, dec);
+    const int32_t objectColumn = (at.x + s.screenWidth / 2) / 8 + 1;
+    const int32_t objectRow = (s.screenHeight / 2 - at.y) / 14 + 1;
+    int32_t column = objectColumn + 3;
+    if (column + width - 1 > columns) column = objectColumn - width - 2;
+    column = std::clamp(column, 1, std::max(1, columns - width + 1));
+    int32_t row = std::clamp(objectRow + 1, 3, std::max(3, rows - height - 1));
+    setTextColours(r, BOX_TEXT, BOX_BACK);
+    for (int32_t k = 0; k < height; ++k) {
+        printAt(r, row + k, column, std::string(size_t(width), ' '));
+        int32_t c = column + 1;
+        const Colour ink = k == 0 ? BOX_TITLE : BOX_TEXT;
+        setTextColours(r, ink, BOX_BACK);
+        for (const Piece& p : lines[size_t(k)]) {
+            if (p.degreeSign) {
+                drawCircle(r, {-s.screenWidth / 2 + 8 * (c - 1) + 2, s.screenHeight / 2 - 14 * (row + k - 1) - 3}, 1, ink);
+            } else if (p.marked) {
+                drawMarkedText(r, p.text, row + k, c, s.screenWidth, s.screenHeight, int32_t((ink >> 16) & 0xFF),
+                               int32_t((ink >> 8) & 0xFF), int32_t(ink & 0xFF));
+            } else {
+                printAt(r, row + k, c, p.text);
+            }
+            c += printedLength(p);
+        }
+    }
+    const int32_t left = -s.screenWidth / 2 + 8 * (column - 1), top = s.screenHeight / 2 - 14 * (row - 1);
+    drawBox(r, {left - 1, top + 1}, {left + 8 * width, top - 14 * height}, BOX_FRAME);
+    setTextColours(r, r.textForeground, 0x000000);
+}
