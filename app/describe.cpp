@@ -87,6 +87,13 @@ bool pickedPlace(const AppState& s, const PickedObject& p, float& ra, float& dec
             ra = s.cometRa[size_t(p.index)];
             dec = s.cometDec[size_t(p.index)];
             return s.cometComputed[size_t(p.index)];
+        case PickKind::Satellite: {
+            if (p.index < 0 || size_t(p.index) >= s.satellites.views.size()) return false;
+            const SatelliteView& v = s.satellites.views[size_t(p.index)];
+            ra = v.ra;
+            dec = v.dec;
+            return v.computed;
+        }
         case PickKind::None: return false;
         default:
             ra = p.raDeg * DEG_TO_RAD_F;
@@ -151,6 +158,11 @@ void describeObject(const AppState& s, const PickedObject& p, std::string& name,
         case PickKind::Constellation:
             name = s.constellationNames[size_t(p.index)].slovakName;
             kind = "s,uhvezdie";
+            return;
+        case PickKind::Satellite:
+            if (p.index >= 0 && size_t(p.index) < s.satellites.models.size())
+                name = s.satellites.models[size_t(p.index)].elements.name;
+            kind = "umel,a dru.zica";
             return;
         default: return;
     }

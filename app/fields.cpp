@@ -1,5 +1,6 @@
 // Named access to AppState fields for vizura-batch's `print`. Names are the
 // fields' own; array elements are NAME[i], members of a record NAME[i].member.
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -281,6 +282,12 @@ Table makeTable() {
     SCALAR("foundDec", s.foundDec);
     SCALAR("findMessage", s.findMessage);
     SCALAR("namesLoaded", s.names.loaded);
+    // satellites
+    SCALAR("satellitesShown", s.flags.showSatellites);
+    SCALAR("satelliteCount", int32_t(s.satellites.models.size()));
+    SCALAR("satelliteBadSets", s.satellites.badSets);
+    SCALAR("satellitesAbove", int32_t(std::count_if(s.satellites.views.begin(), s.satellites.views.end(),
+                                                    [](const SatelliteView& v) { return v.computed && v.aboveHorizon; })));
     SCALAR("typedObjectDec", s.typedObjectDec);
     // input of the pass
     group = "input";

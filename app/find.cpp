@@ -13,6 +13,7 @@
 #include "app/name_fold.h"
 #include "astro/astro.h"
 #include "catalog/catalog.h"
+#include "store/store.h"
 #include "textui/textui.h"
 
 namespace {
@@ -130,6 +131,19 @@ FindResult findByName(AppState& s, const std::string& typed) {
     if (r.found) return r;
     for (const auto& spelling : kSlovakStarSpellings)
         if (key == spelling[0]) key = spelling[1];
+    // Satellites by name or catalogue number (their elements read at the
+    // first need, their places taken now).
+    // (a missing file is said by key G, not by every find)
+    if (!s.satellites.loadTried && fileAccess(userFileToRead(s, SATELLITE_FILE)) == FileAccess::Readable)
+        loadSatellites(s);
+    if (const int32_t k = findSatellite(s, typed); k >= 0) {
+        computeSatellites(s);
+        PickedObject o;
+        o.kind = PickKind::Satellite;
+        o.index = k;
+        offer(r, o, LockTarget::TypedObject, 0.0f, 0.0f);
+        return r;
+    }
     const NameCatalogue& n = s.names;
     // Deep-sky objects by Messier or NGC number or their common names.
     for (size_t i = 0; i < n.deepSky.size(); ++i) {
@@ -189,6 +203,7 @@ void goTo(AppState& s, const FindResult& r) {
         s.flags.showComets = true;
         s.flags.cometIndex = r.object.index;
     }
+    if (r.object.kind == PickKind::Satellite) s.flags.showSatellites = true;
     v.lockTarget = r.lockTarget;
     v.orientationMode = Orientation::NorthUp;
     v.viewRotation = 0;

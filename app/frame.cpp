@@ -289,6 +289,7 @@ void updateFrame(AppState& s) {
     if (f.showComets) computeComets(s);
     computeMoon(s);
     computeSunAltitude(s);
+    if (f.showSatellites) computeSatellites(s);
     if (s.tablesPanelShown) computeTablesData(s);
     updateIdentifiedEvents(s);
 

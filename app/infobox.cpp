@@ -101,7 +101,8 @@ std::vector<Line> boxLines(AppState& s) {
     // Kind, magnitude, constellation.
     Line second{{kind, true}};
     const bool unmeasured = p.kind == PickKind::DeepSky && !s.names.deepSky[size_t(p.index)].hasMagnitude;
-    if (p.kind != PickKind::Radiant && p.kind != PickKind::Constellation && !unmeasured)
+    if (p.kind != PickKind::Radiant && p.kind != PickKind::Constellation && !unmeasured &&
+        p.kind != PickKind::Satellite)
         second.push_back({format("   %.1f mag", double(pickedMagnitude(s, p)))});
     if (placed && p.kind != PickKind::Constellation) {
         const std::string abbreviation = constellationAt(s, ra, dec);
@@ -160,6 +161,64 @@ std::vector<Line> boxLines(AppState& s) {
         l.push_back({"   h "});
         addAngle(l, toDegrees(altitude), true);
         lines.push_back(l);
+    }
+    // A satellite: height, distance, speed and the age of its elements.
+    if (p.kind == PickKind::Satellite) {
+        const SatelliteView& v = s.satellites.views[size_t(p.index)];
+        Line l{{"v,y.ska ", true}};
+        l.push_back({format("%.0f km   ", double(v.heightKm))});
+        l.push_back({"vzdialenos.t ", true});
+        l.push_back({format("%.0f km", double(v.rangeKm))});
+        lines.push_back(l);
+        Line l2{{"r,ychlos.t ", true}};
+        l2.push_back({format("%.2f km/s   ", double(v.speedKmS))});
+        l2.push_back({v.sunlit ? "osvetlen,a" : "v tieni Zeme", true});
+        lines.push_back(l2);
+        const double age = satelliteElementsAgeDays(s, p.index);
+        Line l3{{"vek elementov ", true}};
+        l3.push_back({format("%.1f d", age)});
+        if (std::fabs(age) > 14.0) l3.push_back({"  star,e elementy", true});
+        lines.push_back(l3);
+        // The next passes over the site (local time of the clock's zone).
+        SatelliteSet& set = s.satellites;
+        const double jd = s.time.jdUT;
+        if (set.passIndex != p.index || jd < set.passStartJd || jd > set.passStartJd + 1.0 ||
+            set.passLatitude != s.site.latitude || set.passLongitudeHours != s.site.longitudeHours) {
+            set.passIndex = p.index;
+            set.passStartJd = jd;
+            set.passLatitude = s.site.latitude;
+            set.passLongitudeHours = s.site.longitudeHours;
+            GeodeticSite g;
+            g.latitude = s.site.latitude;
+            g.longitude = double(s.site.longitudeHours) * HOURS_TO_DEG * DEG_TO_RAD;
+            g.heightKm = s.site.siteHeight / 1000.0;
+            set.passes = findPasses(set.models[size_t(p.index)], g, jd, 3.0);
+        }
+        auto local = [&](double t) {
+            double h = std::fmod((t - 0.5) * 24.0 + s.site.zoneOffset, 24.0);
+            if (h < 0) h += 24.0;
+            return hoursMinutes(float(h));
+        };
+        lines.push_back({{"Preleti (3 dni): za.ciatok - vrchol - koniec", true}});
+        int32_t shown = 0;
+        for (const SatellitePass& pass : set.passes) {
+            if (pass.setJd < jd || shown == 4) continue;
+            ++shown;
+            const double daysAhead = std::floor((pass.riseJd - 0.5 + s.site.zoneOffset / 24.0)) -
+                                     std::floor((jd - 0.5 + s.site.zoneOffset / 24.0));
+            float az = float(pass.culminationAzimuth * RAD_TO_DEG) + 180.0f;
+            if (az >= 360.0f) az -= 360.0f;
+            Line l4{{format("+%.0fd ", daysAhead) + local(pass.riseJd) + "  " + local(pass.culminationJd) +
+                     format(" h %2.0f", pass.maxAltitude * RAD_TO_DEG)}};
+            l4.push_back({" ", false, true});
+            l4.push_back({format(" A %3.0f", double(az))});
+            l4.push_back({" ", false, true});
+            l4.push_back({"  " + local(pass.setJd) + "  "});
+            l4.push_back({pass.visible ? "vidite.ln,y" : "", true});
+            lines.push_back(l4);
+        }
+        if (shown == 0) lines.push_back({{"bez preletov", true}});
+        return lines;
     }
     // Rising, culmination and setting: the clock's day's rise and what
     // follows it, with the day named when it is not the clock's.

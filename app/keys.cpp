@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "catalog/catalog.h"
 #include "astro/constants.h"
 #include "render/render.h"
 #include "textui/textui.h"
@@ -202,6 +203,12 @@ bool handleKeys(AppState& s) {
     // Keys the table above leaves free: name labels, find by name.
     if (isLetter(key, 'a')) {
         s.labelsShown = !s.labelsShown;
+        return true;
+    }
+    // Satellites: the elements are read at the first use, not at start-up.
+    if (isLetter(key, 'g')) {
+        s.flags.showSatellites = !s.flags.showSatellites;
+        if (s.flags.showSatellites && !s.satellites.loadTried) loadSatellites(s);
         return true;
     }
     if (key == kF3 || key == kCtrlF) {

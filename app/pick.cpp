@@ -129,6 +129,15 @@ Candidate pickAtPointer(AppState& s) {
                          s.cometMagnitude[size_t(k)], s);
             }
     }
+    if (f.showSatellites)
+        for (size_t k = 0; k < s.satellites.views.size(); ++k) {
+            const SatelliteView& v = s.satellites.views[k];
+            if (!v.computed || !v.aboveHorizon) continue;
+            PickedObject o;
+            o.kind = PickKind::Satellite;
+            o.index = int32_t(k);
+            consider(best, o, project(p, v.ra, v.dec), 1.5f, 0.0f, s);
+        }
     if (best.object.kind == PickKind::Star)
         best.object.starKey = findStarName(s.names, best.object.raDeg, best.object.decDeg, best.object.magnitude);
     return best;

@@ -43,6 +43,7 @@ void drawSkyFrame(AppState& s) {
     if (f.nameMode > NameMode::None && detail) drawConstellationNames(s);
     if (f.showRadiants) computeRadiants(s);
     drawBodies(s);
+    if (f.showSatellites) drawSatellites(s);
     if (s.labelsShown) drawNameLabels(s);
     const bool horizon = kind >= ViewKind::Strip && kind <= ViewKind::CloseUp && level >= 1 && level < 100 && f.showHorizon;
     // Nothing of the sky below the horizon of a horizon-up close-up.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "astro/satellites.h"
 #include "platform/platform.h"
 #include "platform/raster.h"
 #include "platform/status.h"
@@ -203,6 +204,8 @@ struct DisplayFlags {
     bool daylightLimit = true;
     // Red night light (key V): the shown page red on black.
     bool nightMode = false;
+    // Artificial satellites (key G).
+    bool showSatellites = false;
 };
 
 // An instrument whose field of view is framed at the view's centre (key Z).
@@ -295,7 +298,7 @@ struct NameCatalogue {
 // so the box follows a moving body.
 namespace PickKind {
 enum : int32_t { None = 0, Star = 1, Sun = 2, Moon = 3, Planet = 4, Comet = 5, DeepSky = 6,
-                 Radiant = 7, Constellation = 8, JupiterMoon = 9 };
+                 Radiant = 7, Constellation = 8, JupiterMoon = 9, Satellite = 10 };
 }
 struct PickedObject {
     int32_t kind = PickKind::None;
@@ -304,6 +307,34 @@ struct PickedObject {
     float magnitude = 0;
     int32_t starKey = -1;      // NameCatalogue::stars entry of a star, -1 unknown
 };
+// Artificial satellites: the element sets read (lazily, at the first key G)
+// and where each one stands at the frame's instant.
+constexpr int32_t SATELLITE_TRAIL_POINTS = 6;  // the last minute, every 12 s
+struct SatelliteView {
+    bool computed = false;      // SGP4 gave a position at this instant
+    bool aboveHorizon = false;
+    bool sunlit = false;
+    float ra = 0, dec = 0;      // topocentric, J2000, radians
+    float azimuth = 0, altitude = 0;
+    float heightKm = 0, rangeKm = 0, speedKmS = 0;
+    std::array<float, SATELLITE_TRAIL_POINTS> trailRa{}, trailDec{};  // oldest first
+    int32_t trailCount = 0;
+};
+struct SatelliteSet {
+    bool loadTried = false;
+    std::string fileName;       // the file the sets came from
+    std::vector<Sgp4Model> models;
+    int32_t badSets = 0;        // sets skipped: checksum, format, lost lines
+    double newestEpochJd = 0;
+    std::vector<SatelliteView> views;  // one per model, this frame
+    // The passes of the satellite in the info box over three days, worked
+    // out when the box opens on it or the clock leaves their span.
+    int32_t passIndex = -1;
+    double passStartJd = 0;
+    float passLatitude = 0, passLongitudeHours = 0;
+    std::vector<SatellitePass> passes;
+};
+
 // A screen rectangle taken by a label this frame (pixels, ScreenPoint).
 struct LabelBox {
     int32_t left = 0, bottom = 0, right = 0, top = 0;
@@ -612,4 +643,5 @@ struct AppState {
     float fovCentreRa = 0, fovCentreDec = 0;  // J2000, the sky at the view's centre
     std::string exportFile;               // the last chart written; empty after a failure
     TonightList tonight;
+    SatelliteSet satellites;
 };

@@ -64,6 +64,9 @@ void drawStarDot(Raster& r, ScreenPoint p, float d, bool wholeSky, Colour colour
 std::string starLabel(const NameCatalogue& c, const NamedStar& n);
 // Takes a label's box for this frame unless it overlaps one already drawn.
 bool placeLabel(AppState& s, const LabelBox& box);
+// Prints a marked text as a map label with its left edge at x and its middle
+// at y, when its box is free; true when drawn.
+bool pasteLabel(AppState& s, const std::string& text, int32_t x, int32_t y, Colour colour);
 float labelMagnitudeLimit(const ViewState& v);  // stars named at most this faint
 // The comma-separated fields of one line of a names file; a field in double
 // quotes may hold commas and loses its quotes. None for an open quote.
@@ -99,3 +102,14 @@ DeepSkyOutline deepSkyOutline(const SkyProjector& p, const DeepSkyName& d);
 // The NGC/IC objects of the view's limit, brightest first, with their
 // labels (kinds 1-4); part of the objects layer.
 void drawDeepSky(AppState& s);
+// Artificial satellites (satelity.tle; a copy in the user folder first)
+inline constexpr const char* SATELLITE_FILE = "satelity.tle";
+// Reads the element sets; a missing file or skipped sets reach the status line.
+void loadSatellites(AppState& s);
+void computeSatellites(AppState& s);  // places at s.time.jdUT, with a trail
+void drawSatellites(AppState& s);
+// The satellite named (case and blanks aside; whole name, then a prefix) or
+// numbered by the typed text; -1 when none.
+int32_t findSatellite(const AppState& s, const std::string& typed);
+bool satelliteElementsOld(const AppState& s);  // newest epoch over 14 days from the clock
+double satelliteElementsAgeDays(const AppState& s, int32_t index);

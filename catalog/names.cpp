@@ -224,8 +224,6 @@ bool placeLabel(AppState& s, const LabelBox& box) {
     return true;
 }
 
-namespace {
-
 // Prints a marked text in the scratch row and pastes it with its left edge
 // at x and its middle at y, when its box is free; true when drawn.
 bool pasteLabel(AppState& s, const std::string& text, int32_t x, int32_t y, Colour colour) {
@@ -246,6 +244,8 @@ bool pasteLabel(AppState& s, const std::string& text, int32_t x, int32_t y, Colo
     putImage(r, s.labelImage, {x, y + 7}, PutMode::Transparent);
     return true;
 }
+
+namespace {
 
 bool onMap(const AppState& s, ScreenPoint p) {
     return p.x > -s.screenWidth / 2 && p.x < s.screenWidth / 2 && p.y > -s.screenHeight / 2 &&
