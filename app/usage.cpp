@@ -63,6 +63,15 @@ const KeyRow kKeys[] = {
     {"D", "daylight on/off: by day and in twilight only what is bright enough shows",
      "D - zapne/vypne denne svetlo"},
     {"Alt+Enter, F11", "full screen / window", "Alt+Enter, F11 - cela obrazovka / okno"},
+    {"V", "red night light on/off: everything on the screen red on black (also \"Noc\" in \"Rozne\"); kept across restarts",
+     "V - nocne cervene svetlo"},
+    {"Z", "field-of-view frame: off, then each instrument of pristroje.txt in turn",
+     "Z - zorne pole pristroja"},
+    {"J", "tonight's list: what is worth looking at in the coming night (also \"Dnes v noci\" in \"Rozne\")",
+     "J - co pozorovat dnes v noci"},
+    {"F", "printable star chart of the view: mapa-YYYY-MM-DD-HHMM.png beside udaje.dat",
+     "F - mapa na tlac (PNG)"},
+    {"G", "artificial satellites on/off", "G - zapne/vypne umele druzice"},
 };
 
 const BatchCommandRow kCommands[] = {
@@ -83,6 +92,7 @@ const BatchCommandRow kCommands[] = {
     {"pass", "[N]", "run N passes of the frame loop; the first one starts the program"},
     {"print", "NAME...", "NAME=VALUE for each state field (NAME[i] for one element of an array); see PRINT FIELDS"},
     {"shot", "FILE", "the shown page as a PNG picture"},
+    {"export", "FILE W H", "the view as a printable star chart of W by H pixels (PNG, white chart, with a legend)"},
     {"time", "N", "draw N frames and print frames=N median_ms=... mean_ms=..."},
 };
 
