@@ -261,7 +261,7 @@ void computeTonight(AppState& s) {
     }
     // The Messier objects and the bright NGC ones.
     for (const DeepSkyName& d : s.names.deepSky) {
-        if (d.messier.empty() && (d.ngc.empty() || !(d.magnitude <= NGC_MAGNITUDE_LIMIT))) continue;
+        if (d.messier.empty() && (d.ngc.empty() || !d.hasMagnitude || !(d.magnitude <= NGC_MAGNITUDE_LIMIT))) continue;
         const float ra = d.raDeg * DEG_TO_RAD_F, dec = d.decDeg * DEG_TO_RAD_F;
         for (int32_t k = 0; k < SAMPLES; ++k)
             placeAt(frames[size_t(k)], latitude, ra, dec, alt[size_t(k)], hourAngle[size_t(k)]);

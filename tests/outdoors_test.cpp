@@ -307,7 +307,9 @@ TEST(Tonight, TimesAgainstTheFixtureAndAClickFinds) {
     // M 42's row on the panel (rows from 10, at the right edge) finds it.
     const int row = 10 + rowOf("M 42");
     const std::string y = std::to_string((row - 1) * 14 + 7);
-    const BatchResult click = runBatch(data.script() + "size 1280 1024\ntoday 2027-01-15\npass\nkey j\npass\nmouse 1200 " + y +
+    // (a tall screen, so that the row is on the panel's first page whatever
+    // the catalogue puts before it)
+    const BatchResult click = runBatch(data.script() + "size 1280 2000\ntoday 2027-01-15\npass\nkey j\npass\nmouse 1200 " + y +
                                        " 1\npass\nmouse 1200 " + y + "\npass\nprint foundName infoBoxShown\n");
     EXPECT_EQ(value(click.out, "foundName"), "M 42") << click.err;
     EXPECT_EQ(value(click.out, "infoBoxShown"), "1");
