@@ -8,6 +8,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 #include "astro/constants.h"
 
@@ -44,8 +45,12 @@ bool readNumber(std::string_view field, double& out) {
   std::string buf(s);
   if (buf[0] == '-' && buf.size() > 1 && buf[1] == '.') buf.insert(1, "0");
   if (buf[0] == '.') buf.insert(0, "0");
-  auto [end, ec] = std::from_chars(buf.data(), buf.data() + buf.size(), out);
-  return ec == std::errc() && end == buf.data() + buf.size() && std::isfinite(out);
+  // strtod, not from_chars: the browser build's library has no floating-point
+  // from_chars. Only plain decimals pass (no hex, inf or nan spellings).
+  if (buf.find_first_not_of("0123456789.eE+-") != std::string::npos) return false;
+  char* end = nullptr;
+  out = std::strtod(buf.c_str(), &end);
+  return end == buf.c_str() + buf.size() && std::isfinite(out);
 }
 
 bool readInt(std::string_view field, int& out) {
