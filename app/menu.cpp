@@ -58,6 +58,7 @@ int32_t entriesOnBarRow(const AppState& s) {
 // buttons at the left edge.
 int32_t continuedColumn(const AppState& s) {
     const int32_t n = entriesOnBarRow(s);
+    if (n >= kEntryCount) return s.menuBase;  // the whole bar fits on row 2
     const int32_t span = kEntryOffset[kEntryCount] + kEntryLength[kEntryCount] - kEntryOffset[n + 1];
     return std::max(16, std::min(s.menuBase, s.screenWidth / 8 - span));
 }
