@@ -83,7 +83,8 @@ window_asan="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
 (cd "$work/w" && ASAN_OPTIONS="$window_asan" SDL_AUDIODRIVER=dummy exec "$window") >"$work/window.out" 2>&1 &
 app=$!
 wid=""
-for _ in $(seq 150); do
+end=$((SECONDS + 90))  # bounded by time: a loaded machine makes each try slower
+while [ "$SECONDS" -lt "$end" ]; do
   wid=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | head -n 1)
   [ -n "$wid" ] && break
   kill -0 "$app" 2>/dev/null || break
