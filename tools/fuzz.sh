@@ -38,9 +38,9 @@ declare -A seeds=(
   [satellites_fuzz]="satelity.tle"
   [bmp_fuzz]="grabc.bmp mesiac1.bmp mesiac2.bmp obzor.bmp obzorc.bmp"
   [panorama_fuzz]="obzor.bmp"
-  # The whole program: a first byte picking the file, then the file.
   # What an INDI server sends (a recording of Debian's telescope simulator).
   [indi_fuzz]="../tests/fixtures/indi/simulator.xml"
+  # The whole program: a first byte picking the file, then the file.
   [session_fuzz]="udaje.dat obzorl.dat planet.dat komety.dat showers.tab const.txt mes.dat obj.dat mw.dat suhv.dat hranice.dat"
 )
 order=(settings_fuzz horizon_fuzz planets_fuzz comets_fuzz showers_fuzz star_index_fuzz
