@@ -186,20 +186,8 @@ std::vector<Line> boxLines(AppState& s) {
         if (std::fabs(age) > 14.0) l3.push_back({"  star,e elementy", true});
         lines.push_back(l3);
         // The next passes over the site (local time of the clock's zone).
-        SatelliteSet& set = s.satellites;
+        const SatelliteSet& set = s.satellites;
         const double jd = s.time.jdUT;
-        if (set.passIndex != p.index || jd < set.passStartJd || jd > set.passStartJd + 1.0 ||
-            set.passLatitude != s.site.latitude || set.passLongitudeHours != s.site.longitudeHours) {
-            set.passIndex = p.index;
-            set.passStartJd = jd;
-            set.passLatitude = s.site.latitude;
-            set.passLongitudeHours = s.site.longitudeHours;
-            GeodeticSite g;
-            g.latitude = s.site.latitude;
-            g.longitude = double(s.site.longitudeHours) * HOURS_TO_DEG * DEG_TO_RAD;
-            g.heightKm = s.site.siteHeight / 1000.0;
-            set.passes = findPasses(set.models[size_t(p.index)], g, jd, 3.0);
-        }
         auto local = [&](double t) {
             double h = std::fmod((t - 0.5) * 24.0 + s.site.zoneOffset, 24.0);
             if (h < 0) h += 24.0;
@@ -208,7 +196,7 @@ std::vector<Line> boxLines(AppState& s) {
         lines.push_back({{"Preleti (3 dni): za.ciatok - vrchol - koniec", true}});
         int32_t shown = 0;
         for (const SatellitePass& pass : set.passes) {
-            if (pass.setJd < jd || shown == 4) continue;
+            if (set.passIndex != p.index || pass.setJd < jd || shown == 4) continue;
             ++shown;
             const double daysAhead = std::floor((pass.riseJd - 0.5 + s.site.zoneOffset / 24.0)) -
                                      std::floor((jd - 0.5 + s.site.zoneOffset / 24.0));

@@ -435,6 +435,11 @@ bool indiReady(const IndiClient& c) { return c.fd >= 0 && c.socketOpen && !c.dev
 
 bool indiGoTo(IndiClient& c, double raHours, double decDegrees, double now) {
     if (!indiReady(c)) return false;
+    // A mount that stands (tracking off) may slew to where the target was
+    // when the slew began and end behind it by the slew's duration (the
+    // simulator does); tracking first, it ends on the target and follows it,
+    // as the TRACK mode of the slew asks anyway.
+    sendSwitch(c, "TELESCOPE_TRACK_STATE", "TRACK_ON");
     sendSwitch(c, "ON_COORD_SET", "TRACK");
     sendCoordinates(c, raHours, decDegrees);
     c.slewAsked = now;

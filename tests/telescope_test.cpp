@@ -141,7 +141,9 @@ TEST(IndiClient, FollowsTheSimulatorsStreamAndAddresses) {
         std::string host;
         int32_t port = 0;
         EXPECT_EQ(parseIndiAddress(a.text, host, port), a.ok) << a.text;
-        if (a.ok) EXPECT_EQ(host + ":" + std::to_string(port), std::string(a.host) + ":" + std::to_string(a.port));
+        if (a.ok) {
+            EXPECT_EQ(host + ":" + std::to_string(port), std::string(a.host) + ":" + std::to_string(a.port));
+        }
     }
 }
 
