@@ -364,6 +364,9 @@ struct AppState {
     // Folder of the files the program writes when the data folder cannot take
     // them (an installed one); "" = the data folder itself. Ends in '/'.
     std::string userDir;
+    // Folder of the files derived from the shipped data (the panorama mask
+    // and profile) under the same rule; "" = as userDir. Ends in '/'.
+    std::string cacheDir;
 
     Platform platform;
     Raster raster;
