@@ -19,6 +19,9 @@ void updateFrame(AppState& s);
 void drawFrame(AppState& s);
 void presentFrame(AppState& s);
 void exitProgram(AppState& s);  // closes files; the caller ends with code 0
+// A new screen size (a window resized or switched to full screen): pages,
+// text grid and menu column as a start at that size would set them.
+void resizeScreen(AppState& s, int32_t width, int32_t height);
 void drawSkyFrame(AppState& s);  // the sky's layers in their fixed order
 // The clock field numbered k (1 day .. 6 second).
 int32_t& clockField(AppState& s, int32_t k);
@@ -65,6 +68,34 @@ void followSummerTime(AppState& s, bool keepInstant);
 void setLiveClock(AppState& s, int64_t utSeconds);
 void startLiveClock(AppState& s);
 void toggleLiveClock(AppState& s);  // key L and "Teraz"
+
+// Out at the telescope: the red night light (key V, "Noc") and the
+// field-of-view frames (key Z cycles off, then each instrument); both kept
+// in the preferences file.
+void toggleNightMode(AppState& s);
+void nextFovInstrument(AppState& s);
+
+// Printable star charts (key F, vizura-batch's `export FILE W H`): A4
+// landscape at 300 dots per inch unless a size is given.
+constexpr int32_t CHART_WIDTH = 3508, CHART_HEIGHT = 2480;
+constexpr int32_t CHART_SIZE_LIMIT = 20000;
+// Whole pixels of the chart per pixel of its sky (the print size over the
+// screen's, rounded, at least 1).
+int32_t chartPixelSize(const AppState& s, int32_t width, int32_t height);
+// The chart of the current view; false for a size outside 64..CHART_SIZE_LIMIT.
+bool drawChart(const AppState& s, int32_t width, int32_t height, Image& chart);
+// Draws and writes the chart; exportFile and the status line tell the outcome.
+bool exportChart(AppState& s, const std::string& path, int32_t width, int32_t height);
+// Key F: "mapa-YYYY-MM-DD-HHMM.png" of the clock's time, beside udaje.dat.
+void exportChartByKey(AppState& s);
+
+// Tonight (key J, "Dnes v noci"): the list for the night after the clock's
+// date, made in the update step when the date, the site or the catalogues
+// change; a click on a row finds its object as F3 does.
+void computeTonight(AppState& s);
+void toggleTonight(AppState& s);
+void drawTonightPanel(AppState& s);
+bool tonightClick(AppState& s);
 
 // Help
 void drawHelp(AppState& s);

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "app/app.h"
+#include "app/usage.h"
 #include "astro/astro.h"
 
 namespace {
@@ -94,10 +95,19 @@ std::string check(const Command& c) {
             if (!parseInt(c.args[i], v)) return false;
         return true;
     };
+    // A command without a row in the usage table is unknown, so --help and
+    // the man page list every command there is.
+    if (!isBatchCommand(c.name)) return "unknown command '" + c.name + "'";
     if (c.name == "size") {
         if (n != 2 || !ints(0, 2)) return "size needs two whole numbers";
         long long w = std::stoll(c.args[0]), h = std::stoll(c.args[1]);
         if (w < 320 || h < 200 || w > 8192 || h > 8192) return "size out of range";
+        return "";
+    }
+    if (c.name == "resize") {
+        if (n != 2 || !ints(0, 2)) return "resize needs two whole numbers";
+        long long w = std::stoll(c.args[0]), h = std::stoll(c.args[1]);
+        if (w < 320 || h < 200 || w > 8192 || h > 8192) return "resize out of range";
         return "";
     }
     if (c.name == "data") return n >= 1 ? "" : "data needs a folder";
@@ -137,6 +147,7 @@ std::string check(const Command& c) {
     // Every frame's time is kept for the median: the count is bounded.
     if (c.name == "time")
         return n == 1 && ints(0, 1) && v > 0 && v <= kMaxTimedFrames ? "" : "time needs a count from 1 to 10000000";
+    if (c.name == "export") return n == 3 && ints(1, 3) ? "" : "export needs FILE W H";
     return "unknown command '" + c.name + "'";
 }
 
@@ -164,7 +175,7 @@ int runBatchScript(std::istream& in, const std::string& dataDirDefault,
             c.rest = after < text.size() ? text.substr(after + 1 <= text.size() ? after + 1 : after) : "";
         } else {
             for (std::string w; words >> w;) {
-                if (c.name != "print" && c.name != "data" && c.name != "shot" && !w.empty() && w[0] == '#') break;
+                if (c.name != "print" && c.name != "data" && c.name != "shot" && c.name != "export" && !w.empty() && w[0] == '#') break;
                 c.args.push_back(w);
             }
         }
@@ -206,6 +217,10 @@ int runBatchScript(std::istream& in, const std::string& dataDirDefault,
         if (c.name == "size") {
             s.platform.desktopWidth = int32_t(std::stoll(c.args[0]));
             s.platform.desktopHeight = int32_t(std::stoll(c.args[1]));
+        } else if (c.name == "resize") {
+            // What the window reports when the user gives it a new size.
+            s.platform.desktopWidth = s.platform.resizedWidth = int32_t(std::stoll(c.args[0]));
+            s.platform.desktopHeight = s.platform.resizedHeight = int32_t(std::stoll(c.args[1]));
         } else if (c.name == "data") {
             std::string dir = c.args[0];
             if (dir.back() != '/') dir += '/';
@@ -242,6 +257,12 @@ int runBatchScript(std::istream& in, const std::string& dataDirDefault,
                 std::cerr << "vizura-batch: line " << c.line << ": cannot write " << c.args[0] << "\n";
                 return 1;
             }
+        } else if (c.name == "export") {
+            // As key F does, with the file and size given; a failure is the
+            // program's own (status line, exportFile empty), not the script's.
+            ensureStarted();
+            if (s.firstFrame) runOnePass(s);
+            exportChart(s, c.args[0], int32_t(std::stoll(c.args[1])), int32_t(std::stoll(c.args[2])));
         } else if (c.name == "time") {
             ensureStarted();
             if (s.firstFrame) runOnePass(s);

@@ -3,6 +3,7 @@
 
 #include <istream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/state.h"
@@ -19,3 +20,6 @@ int runBatchScript(std::istream& in, const std::string& dataDirDefault,
 // Fields known to `print`.
 bool fieldExists(const std::string& name);
 std::vector<std::string> printField(const AppState& s, const std::string& name);
+// Every field as (name, group): arrays as NAME[first..last], members of a
+// record as NAME[first..last].member; in the order of their names.
+std::vector<std::pair<std::string, std::string>> printFieldNames();

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include "app/usage.h"
+
 #ifndef VIZURA_VERSION
 #define VIZURA_VERSION "0"
 #endif
@@ -101,35 +103,69 @@ CommandLine parseCommandLine(int argc, const char* const* argv, Program program)
     return c;
 }
 
+namespace {
+
+// "  NAME ARG" padded to a column, then the text wrapped beside it.
+std::string wrapped(const std::string& head, const std::string& text, size_t column) {
+    std::string out = head;
+    size_t width = head.size();
+    if (width + 1 >= column) {
+        out += "\n";
+        width = 0;
+    }
+    std::string line;
+    auto flush = [&](bool last) {
+        out += std::string(column - width, ' ') + line + (last ? "" : "\n");
+        width = 0;
+        line.clear();
+    };
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t next = text.find(' ', at);
+        if (next == std::string::npos) next = text.size();
+        const std::string word = text.substr(at, next - at);
+        if (!line.empty() && column + line.size() + 1 + word.size() > 78) flush(false);
+        line += (line.empty() ? "" : " ") + word;
+        at = next + 1;
+    }
+    flush(true);
+    return out + "\n";
+}
+
+}  // namespace
+
 std::string usageText(Program program) {
-    if (program == Program::Window)
-        return "usage: vizura [--window [WxH]] [--data DIR] [--frames N]\n"
-               "The planetarium, full-screen at the desktop's size.\n"
-               "\n"
-               "  --window [WxH]  a window of W x H pixels instead of full screen\n"
-               "                  (default 1280x800, at most the desktop's size)\n"
-               "  --data DIR      the data folder (catalogues, pictures, settings)\n"
-               "  --frames N      run the clock for N frames, print\n"
-               "                  frames=N median_ms=... present_median_ms=... and end\n"
-               "  --help          this text\n"
-               "  --version       the version\n"
-               "\n"
-               "The data folder is the one given with --data, else $VIZURA_DATA, else\n"
-               "dataSk/ in the working directory, beside the program or in\n"
-               "../share/vizura/dataSk from the program's folder. When that folder is\n"
-               "an installed one or cannot be written, the settings (udaje.dat), the\n"
-               "horizon profile and the panorama mask are kept in\n"
-               "$XDG_DATA_HOME/vizura/ (default ~/.local/share/vizura/).\n"
-               "Keys: H in the program; see also vizura(6).\n";
-    return "usage: vizura-batch [--data DIR] SCRIPT   (- reads standard input)\n"
-           "The planetarium without a window, run by a script of commands\n"
-           "(size, data, today, key, mouse, wheel, line, pass, print, shot, time).\n"
-           "\n"
-           "  --data DIR   the data folder (the script's data command still overrides it)\n"
-           "  --help       this text\n"
-           "  --version    the version\n"
-           "\n"
-           "The data folder and the user's files are found as for vizura; see vizura(6).\n";
+    const bool window = program == Program::Window;
+    std::string out = window ? "usage: vizura [--window [WxH]] [--data DIR] [--frames N]\n"
+                               "The planetarium, full-screen at the desktop's size.\n\n"
+                             : "usage: vizura-batch [--data DIR] SCRIPT   (- reads standard input)\n"
+                               "The planetarium without a window, run by a script of commands.\n\n";
+    for (const OptionRow& o : optionRows()) {
+        if (window ? !o.window : !o.batch) continue;
+        std::string head = std::string("  ") + o.name;
+        if (*o.argument) head += std::string(" ") + o.argument;
+        out += wrapped(head, o.text, 18);
+    }
+    out += "\nThe data folder is the one given with --data, else $VIZURA_DATA, else\n"
+           "dataSk/ in the working directory, beside the program or in\n"
+           "../share/vizura/dataSk from the program's folder. When that folder is\n"
+           "an installed one or cannot be written, the settings (udaje.dat), the\n"
+           "horizon profile and the panorama mask are kept in\n"
+           "$XDG_DATA_HOME/vizura/ (default ~/.local/share/vizura/).\n";
+    if (window) {
+        out += "\nKeys (H in the program shows them too):\n";
+        for (const KeyRow& k : keyRows()) out += wrapped(std::string("  ") + k.key, k.text, 18);
+    } else {
+        out += "\nCommands, one a line (# starts a comment):\n";
+        for (const BatchCommandRow& c : batchCommandRows()) {
+            std::string head = std::string("  ") + c.name;
+            if (*c.arguments) head += std::string(" ") + c.arguments;
+            out += wrapped(head, c.text, 24);
+        }
+        out += "\nprint takes the state's fields, listed in vizura(6) under PRINT FIELDS.\n";
+    }
+    out += "See also vizura(6).\n";
+    return out;
 }
 
 std::string versionText(Program program) {

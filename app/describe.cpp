@@ -7,6 +7,7 @@
 
 #include "astro/astro.h"
 #include "catalog/catalog.h"
+#include "render/render.h"
 
 namespace {
 
@@ -19,7 +20,28 @@ const JupiterMoonName kJupiterMoons[4] = {{"Io", 5.0f}, {"Eur,opa", 5.3f}, {"Gan
 
 float moonMagnitude(const AppState& s) {
     const float i = moonPhaseAngleDeg(s);
-    return -12.73f + 0.026f * i + 4.0e-9f * i * i * i * i;
+    const double eclipse = lunarEclipseMagnitudeChange(moonFromShadowAxis(s), earthShadowInMoonRadii(s.moonParallaxDeg));
+    return -12.73f + 0.026f * i + 4.0e-9f * i * i * i * i + float(eclipse);
+}
+
+// The Sun's magnitude for the part of its disc the Moon leaves; at totality
+// the corona's, about a millionth of the Sun's light.
+float sunMagnitude(const AppState& s) {
+    return float(-26.74 - 2.5 * std::log10(std::clamp(s.sunVisibleFraction, 1e-6, 1.0)));
+}
+
+// OpenNGC's type codes in Slovak (marked).
+std::string deepSkyType(const std::string& type) {
+    static const std::pair<const char*, const char*> kTypes[] = {
+        {"G", "galaxia"}, {"GPair", "p,ar galaxi,i"}, {"GTrpl", "trojica galaxi,i"},
+        {"GGroup", "skupina galaxi,i"}, {"OCl", "otvoren,a hviezdokopa"}, {"GCl", "gu.lov,a hviezdokopa"},
+        {"Cl+N", "hviezdokopa s hmlovinou"}, {"PN", "planet,arna hmlovina"}, {"HII", "oblas.t H II"},
+        {"EmN", "emisn,a hmlovina"}, {"RfN", "reflexn,a hmlovina"}, {"Neb", "hmlovina"},
+        {"SNR", "zvy.sok supernovy"}, {"DrkN", "tmav,a hmlovina"}, {"*Ass", "hviezdna asoci,acia"},
+        {"*", "hviezda"}, {"**", "dvojhviezda"}, {"Nova", "nova"}};
+    for (const auto& [code, text] : kTypes)
+        if (type == code) return text;
+    return "objekt";
 }
 
 std::string deepSkyKind(char kind) {
@@ -38,21 +60,7 @@ std::string deepSkyTitle(const DeepSkyName& d) { return d.messier.empty() ? d.ng
 
 float jupiterMoonMagnitude(int32_t i) { return kJupiterMoons[i].magnitude; }
 
-float planetMagnitude(const AppState& s, int32_t k) {
-    const double r = s.bodySunDistance[size_t(k)], d = s.bodyEarthDistance[size_t(k)];
-    if (!(r > 0) || !(d > 0)) return 0;
-    const double i = phaseAngle(r, d, s.bodyEarthDistance[0]) / DEG_TO_RAD_10;
-    const double base = 5.0 * std::log10(r * d);
-    switch (k) {
-        case Body::Mercury: return float(-0.42 + base + 0.0380 * i - 0.000273 * i * i + 0.000002 * i * i * i);
-        case Body::Venus: return float(-4.40 + base + 0.0009 * i + 0.000239 * i * i - 0.00000065 * i * i * i);
-        case Body::Mars: return float(-1.52 + base + 0.016 * i);
-        case Body::Jupiter: return float(-9.40 + base + 0.005 * i);
-        case Body::Saturn: return float(-8.88 + base);
-        case Body::Uranus: return float(-7.19 + base);
-        default: return float(-6.87 + base);
-    }
-}
+float planetMagnitude(const AppState& s, int32_t k) { return bodyMagnitude(s, k); }
 
 float moonPhaseAngleDeg(const AppState& s) {
     const double c = std::sin(s.moonDec) * std::sin(s.bodyDec[0]) +
@@ -79,6 +87,13 @@ bool pickedPlace(const AppState& s, const PickedObject& p, float& ra, float& dec
             ra = s.cometRa[size_t(p.index)];
             dec = s.cometDec[size_t(p.index)];
             return s.cometComputed[size_t(p.index)];
+        case PickKind::Satellite: {
+            if (p.index < 0 || size_t(p.index) >= s.satellites.views.size()) return false;
+            const SatelliteView& v = s.satellites.views[size_t(p.index)];
+            ra = v.ra;
+            dec = v.dec;
+            return v.computed;
+        }
         case PickKind::None: return false;
         default:
             ra = p.raDeg * DEG_TO_RAD_F;
@@ -133,7 +148,7 @@ void describeObject(const AppState& s, const PickedObject& p, std::string& name,
         case PickKind::DeepSky: {
             const DeepSkyName& d = s.names.deepSky[size_t(p.index)];
             name = deepSkyTitle(d);
-            kind = deepSkyKind(d.kind);
+            kind = d.type.empty() ? deepSkyKind(d.kind) : deepSkyType(d.type);
             return;
         }
         case PickKind::Radiant:  // the shower's record: radiant slots change from frame to frame
@@ -144,13 +159,18 @@ void describeObject(const AppState& s, const PickedObject& p, std::string& name,
             name = s.constellationNames[size_t(p.index)].slovakName;
             kind = "s,uhvezdie";
             return;
+        case PickKind::Satellite:
+            if (p.index >= 0 && size_t(p.index) < s.satellites.models.size())
+                name = s.satellites.models[size_t(p.index)].elements.name;
+            kind = "umel,a dru.zica";
+            return;
         default: return;
     }
 }
 
 float pickedMagnitude(const AppState& s, const PickedObject& p) {
     switch (p.kind) {
-        case PickKind::Sun: return -26.74f;
+        case PickKind::Sun: return sunMagnitude(s);
         case PickKind::Moon: return moonMagnitude(s);
         case PickKind::Planet: return planetMagnitude(s, p.index);
         case PickKind::Comet: return s.cometMagnitude[size_t(p.index)];
@@ -162,6 +182,7 @@ float pickedMagnitude(const AppState& s, const PickedObject& p) {
 void openInfoBox(AppState& s, const PickedObject& p) {
     s.picked = p;
     s.infoBoxShown = true;
+    s.objectMarked = true;
     describeObject(s, p, s.identifiedName, s.identifiedKind);
     s.identifiedMagnitude = pickedMagnitude(s, p);
 }

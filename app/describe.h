@@ -11,8 +11,8 @@
 
 inline float toDegrees(float radians) { return radians / DEG_TO_RAD_F; }
 
-// Approximate visual magnitudes (Meeus, Astronomical Algorithms, ch. 41);
-// k is the body's row, 1 Mercury .. 7 Neptune.
+// Visual magnitude of the body's row k (0 the Sun, 1 Mercury .. 7 Neptune)
+// now: bodyMagnitude of render/render.h (Mallama & Hilton 2018).
 float planetMagnitude(const AppState& s, int32_t k);
 // The Moon's phase angle, degrees (0 full, 180 new).
 float moonPhaseAngleDeg(const AppState& s);

@@ -1,5 +1,6 @@
 // Named access to AppState fields for vizura-batch's `print`. Names are the
 // fields' own; array elements are NAME[i], members of a record NAME[i].member.
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -26,36 +27,40 @@ std::string fmt(double v) {
 std::string fmt(const std::string& v) { return v; }
 std::string fmt(ScreenPoint p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
 
-constexpr int32_t kDynamic = 1 << 30;
+constexpr int32_t kDynamic = 1 << 30;         // as many as the pauses recorded
+constexpr int32_t kTonightRows = (1 << 30) + 1;  // as many as tonight's list has
 
 struct Field {
     int32_t first = 0;  // index range for arrays; first > last for scalars
     int32_t last = -1;
     std::function<std::string(const AppState&, int32_t)> get;
+    const char* group = "";  // its group in the usage table (app/usage.cpp)
 };
 
 using Table = std::map<std::string, Field>;
 
+// Each field is filed under the group named last by `group = "...";`.
 #define SCALAR(name, expr) \
-    t[name] = Field{0, -1, []([[maybe_unused]] const AppState& s, int32_t) { return fmt(expr); }}
+    t[name] = Field{0, -1, []([[maybe_unused]] const AppState& s, int32_t) { return fmt(expr); }, group}
 #define ARRAY(name, first, last, expr) \
-    t[name] = Field{first, last, []([[maybe_unused]] const AppState& s, int32_t i) { return fmt(expr); }}
+    t[name] = Field{first, last, []([[maybe_unused]] const AppState& s, int32_t i) { return fmt(expr); }, group}
 
 // A clock reading's six fields as prefix + Day, Month, Year, Hour, Minute,
 // Second.
-void addClockFields(Table& t, const std::string& prefix, ClockDateTime SkyClock::*reading) {
+void addClockFields(Table& t, const std::string& prefix, ClockDateTime SkyClock::*reading, const char* group) {
     const std::pair<const char*, int32_t ClockDateTime::*> parts[] = {
         {"Day", &ClockDateTime::day},   {"Month", &ClockDateTime::month},   {"Year", &ClockDateTime::year},
         {"Hour", &ClockDateTime::hour}, {"Minute", &ClockDateTime::minute}, {"Second", &ClockDateTime::second}};
     for (const auto& [name, part] : parts)
         t[prefix + name] = Field{0, -1, [reading, member = part](const AppState& s, int32_t) {
             return fmt((s.clock.*reading).*member);
-        }};
+        }, group};
 }
 
 Table makeTable() {
     Table t;
     // screen and constants
+    const char* group = "screen";
     SCALAR("screenWidth", s.screenWidth);
     SCALAR("screenHeight", s.screenHeight);
     SCALAR("pi", PI_10);
@@ -68,12 +73,14 @@ Table makeTable() {
     SCALAR("programEnded", s.programEnded);
     SCALAR("framesDrawn", s.framesDrawn);
     // failures the user sees
+    group = "status";
     SCALAR("statusText", s.status.text);
     SCALAR("statusSubject", s.status.subject);
     SCALAR("failureCount", s.status.failureCount);
     SCALAR("settingsUnreadable", s.settingsUnreadable);
     SCALAR("saveFailed", s.saveFailed);
     // observer site
+    group = "site";
     ARRAY("siteList.name", 1, 5, s.site.siteList[i].name);
     ARRAY("siteList.longitudeDms", 1, 5, s.site.siteList[i].longitudeDms);
     ARRAY("siteList.latitudeDms", 1, 5, s.site.siteList[i].latitudeDms);
@@ -81,6 +88,7 @@ Table makeTable() {
     ARRAY("siteList.zoneName", 1, 5, s.site.siteList[i].zoneName);
     ARRAY("siteList.summerZoneName", 1, 5, s.site.siteList[i].summerZoneName);
     ARRAY("siteList.selected", 1, 5, s.site.siteList[i].selected);
+    ARRAY("siteTimeZones", 1, 5, s.site.siteTimeZones[size_t(i)]);
     SCALAR("siteIndex", s.site.siteIndex);
     SCALAR("longitudeHours", s.site.longitudeHours);
     SCALAR("latitude", s.site.latitude);
@@ -98,14 +106,16 @@ Table makeTable() {
           fmt(s.site.horizonProfile[size_t(i)][0]) + "," + fmt(s.site.horizonProfile[size_t(i)][1]));
     SCALAR("siteHeight", s.site.siteHeight);
     // clock
-    addClockFields(t, "clock", &SkyClock::shown);
+    group = "clock";
+    addClockFields(t, "clock", &SkyClock::shown, group);
     SCALAR("selectedField", s.clock.selectedField);
     SCALAR("timeStep", s.clock.timeStep);
     SCALAR("clockRunning", s.clock.clockRunning);
     SCALAR("liveClock", s.clock.liveClock);
     SCALAR("deltaT", s.clock.deltaT);
-    addClockFields(t, "calc", &SkyClock::working);
+    addClockFields(t, "calc", &SkyClock::working, group);
     // time scales
+    group = "time";
     SCALAR("civilHours", s.time.civilHours);
     SCALAR("jd0", s.time.jd0);
     SCALAR("jdUT", s.time.jdUT);
@@ -117,6 +127,7 @@ Table makeTable() {
     SCALAR("weekday", s.time.weekday);
     SCALAR("dayOfYear", s.time.dayOfYear);
     // view
+    group = "view";
     SCALAR("viewKind", s.view.viewKind);
     SCALAR("zoomLevel", s.view.zoomLevel);
     SCALAR("zoomCounter", s.view.zoomCounter);
@@ -138,6 +149,7 @@ Table makeTable() {
     SCALAR("cullRadius", s.view.cullRadius);
     SCALAR("magLimit", s.view.magLimit);
     // display switches
+    group = "display";
     SCALAR("showMilkyWay", s.flags.showMilkyWay);
     SCALAR("showFigures", s.flags.showFigures);
     SCALAR("showBoundaries", s.flags.showBoundaries);
@@ -157,6 +169,7 @@ Table makeTable() {
     SCALAR("starColours", s.flags.starColours);
     SCALAR("daylightLimit", s.flags.daylightLimit);
     // bodies
+    group = "bodies";
     ARRAY("bodyRa", 0, 7, s.bodyRa[size_t(i)]);
     ARRAY("bodyDec", 0, 7, s.bodyDec[size_t(i)]);
     ARRAY("bodySunDistance", 0, 7, s.bodySunDistance[size_t(i)]);
@@ -168,6 +181,7 @@ Table makeTable() {
     SCALAR("sunAltitudeDeg", s.sunAltitudeDeg);
     SCALAR("sunLongitude", s.sunLongitude);
     // Moon
+    group = "moon";
     SCALAR("moonMeanLongitudeDeg", s.moonMeanLongitudeDeg);
     SCALAR("moonLongitudeDeg", s.moonLongitudeDeg);
     SCALAR("moonLatitudeDeg", s.moonLatitudeDeg);
@@ -186,6 +200,7 @@ Table makeTable() {
     SCALAR("moonAxisAngle", s.moonAxisAngle);
     SCALAR("moonAgeDays", s.moonAgeDays);
     // comets
+    group = "comets";
     SCALAR("cometCount", s.cometCount);
     ARRAY("cometName", 1, 10, s.cometName[size_t(i)]);
     ARRAY("cometRa", 1, 10, s.cometRa[size_t(i)]);
@@ -195,6 +210,7 @@ Table makeTable() {
     ARRAY("cometMagnitude", 1, 10, s.cometMagnitude[size_t(i)]);
     ARRAY("cometComputed", 1, 10, bool(s.cometComputed[size_t(i)]));
     // rising, setting
+    group = "riseset";
     SCALAR("sunriseHours", s.sunriseHours);
     SCALAR("sunsetHours", s.sunsetHours);
     SCALAR("moonRiseHour", s.moonRiseHour);
@@ -205,6 +221,7 @@ Table makeTable() {
     SCALAR("previousMoonAltitudeDeg", s.previousMoonAltitudeDeg);
     SCALAR("moonSignChanges", s.moonSignChanges);
     // drawing values
+    group = "drawing";
     SCALAR("skyColour", int32_t(s.skyColour));
     SCALAR("sunScreenX", s.sunScreenX);
     SCALAR("sunScreenY", s.sunScreenY);
@@ -221,6 +238,7 @@ Table makeTable() {
     SCALAR("sunRaCopy", s.sunRaCopy);
     SCALAR("sunDecCopy", s.sunDecCopy);
     // panels, menus and modes
+    group = "panels";
     SCALAR("openMenu", s.openMenu);
     SCALAR("menuIndex", s.menuIndex);
     SCALAR("helpShown", s.helpShown);
@@ -239,18 +257,41 @@ Table makeTable() {
     SCALAR("objectInputDone", s.objectInputDone);
     SCALAR("typedObjectRa", s.typedObjectRa);
     // identify, find and labels
+    group = "names";
     SCALAR("labelsShown", s.labelsShown);
+    SCALAR("nightMode", s.flags.nightMode);
+    SCALAR("fovInstrument", s.fovInstrument);
+    SCALAR("exportFile", s.exportFile);
+    SCALAR("tonightShown", s.tonight.shown);
+    SCALAR("tonightCount", int32_t(s.tonight.entries.size()));
+    ARRAY("tonight.name", 0, kTonightRows, s.tonight.entries.at(size_t(i)).name);
+    ARRAY("tonight.rise", 0, kTonightRows, s.tonight.entries.at(size_t(i)).riseHours);
+    ARRAY("tonight.transit", 0, kTonightRows, s.tonight.entries.at(size_t(i)).transitHours);
+    ARRAY("tonight.transitAltitude", 0, kTonightRows, s.tonight.entries.at(size_t(i)).transitAltitudeDeg);
+    ARRAY("tonight.set", 0, kTonightRows, s.tonight.entries.at(size_t(i)).setHours);
+    ARRAY("tonight.best", 0, kTonightRows, s.tonight.entries.at(size_t(i)).bestHours);
     SCALAR("infoBoxShown", s.infoBoxShown);
     SCALAR("identifiedName", s.identifiedName);
     SCALAR("identifiedKind", s.identifiedKind);
     SCALAR("identifiedMagnitude", s.identifiedMagnitude);
+    SCALAR("objectMarked", s.objectMarked);
+    SCALAR("identifiedRise", s.identifiedRise);
+    SCALAR("identifiedTransit", s.identifiedTransit);
+    SCALAR("identifiedSet", s.identifiedSet);
     SCALAR("foundName", s.foundName);
     SCALAR("foundRa", s.foundRa);
     SCALAR("foundDec", s.foundDec);
     SCALAR("findMessage", s.findMessage);
     SCALAR("namesLoaded", s.names.loaded);
+    // satellites
+    SCALAR("satellitesShown", s.flags.showSatellites);
+    SCALAR("satelliteCount", int32_t(s.satellites.models.size()));
+    SCALAR("satelliteBadSets", s.satellites.badSets);
+    SCALAR("satellitesAbove", int32_t(std::count_if(s.satellites.views.begin(), s.satellites.views.end(),
+                                                    [](const SatelliteView& v) { return v.computed && v.aboveHorizon; })));
     SCALAR("typedObjectDec", s.typedObjectDec);
     // input of the pass
+    group = "input";
     SCALAR("keyPressed", s.keyPressed);
     SCALAR("mouseX", s.mouseX);
     SCALAR("mouseY", s.mouseY);
@@ -269,6 +310,7 @@ Table makeTable() {
     SCALAR("readoutX", s.readoutX);
     SCALAR("readoutY", s.readoutY);
     // loaded data
+    group = "data";
     ARRAY("cumulativeDays", 0, 12, DAYS_BEFORE_MONTH[size_t(i)]);
     ARRAY("showerGroupCounts", 0, 2, s.showerGroupCounts[size_t(i)]);
     ARRAY("showerLines", 0, 60, s.showerLines[size_t(i)]);
@@ -282,6 +324,7 @@ Table makeTable() {
     ARRAY("weekdayNames", 1, 7, s.weekdayNames[size_t(i)]);
     ARRAY("monthNames", 1, 12, s.monthNames[size_t(i)]);
     // platform record of what the program asked for
+    group = "platform";
     // (a growing list: its bounds are taken when printed)
     ARRAY("pauses", 0, kDynamic, s.platform.pauses[size_t(i)]);
     return t;
@@ -317,6 +360,22 @@ bool parseName(const std::string& name, std::string& key, int32_t& index, bool& 
 
 }  // namespace
 
+std::vector<std::pair<std::string, std::string>> printFieldNames() {
+    std::vector<std::pair<std::string, std::string>> names;
+    for (const auto& [key, f] : table()) {
+        std::string name = key;
+        if (f.first <= f.last) {
+            // NAME[i..j] or NAME[i..j].member; a growing list as NAME[i]
+            const size_t dot = key.find('.');
+            const std::string range =
+                "[" + std::to_string(f.first) + (f.last == kDynamic ? "..]" : ".." + std::to_string(f.last) + "]");
+            name = dot == std::string::npos ? key + range : key.substr(0, dot) + range + key.substr(dot);
+        }
+        names.emplace_back(name, f.group);
+    }
+    return names;
+}
+
 bool fieldExists(const std::string& name) {
     std::string key;
     int32_t index = 0;
@@ -339,7 +398,9 @@ std::vector<std::string> printField(const AppState& s, const std::string& name) 
     if (it == table().end()) return lines;
     const Field& f = it->second;
     const int32_t first = f.first;
-    const int32_t last = f.last == kDynamic ? int32_t(s.platform.pauses.size()) - 1 : f.last;
+    int32_t last = f.last;
+    if (f.last == kDynamic) last = int32_t(s.platform.pauses.size()) - 1;
+    if (f.last == kTonightRows) last = int32_t(s.tonight.entries.size()) - 1;
     if (f.first > f.last) {
         lines.push_back(name + "=" + f.get(s, 0));
         return lines;

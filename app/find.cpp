@@ -14,6 +14,7 @@
 #include "app/name_fold.h"
 #include "astro/astro.h"
 #include "catalog/catalog.h"
+#include "store/store.h"
 #include "textui/textui.h"
 
 namespace {
@@ -26,6 +27,14 @@ int32_t lockTargetOfBody(int32_t body) { return body + LockTarget::BODY_OFFSET; 
 
 const char* const kEnglishBodies[] = {"sun", "mercury", "venus", "mars", "jupiter", "saturn", "uranus", "neptune"};
 
+// Common Slovak spellings of star names and the catalogue's names they
+// stand for (both folded).
+const char* const kSlovakStarSpellings[][2] = {
+    {"betelgeuze", "betelgeuse"}, {"kapella", "capella"}, {"arktur", "arcturus"},
+    {"prokyon", "procyon"},       {"kastor", "castor"},   {"poluks", "pollux"},
+    {"spika", "spica"},
+};
+
 struct FindResult {
     PickedObject object;
     int32_t lockTarget = LockTarget::TypedObject;
@@ -33,6 +42,26 @@ struct FindResult {
     float magnitude = 99;
     bool found = false;
 };
+
+// A common name matches its whole text, or without a leading or trailing
+// generic word ("Konská hlava" for "Hmlovina Konská hlava", "Horsehead" for
+// "Horsehead Nebula"), when at least five letters are typed.
+bool nameMatches(const std::string& key, const std::string& name) {
+    if (name.empty()) return false;
+    const std::string folded = foldName(name, true);
+    if (key == folded) return true;
+    if (key.size() < 5 || key.size() >= folded.size()) return false;
+    const size_t split = folded.size() - key.size();
+    const bool prefix = folded.compare(0, key.size(), key) == 0;
+    const bool suffix = folded.compare(split, key.size(), key) == 0;
+    if (!prefix && !suffix) return false;
+    // What is left over must be the name's first or last word.
+    const std::string rest = prefix ? folded.substr(key.size()) : folded.substr(0, split);
+    const size_t space = prefix ? name.rfind(' ') : name.find(' ');
+    if (space == std::string::npos) return false;
+    const std::string restWord = foldName(prefix ? name.substr(space + 1) : name.substr(0, space), true);
+    return restWord == rest;
+}
 
 void offer(FindResult& r, const PickedObject& o, int32_t lock, float sizeDeg, float magnitude) {
     if (r.found && magnitude >= r.magnitude) return;
@@ -70,10 +99,18 @@ FindResult findByName(AppState& s, const std::string& typed) {
         o.kind = PickKind::Moon;
         offer(r, o, LockTarget::Moon, 0.5f, -30.0f);
     }
-    // Comets, by the designation komety.dat gives them.
+    // Comets, by the designation komety.dat gives them ("2P/Encke"), or by
+    // either part of it ("2P", "Encke").
     if (s.cometCount == 0) computeComets(s);
+    auto cometMatches = [&key](const std::string& name) {
+        if (name.empty()) return false;
+        if (key == foldName(name, false)) return true;
+        const size_t slash = name.find('/');
+        return slash != std::string::npos &&
+               (key == foldName(name.substr(0, slash), false) || key == foldName(name.substr(slash + 1), false));
+    };
     for (int32_t k = 1; k <= s.cometCount && k <= 10; ++k)
-        if (!s.cometName[size_t(k)].empty() && key == foldName(s.cometName[size_t(k)], false)) {
+        if (cometMatches(s.cometName[size_t(k)])) {
             PickedObject o;
             o.kind = PickKind::Comet;
             o.index = k;
@@ -93,12 +130,27 @@ FindResult findByName(AppState& s, const std::string& typed) {
         }
     }
     if (r.found) return r;
+    for (const auto& spelling : kSlovakStarSpellings)
+        if (key == spelling[0]) key = spelling[1];
+    // Satellites by name or catalogue number (their elements read at the
+    // first need, their places taken now).
+    // (a missing file is said by key G, not by every find)
+    if (!s.satellites.loadTried && fileAccess(userFileToRead(s, SATELLITE_FILE)) == FileAccess::Readable)
+        loadSatellites(s);
+    if (const int32_t k = findSatellite(s, typed); k >= 0) {
+        computeSatellites(s);
+        PickedObject o;
+        o.kind = PickKind::Satellite;
+        o.index = k;
+        offer(r, o, LockTarget::TypedObject, 0.0f, 0.0f);
+        return r;
+    }
     const NameCatalogue& n = s.names;
     // Deep-sky objects by Messier or NGC number or their common names.
     for (size_t i = 0; i < n.deepSky.size(); ++i) {
         const DeepSkyName& d = n.deepSky[i];
-        if (key != foldName(d.messier, false) && key != foldName(d.ngc, false) &&
-            key != foldName(d.name, true) && key != foldName(d.slovakName, true))
+        if (key != foldName(d.messier, false) && key != foldName(d.ngc, false) && !nameMatches(key, d.name) &&
+            !nameMatches(key, d.slovakName))
             continue;
         PickedObject o;
         o.kind = PickKind::DeepSky;
@@ -156,6 +208,7 @@ void goTo(AppState& s, const FindResult& r) {
         s.flags.showComets = true;
         s.flags.cometIndex = r.object.index;
     }
+    if (r.object.kind == PickKind::Satellite) s.flags.showSatellites = true;
     v.lockTarget = r.lockTarget;
     v.orientationMode = Orientation::NorthUp;
     v.viewRotation = 0;
@@ -185,10 +238,18 @@ void runFind(AppState& s) {
     drawFindPrompt(s);
     std::string typed = readLine(s.platform, s.raster);
     setTextColours(s.raster, s.raster.textForeground, 0x000000);
-    // What cannot be printed is not kept for the message.
+    // What cannot be printed (neither ASCII nor a Slovak letter) is not kept
+    // for the message.
     std::string shown;
-    for (const char c : typed)
-        if (c >= 32 && c < 127) shown += c;
+    char base = 0;
+    LetterMark mark{};
+    for (size_t i = 0; i < typed.size();) {
+        const size_t n = typedCharacter(typed, i, base, mark);
+        if (n) shown.append(typed, i, n);
+        i += n ? n : 1;
+    }
+    // An empty line closes the entry without an answer.
+    if (shown.find_first_not_of(' ') == std::string::npos) return;
     const FindResult r = findByName(s, typed);
     if (!r.found) {
         s.findMessage = std::string(s.names.loaded ? NOT_FOUND : NO_NAMES) + shown;
@@ -196,4 +257,13 @@ void runFind(AppState& s) {
     }
     goTo(s, r);
     openInfoBox(s, r.object);
+}
+
+bool showObjectByName(AppState& s, const std::string& name) {
+    const FindResult r = findByName(s, name);
+    if (!r.found) return false;
+    s.findMessage.clear();
+    goTo(s, r);
+    openInfoBox(s, r.object);
+    return true;
 }

@@ -1,10 +1,12 @@
 // Start-up, the frame loop and its four phases: input, update, draw, show.
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 
 #include "app/app.h"
+#include "app/infobox.h"
 #include "astro/astro.h"
 #include "catalog/catalog.h"
 #include "render/layout.h"
@@ -25,7 +27,7 @@ int32_t parseDatePart(const std::string& date, size_t from, size_t length) {
 const char* const kDataFiles[] = {
     "ic.dat",  "suhv.dat",   "hranice.dat", "kat1.dat", "kat2.dat", "showers.tab",
     "const.txt", "grabc.bmp", "planet.dat", "komety.dat", "mw.dat",  "obj.dat",
-    "mes.dat", "mesiac1.bmp", "mesiac2.bmp", "nazvy.dat", "kat1bv.dat", "kat2bv.dat"};
+    "mes.dat", "mesiac1.bmp", "mesiac2.bmp", "nazvy.dat", "kat1bv.dat", "kat2bv.dat", "ngcic.dat"};
 
 void reportDataFile(AppState& s, const std::string& name, const std::string& path) {
     switch (fileAccess(path)) {
@@ -107,8 +109,12 @@ void startUp(AppState& s) {
     readShowerTable(s);
     readSettings(s);
     removeStaleSaves(s, started);
+    readSiteZones(s);
+    readPreferences(s);
+    readInstruments(s);
     readConstellationNames(s);
     readNameCatalogue(s);
+    readDeepSkyCatalogue(s);
 
     // Starting values that depend on what was read.
     s.menuBase = s.screenWidth >= MENU_WIDE_SCREEN ? MENU_BASE_WIDE : MENU_BASE_NARROW;
@@ -134,12 +140,32 @@ void exitProgram(AppState& s) {
     s.programEnded = true;
 }
 
+void resizeScreen(AppState& s, int32_t width, int32_t height) {
+    // The same layout as a start at this size: pages, text grid and the
+    // menu bar's column; everything else is placed from them every frame.
+    s.screenWidth = width;
+    s.screenHeight = height;
+    const Colour foreground = s.raster.textForeground, background = s.raster.textBackground;
+    openRaster(s.raster, width, height);
+    setTextColours(s.raster, foreground, background);
+    s.menuBase = s.screenWidth >= MENU_WIDE_SCREEN ? MENU_BASE_WIDE : MENU_BASE_NARROW;
+    // The pointer readout is drawn anew on the new picture.
+    s.readoutX = s.readoutY = INT32_MIN;
+}
+
 PassResult handleInput(AppState& s) {
     s.keyPressed = readKey(s.platform);
     readMouse(s.platform, s.mouseX, s.mouseY, s.mouseWheel, s.mouseButtons);
     if (s.platform.quitRequested) {
         exitProgram(s);
         return PassResult::Exit;
+    }
+    // A window given a new size (by the user, or full screen switched) is
+    // drawn anew at that size, whatever else the pass brings.
+    const bool resized = s.platform.resizedWidth > 0 && s.platform.resizedHeight > 0;
+    if (resized) {
+        resizeScreen(s, s.platform.resizedWidth, s.platform.resizedHeight);
+        s.platform.resizedWidth = s.platform.resizedHeight = 0;
     }
     const int32_t w = s.screenWidth, h = s.screenHeight;
     s.pointerX = s.mouseX - w / 2 + 1;
@@ -193,11 +219,11 @@ PassResult handleInput(AppState& s) {
         acted(handleClicks(s)) || acted(handleKeys(s)) || acted(timeButtonClick(s)) ||
         (!s.clock.clockRunning &&
          (acted(objectInputClick(s)) || acted(showerListClick(s)) || acted(siteListClick(s)))) ||
-        acted(mapClickAndWheel(s)) || acted(identifyClick(s)) || boxClosed || messageEnded;
+        acted(tonightClick(s)) || acted(mapClickAndWheel(s)) || acted(identifyClick(s)) || boxClosed || messageEnded;
     // Whatever changed a clock field, the step, the direction or the running
     // of the clock takes the clock out of live mode.
     if (wasLive && s.clock.liveClock && !(clockSetting(s) == before)) s.clock.liveClock = false;
-    if (handled) return s.programEnded ? PassResult::Exit : PassResult::Update;
+    if (handled || resized) return s.programEnded ? PassResult::Exit : PassResult::Update;
 
     // Live mode redraws only when the computer's clock has reached another
     // second; in between the pass is idle.
@@ -261,20 +287,27 @@ void updateFrame(AppState& s) {
     // day that was set and only takes the zone in force then.
     followSummerTime(s, stepOnly || s.clock.liveClock);
 
+    // Tonight's list moves the working clock over the night and back.
+    if (s.tonight.shown) computeTonight(s);
     computePlanets(s);
     if (f.showComets) computeComets(s);
     computeMoon(s);
     computeSunAltitude(s);
+    if (f.showSatellites) computeSatellites(s);
     if (s.tablesPanelShown) computeTablesData(s);
+    updateIdentifiedEvents(s);
 
     prepareView(s);
     layoutBodies(s);
+    placeFovFrame(s);
+    s.raster.nightFilter = f.nightMode;
 }
 
 void drawFrame(AppState& s) {
     const int32_t w = s.screenWidth, h = s.screenHeight;
     ++s.framesDrawn;
     drawSkyFrame(s);
+    drawObjectMarker(s);
 
     if (s.tablesPanelShown) fillBox(s.raster, {-w / 2, h / 2 - 1}, {-w / 2 + TABLES_PANEL_WIDTH, -h / 2}, 0);
     fillBox(s.raster, {-w / 2, h / 2}, {w / 2, h / 2 - 32}, 0);
@@ -288,6 +321,7 @@ void drawFrame(AppState& s) {
     pasteGlyphStrip(s);
     if (s.showerListShown) drawShowerList(s);
     drawSiteList(s);  // also prints the site name the frame after the list closes
+    drawTonightPanel(s);
     drawInfoBox(s);
     drawFindMessage(s);
     drawStatusLine(s);
@@ -313,6 +347,17 @@ void presentFrame(AppState& s) {
         waitRetrace(s.platform);
     }
     presentShownPage(s.platform, s.raster);
+}
+
+void toggleNightMode(AppState& s) {
+    s.flags.nightMode = !s.flags.nightMode;
+    writePreferences(s);
+}
+
+void nextFovInstrument(AppState& s) {
+    const int32_t count = int32_t(s.instruments.size());
+    s.fovInstrument = s.fovInstrument >= count ? 0 : s.fovInstrument + 1;
+    writePreferences(s);
 }
 
 bool runOnePass(AppState& s) {

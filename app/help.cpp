@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/usage.h"
 
 namespace {
 
@@ -43,13 +44,6 @@ const char* const kKeyList[] = {
     " K - vyber komety                       ",
     " Q - nemaz obrazovku                    ",
 };
-
-const char* const kNameKeys[] = {
-    " A - zapne/vypne mena hviezd a planet   ",
-    " F3, Ctrl+F - hladaj objekt podla mena  ",
-    " Prave tlacidlo mysi - co je to?        ",
-};
-const char* const kNameKeyNames[] = {" A", " F3, Ctrl+F", " Prave tlacidlo mysi"};
 
 // Key names printed again over their lines, rows 20 to 34.
 const char* const kKeyNames[] = {" M", " I", " Tab", " O", " C", " T", " U", " R",
@@ -113,6 +107,28 @@ void drawPanelHelp(AppState& s) {
     }
 }
 
+// The keys added after the fixed list, from the usage table, in rows below
+// it; where the screen ends, they go on in a second column beside the list.
+void drawLaterKeys(AppState& s) {
+    Raster& r = s.raster;
+    const int32_t rows = s.screenHeight / 14;
+    int32_t row = 35, column = 1;
+    for (const KeyRow& k : keyRows()) {
+        if (!k.help) continue;
+        if (row > rows && column == 1) {
+            row = 20;
+            column = 42;
+        }
+        const std::string line = laterKeyHelpLine(k);
+        printAt(r, row, column, line);
+        const size_t dash = line.find(" - ");
+        setTextColour(r, 0x007800);
+        printAt(r, row, column, line.substr(0, dash == std::string::npos ? 0 : dash));
+        setTextColour(r, kInk);
+        ++row;
+    }
+}
+
 void drawMainHelp(AppState& s) {
     Raster& r = s.raster;
     const int32_t base = s.menuBase;
@@ -127,11 +143,7 @@ void drawMainHelp(AppState& s) {
     setTextColour(r, 0x007800);
     for (int32_t i = 0; i < 15; ++i) printAt(r, 20 + i, 1, kKeyNames[i]);
     setTextColour(r, kInk);
-    // Names on the map, find by name and identify, under the key list.
-    for (int32_t i = 0; i < 3; ++i) printAt(r, 35 + i, 1, kNameKeys[i]);
-    setTextColour(r, 0x007800);
-    for (int32_t i = 0; i < 3; ++i) printAt(r, 35 + i, 1, kNameKeyNames[i]);
-    setTextColour(r, kInk);
+    drawLaterKeys(s);
     for (const Note& n : kMenuNotes) printAt(r, n.row, base + n.column, n.text);
 
     if (kind == ViewKind::Strip) printAt(r, 4, base + 40, " Kliknutie nad ciaru zobrazi oblast zenitu ");

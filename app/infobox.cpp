@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr float SIDEREAL_RATE = 1.00273790935f;
 constexpr Colour BOX_TITLE = rgb(255, 200, 0);
 constexpr Colour BOX_TEXT = rgb(200, 200, 200);
 constexpr Colour BOX_BACK = rgb(16, 16, 24);
@@ -101,7 +100,9 @@ std::vector<Line> boxLines(AppState& s) {
 
     // Kind, magnitude, constellation.
     Line second{{kind, true}};
-    if (p.kind != PickKind::Radiant && p.kind != PickKind::Constellation)
+    const bool unmeasured = p.kind == PickKind::DeepSky && !s.names.deepSky[size_t(p.index)].hasMagnitude;
+    if (p.kind != PickKind::Radiant && p.kind != PickKind::Constellation && !unmeasured &&
+        p.kind != PickKind::Satellite)
         second.push_back({format("   %.1f mag", double(pickedMagnitude(s, p)))});
     if (placed && p.kind != PickKind::Constellation) {
         const std::string abbreviation = constellationAt(s, ra, dec);
@@ -128,7 +129,13 @@ std::vector<Line> boxLines(AppState& s) {
     } else if (p.kind == PickKind::DeepSky) {
         const DeepSkyName& d = s.names.deepSky[size_t(p.index)];
         if (!d.messier.empty() && !d.ngc.empty()) designations.push_back({d.ngc + "  "});
-        if (d.sizeArcmin > 0) designations.push_back({format("%.0f'", double(d.sizeArcmin))});
+        if (d.sizeArcmin > 0 && d.minorArcmin > 0 && d.minorArcmin != d.sizeArcmin)
+            designations.push_back({format("%.1f' x ", double(d.sizeArcmin)) + format("%.1f'", double(d.minorArcmin))});
+        else if (d.sizeArcmin > 0)
+            designations.push_back({format("%.1f'", double(d.sizeArcmin))});
+        if (d.angleDeg >= 0) designations.push_back({format("  PA %.0f", double(d.angleDeg))});
+        if (!d.name.empty() && !d.slovakName.empty() && d.name != d.slovakName)
+            designations.push_back({"  " + d.name, true});
     }
     if (!designations.empty()) lines.push_back(designations);
     if (!placed) return lines;
@@ -155,46 +162,95 @@ std::vector<Line> boxLines(AppState& s) {
         addAngle(l, toDegrees(altitude), true);
         lines.push_back(l);
     }
-    // Rising, culmination and setting on the clock's day.
-    if (p.kind != PickKind::Constellation) {
-        float h0 = -0.5667f;
-        if (p.kind == PickKind::Sun) h0 = -0.8333f;
-        if (p.kind == PickKind::Moon) h0 = 0.125f;
-        const float lat = s.site.latitude;
-        const float cosH = (std::sin(h0 * DEG_TO_RAD_F) - std::sin(lat) * std::sin(dec)) /
-                           (std::cos(lat) * std::cos(dec));
-        // Right ascension of date against the sidereal time.
-        float raDate = ra, decDate = dec;
-        {
-            const auto& m = s.time.precessionToDate;
-            const double v[3] = {std::cos(dec) * std::cos(ra), std::cos(dec) * std::sin(ra), std::sin(dec)};
-            const double x = m[0][0] * v[0] + m[0][1] * v[1] + m[0][2] * v[2];
-            const double y = m[1][0] * v[0] + m[1][1] * v[1] + m[1][2] * v[2];
-            const double z = m[2][0] * v[0] + m[2][1] * v[1] + m[2][2] * v[2];
-            raDate = float(std::atan2(y, x));
-            decDate = float(std::atan2(z, std::hypot(x, y)));
-            (void)decDate;
+    // A satellite: height, distance, speed and the age of its elements.
+    if (p.kind == PickKind::Satellite) {
+        const SatelliteView& v = s.satellites.views[size_t(p.index)];
+        Line l{{"v,y.ska ", true}};
+        l.push_back({format("%.0f km   ", double(v.heightKm))});
+        l.push_back({"vzdialenos.t ", true});
+        l.push_back({format("%.0f km", double(v.rangeKm))});
+        lines.push_back(l);
+        Line l2{{"r,ychlos.t ", true}};
+        l2.push_back({format("%.2f km/s   ", double(v.speedKmS))});
+        l2.push_back({v.sunlit ? "osvetlen,a" : "v tieni Zeme", true});
+        lines.push_back(l2);
+        const double age = satelliteElementsAgeDays(s, p.index);
+        Line l3{{"vek elementov ", true}};
+        l3.push_back({format("%.1f d", age)});
+        if (std::fabs(age) > 14.0) l3.push_back({"  star,e elementy", true});
+        lines.push_back(l3);
+        // The next passes over the site (local time of the clock's zone).
+        SatelliteSet& set = s.satellites;
+        const double jd = s.time.jdUT;
+        if (set.passIndex != p.index || jd < set.passStartJd || jd > set.passStartJd + 1.0 ||
+            set.passLatitude != s.site.latitude || set.passLongitudeHours != s.site.longitudeHours) {
+            set.passIndex = p.index;
+            set.passStartJd = jd;
+            set.passLatitude = s.site.latitude;
+            set.passLongitudeHours = s.site.longitudeHours;
+            GeodeticSite g;
+            g.latitude = s.site.latitude;
+            g.longitude = double(s.site.longitudeHours) * HOURS_TO_DEG * DEG_TO_RAD;
+            g.heightKm = s.site.siteHeight / 1000.0;
+            set.passes = findPasses(set.models[size_t(p.index)], g, jd, 3.0);
         }
-        float hourAngle = toDegrees(s.time.localSiderealTime - raDate) / 15.0f;
-        hourAngle = std::fmod(hourAngle, 24.0f);
-        if (hourAngle > 12.0f) hourAngle -= 24.0f;
-        if (hourAngle < -12.0f) hourAngle += 24.0f;
-        const float transit = s.time.civilHours - hourAngle / SIDEREAL_RATE;
+        auto local = [&](double t) {
+            double h = std::fmod((t - 0.5) * 24.0 + s.site.zoneOffset, 24.0);
+            if (h < 0) h += 24.0;
+            return hoursMinutes(float(h));
+        };
+        lines.push_back({{"Preleti (3 dni): za.ciatok - vrchol - koniec", true}});
+        int32_t shown = 0;
+        for (const SatellitePass& pass : set.passes) {
+            if (pass.setJd < jd || shown == 4) continue;
+            ++shown;
+            const double daysAhead = std::floor((pass.riseJd - 0.5 + s.site.zoneOffset / 24.0)) -
+                                     std::floor((jd - 0.5 + s.site.zoneOffset / 24.0));
+            float az = float(pass.culminationAzimuth * RAD_TO_DEG) + 180.0f;
+            if (az >= 360.0f) az -= 360.0f;
+            Line l4{{format("+%.0fd ", daysAhead) + local(pass.riseJd) + "  " + local(pass.culminationJd) +
+                     format(" h %2.0f", pass.maxAltitude * RAD_TO_DEG)}};
+            l4.push_back({" ", false, true});
+            l4.push_back({format(" A %3.0f", double(az))});
+            l4.push_back({" ", false, true});
+            l4.push_back({"  " + local(pass.setJd) + "  "});
+            l4.push_back({pass.visible ? "vidite.ln,y" : "", true});
+            lines.push_back(l4);
+        }
+        if (shown == 0) lines.push_back({{"bez preletov", true}});
+        return lines;
+    }
+    // Rising, culmination and setting: the clock's day's rise and what
+    // follows it, with the day named when it is not the clock's.
+    if (p.kind != PickKind::Constellation) {
+        auto when = [&](float hours) {
+            if (hours < 0) return std::string("-");
+            const int32_t later = int32_t(std::floor(hours / 24.0f));
+            std::string day;
+            if (later == 1) {
+                day = "zajtra ";
+            } else if (later > 1) {
+                const CivilDate d = civilFromDays(daysFromCivil(s.clock.working.year, s.clock.working.month,
+                                                                s.clock.working.day) + later);
+                day = std::to_string(d.day) + "." + std::to_string(d.month) + ". ";
+            }
+            return day + hoursMinutes(hours - 24.0f * float(later));
+        };
         Line l;
-        if (cosH < -1.0f) {
+        const bool noEvent = s.identifiedRise < 0 && s.identifiedSet < 0;
+        if (noEvent && s.identifiedAlwaysUp) {
             l.push_back({"nezapad,a   ", true});
             l.push_back({"kulmin,acia ", true});
-            l.push_back({hoursMinutes(transit)});
-        } else if (cosH > 1.0f) {
+            l.push_back({when(s.identifiedTransit)});
+        } else if (noEvent) {
             l.push_back({"nevych,adza", true});
         } else {
-            const float half = std::acos(cosH) / DEG_TO_RAD_F / 15.0f / SIDEREAL_RATE;
             l.push_back({"v,ychod ", true});
-            l.push_back({hoursMinutes(transit - half) + "  "});
+            l.push_back({when(s.identifiedRise) + "  "});
             l.push_back({"kulmin,acia ", true});
-            l.push_back({hoursMinutes(transit) + "  "});
+            l.push_back({when(s.identifiedTransit) + "  "});
             l.push_back({"z,apad ", true});
-            l.push_back({hoursMinutes(transit + half)});
+            l.push_back({when(s.identifiedSet)});
         }
         lines.push_back(l);
     }
@@ -256,17 +312,21 @@ void drawFindMessage(AppState& s) {
     const std::string typed = s.findMessage.substr(head.size());
     drawMarkedText(r, head, findRow(), findColumn(s), s.screenWidth, s.screenHeight, 255, 90, 90);
     int32_t length = printedLength(Piece{head, true});
-    printAt(r, findRow(), findColumn(s) + length, typed);
+    printTyped(r, findRow(), findColumn(s) + length, typed);
 }
 
-void drawInfoBox(AppState& s) {
-    if (!s.infoBoxShown) return;
-    Raster& r = s.raster;
-    const std::vector<Line> lines = boxLines(s);
-    int32_t width = 0;
-    for (const Line& l : lines) width = std::max(width, printedLength(l));
-    width += 2;
-    const int32_t height = int32_t(lines.size());
+namespace {
+
+// Where the box stands: text cells of its top-left corner and its size.
+struct BoxPlace {
+    int32_t row = 0, column = 0, width = 0, height = 0;
+};
+
+BoxPlace placeInfoBox(const AppState& s, const std::vector<Line>& lines) {
+    BoxPlace b;
+    for (const Line& l : lines) b.width = std::max(b.width, printedLength(l));
+    b.width += 2;
+    b.height = int32_t(lines.size());
     const int32_t columns = s.screenWidth / 8, rows = s.screenHeight / 14;
     // Beside the object (or where the pointer was), inside the screen.
     float ra = 0, dec = 0;
@@ -274,10 +334,27 @@ void drawInfoBox(AppState& s) {
     if (pickedPlace(s, s.picked, ra, dec)) at = project(makeProjector(s), ra, dec);
     const int32_t objectColumn = (at.x + s.screenWidth / 2) / 8 + 1;
     const int32_t objectRow = (s.screenHeight / 2 - at.y) / 14 + 1;
-    int32_t column = objectColumn + 3;
-    if (column + width - 1 > columns) column = objectColumn - width - 2;
-    column = std::clamp(column, 1, std::max(1, columns - width + 1));
-    int32_t row = std::clamp(objectRow + 1, 3, std::max(3, rows - height - 1));
+    b.column = objectColumn + 3;
+    if (b.column + b.width - 1 > columns) b.column = objectColumn - b.width - 2;
+    b.column = std::clamp(b.column, 1, std::max(1, columns - b.width + 1));
+    b.row = std::clamp(objectRow + 1, 3, std::max(3, rows - b.height - 1));
+    return b;
+}
+
+}  // namespace
+
+LabelBox infoBoxArea(AppState& s) {
+    const BoxPlace b = placeInfoBox(s, boxLines(s));
+    const int32_t left = -s.screenWidth / 2 + 8 * (b.column - 1), top = s.screenHeight / 2 - 14 * (b.row - 1);
+    return {left - 1, top - 14 * b.height, left + 8 * b.width, top + 1};
+}
+
+void drawInfoBox(AppState& s) {
+    if (!s.infoBoxShown) return;
+    Raster& r = s.raster;
+    const std::vector<Line> lines = boxLines(s);
+    const BoxPlace b = placeInfoBox(s, lines);
+    const int32_t row = b.row, column = b.column, width = b.width, height = b.height;
     setTextColours(r, BOX_TEXT, BOX_BACK);
     for (int32_t k = 0; k < height; ++k) {
         printAt(r, row + k, column, std::string(size_t(width), ' '));
@@ -299,4 +376,29 @@ void drawInfoBox(AppState& s) {
     const int32_t left = -s.screenWidth / 2 + 8 * (column - 1), top = s.screenHeight / 2 - 14 * (row - 1);
     drawBox(r, {left - 1, top + 1}, {left + 8 * width, top - 14 * height}, BOX_FRAME);
     setTextColours(r, r.textForeground, 0x000000);
+}
+
+bool objectMarkerAt(const AppState& s, ScreenPoint& at) {
+    if (!s.objectMarked) return false;
+    float ra = 0, dec = 0;
+    if (!pickedPlace(s, s.picked, ra, dec)) return false;
+    const SkyProjector p = makeProjector(s);
+    if (projectExact(p, ra, dec).hidden) return false;
+    at = project(p, ra, dec);
+    return at.x > -s.screenWidth / 2 && at.x < s.screenWidth / 2 && at.y > -s.screenHeight / 2 &&
+           at.y < s.screenHeight / 2 - 32;
+}
+
+void drawObjectMarker(AppState& s) {
+    ScreenPoint c{};
+    if (!objectMarkerAt(s, c)) return;
+    // A ring with four ticks pointing at the object, leaving it free.
+    const Colour ink = s.flags.colourScheme == ColourSetting::White ? rgb(200, 0, 0) : rgb(255, 90, 90);
+    Raster& r = s.raster;
+    const int32_t R = MARKER_RADIUS;
+    drawCircle(r, c, R, ink);
+    drawLine(r, {c.x - R - 4, c.y}, {c.x - R + 3, c.y}, ink);
+    drawLine(r, {c.x + R - 3, c.y}, {c.x + R + 4, c.y}, ink);
+    drawLine(r, {c.x, c.y - R - 4}, {c.x, c.y - R + 3}, ink);
+    drawLine(r, {c.x, c.y + R - 3}, {c.x, c.y + R + 4}, ink);
 }

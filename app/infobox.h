@@ -9,3 +9,14 @@ void drawFindMessage(AppState& s);
 // The "Hľadaj:" prompt on a cleared stretch of its row, the text cursor
 // left after it for the typed name.
 void drawFindPrompt(AppState& s);
+// The box's rectangle on the screen (drawn last; the labels keep out of it).
+LabelBox infoBoxArea(AppState& s);
+// The reticle over the found or identified object (objectMarked): where it
+// stands on the screen, false when it is not shown; and its drawing.
+constexpr int32_t MARKER_RADIUS = 10;  // pixels
+bool objectMarkerAt(const AppState& s, ScreenPoint& at);
+void drawObjectMarker(AppState& s);
+// Rising, culmination and setting of the info box's object (identifiedRise,
+// identifiedTransit, identifiedSet), searched again when the object, the
+// clock's day or the site changes; run after the frame's places.
+void updateIdentifiedEvents(AppState& s);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "catalog/catalog.h"
 #include "astro/constants.h"
 #include "render/render.h"
 #include "textui/textui.h"
@@ -88,10 +89,11 @@ bool handleKeys(AppState& s) {
     DisplayFlags& f = s.flags;
 
     if (key == kEsc && !s.horizonAdjust) {
-        // An open info box is closed first; Esc ends the program only when
-        // nothing is open.
+        // An open info box is closed first, and the found object's reticle
+        // with it; Esc ends the program only when no box is open.
         if (s.infoBoxShown) {
             s.infoBoxShown = false;
+            s.objectMarked = false;
             return true;
         }
         exitProgram(s);
@@ -203,8 +205,30 @@ bool handleKeys(AppState& s) {
         s.labelsShown = !s.labelsShown;
         return true;
     }
+    // Satellites: the elements are read at the first use, not at start-up.
+    if (isLetter(key, 'g')) {
+        s.flags.showSatellites = !s.flags.showSatellites;
+        if (s.flags.showSatellites && !s.satellites.loadTried) loadSatellites(s);
+        return true;
+    }
     if (key == kF3 || key == kCtrlF) {
         runFind(s);
+        return true;
+    }
+    if (isLetter(key, 'v')) {
+        toggleNightMode(s);
+        return true;
+    }
+    if (isLetter(key, 'z')) {
+        nextFovInstrument(s);
+        return true;
+    }
+    if (isLetter(key, 'j')) {
+        toggleTonight(s);
+        return true;
+    }
+    if (isLetter(key, 'f')) {
+        exportChartByKey(s);
         return true;
     }
     return false;

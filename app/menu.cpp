@@ -1,6 +1,7 @@
 // The menu bar with its three submenus, the click regions of the bar and the
 // map, the wheel zoom, and the two readouts drawn under the bar between
 // frames (the sky under the pointer and the position set by keys).
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -51,10 +52,21 @@ int32_t entriesOnBarRow(const AppState& s) {
     return n;
 }
 
+// The text column at which the continued entries of row 3 start: the bar's
+// first column, or further left on a screen too narrow to hold them all
+// from there (at 640 pixels, from column 33), but never under the clock's
+// buttons at the left edge.
+int32_t continuedColumn(const AppState& s) {
+    const int32_t n = entriesOnBarRow(s);
+    if (n >= kEntryCount) return s.menuBase;  // the whole bar fits on row 2
+    const int32_t span = kEntryOffset[kEntryCount] + kEntryLength[kEntryCount] - kEntryOffset[n + 1];
+    return std::max(16, std::min(s.menuBase, s.screenWidth / 8 - span));
+}
+
 // The text column of entry k's first letter and its text row.
 int32_t entryColumn(const AppState& s, int32_t k) {
     const int32_t n = entriesOnBarRow(s);
-    return k <= n ? s.menuBase + kEntryOffset[k] : s.menuBase + kEntryOffset[k] - kEntryOffset[n + 1];
+    return k <= n ? s.menuBase + kEntryOffset[k] : continuedColumn(s) + kEntryOffset[k] - kEntryOffset[n + 1];
 }
 int32_t entryRow(const AppState& s, int32_t k) { return k <= entriesOnBarRow(s) ? 2 : 3; }
 
@@ -66,7 +78,8 @@ int32_t entryUnderPointer(const AppState& s) {
     const int32_t slot = roundInt((s.pointerCol - s.menuBase + 10) / 11.0);
     const int32_t n = entriesOnBarRow(s);
     if (s.pointerRow == 2) return n < kEntryCount && slot > n ? 0 : slot;
-    if (s.pointerRow == 3 && n < kEntryCount && slot >= 1 && slot <= kEntryCount - n) return n + slot;
+    const int32_t continued = roundInt((s.pointerCol - continuedColumn(s) + 10) / 11.0);
+    if (s.pointerRow == 3 && n < kEntryCount && continued >= 1 && continued <= kEntryCount - n) return n + continued;
     return 0;
 }
 
@@ -119,7 +132,8 @@ void toggleDisplaySwitch(AppState& s, int32_t row) {
 const MenuItem kMiscItems[] = {
     {4, " Met. roje ", false}, {5, " Farby     ", false},
     {6, " Mesiac Obr", false}, {7, " Objekt    ", false},
-    {8, " Teraz     ", false},
+    {8, " Teraz     ", false}, {9, " Noc       ", false},
+    {10, " Dnes v noci", false},
 };
 
 // The lock submenu: rows 4..15 always, row 16 while the object input is open.
@@ -169,6 +183,8 @@ void drawSubmenu(AppState& s) {
         drawItem(s, kMiscItems[2], column, false);
         drawItem(s, kMiscItems[3], column, s.objectInputShown);
         drawItem(s, kMiscItems[4], column, s.clock.liveClock);
+        drawItem(s, kMiscItems[5], column, s.flags.nightMode);
+        drawItem(s, kMiscItems[6], column, s.tonight.shown);
     }
 }
 
@@ -233,12 +249,14 @@ bool submenuClick(AppState& s) {
             v.viewKind = ViewKind::Conic;
         }
         acted = true;
-    } else if (s.menuIndex == MenuEntry::Misc && row >= 4 && row <= 8) {
+    } else if (s.menuIndex == MenuEntry::Misc && row >= 4 && row <= 10) {
         if (row == 4) s.showerListShown = !s.showerListShown;
         if (row == 5) s.flags.colourSetting -= 1;
         if (row == 6) s.flags.moonPictureMode += 1;
         if (row == 7) s.objectInputShown = !s.objectInputShown;
         if (row == 8) toggleLiveClock(s);
+        if (row == 9) toggleNightMode(s);
+        if (row == 10) toggleTonight(s);
         acted = true;
     }
     if (!acted) return false;
@@ -322,9 +340,9 @@ void drawMenuBar(AppState& s) {
         printAt(r, 2, s.menuBase, bar.substr(0, size_t(kEntryOffset[onBarRow] + kEntryLength[onBarRow])));
         // Its frame lies outside the row's cells: its bottom line on the
         // first pixel row of row 4.
-        const int32_t left = -w / 2 + 8 * (s.menuBase - 1) - 4;
+        const int32_t left = -w / 2 + 8 * (continuedColumn(s) - 1) - 4;
         fillBox(r, {left + 1, h / 2 - 30}, {w / 2 - 2, h / 2 - 42}, 0x000000);
-        printAt(r, 3, s.menuBase, bar.substr(size_t(kEntryOffset[onBarRow + 1])));
+        printAt(r, 3, continuedColumn(s), bar.substr(size_t(kEntryOffset[onBarRow + 1])));
         drawLine(r, {left, h / 2 - 31}, {left, h / 2 - 43}, kFrame);
         drawLine(r, {left, h / 2 - 43}, {w / 2 - 1, h / 2 - 43}, kFrame);
         drawLine(r, {w / 2 - 1, h / 2 - 31}, {w / 2 - 1, h / 2 - 43}, kFrame);
@@ -359,7 +377,10 @@ void drawMenuBar(AppState& s) {
 void drawPointerReadout(AppState& s) {
     Raster& r = s.raster;
     const int32_t w = s.screenWidth, h = s.screenHeight;
-    const int32_t col = s.menuBase + 43;
+    // The readout spans 80 columns from the menu's base; a narrow screen
+    // moves it left so that it ends on the last column.
+    const int32_t base = readoutColumn(s, s.menuBase, 81);
+    const int32_t col = base + 43;
     const double radToDeg = 180.0 / PI_10;
     setTextColours(r, kGrey, s.skyColour);
 
@@ -373,9 +394,9 @@ void drawPointerReadout(AppState& s) {
         if (c > 1) c = 1;
         if (c < -1) c = -1;
         const double d = std::atan2(std::sqrt(1 - c * c), c);
-        const int32_t distanceCol = s.menuBase + 3;
-        printTemplateAt(r, 4, distanceCol, "####", roundInt(d * radToDeg));
-        printAt(r, 4, distanceCol, "=");
+        const int32_t distanceCol = base + 3;
+        printOnSky(s, 4, distanceCol, formatTemplate("####", roundInt(d * radToDeg)));
+        printOnSky(s, 4, distanceCol, "=");
         putImage(r, s.readoutSprites[3], {-w / 2 + 8 * (distanceCol - 2) - 4, h / 2 - 43}, PutMode::Transparent);
         drawCircle(r, {-w / 2 + 8 * (distanceCol + 4) - 6, h / 2 - 44}, 2, kGrey);
     }
@@ -388,25 +409,25 @@ void drawPointerReadout(AppState& s) {
     const int32_t minutesB = roundInt((b - wholeB) * 60);
     const int32_t degreesB = s.cursorDec < 0 ? -roundInt(wholeB) : roundInt(wholeB);
 
-    printTemplateAt(r, 4, col, "####", wholeA);
-    printAt(r, 4, col + 5, lastTwoDigits(minutesA));
-    printTemplateAt(r, 4, col + 12, "###", degreesB);
-    if (degreesB == 0 && s.cursorDec < 0) printAt(r, 4, col + 13, "-");
-    printAt(r, 4, col + 16, lastTwoDigits(minutesB));
-    printTemplateAt(r, 4, col + 25, "####", roundInt(s.cursorAzimuthDeg));
-    printTemplateAt(r, 4, col + 34, "###", roundInt(s.cursorAltitude * radToDeg));
+    printOnSky(s, 4, col, formatTemplate("####", wholeA));
+    printOnSky(s, 4, col + 5, lastTwoDigits(minutesA));
+    printOnSky(s, 4, col + 12, formatTemplate("###", degreesB));
+    if (degreesB == 0 && s.cursorDec < 0) printOnSky(s, 4, col + 13, "-");
+    printOnSky(s, 4, col + 16, lastTwoDigits(minutesB));
+    printOnSky(s, 4, col + 25, formatTemplate("####", roundInt(s.cursorAzimuthDeg)));
+    printOnSky(s, 4, col + 34, formatTemplate("###", roundInt(s.cursorAltitude * radToDeg)));
 
-    printAt(r, 4, col + 24, "A=");
-    printAt(r, 4, col + 32, "h=");
-    printAt(r, 4, col, "=");
-    printAt(r, 4, col + 11, "=");
-    printAt(r, 4, col + 18, "'");
-    printAt(r, 4, col + 7, "'");
+    printOnSky(s, 4, col + 24, "A=");
+    printOnSky(s, 4, col + 32, "h=");
+    printOnSky(s, 4, col, "=");
+    printOnSky(s, 4, col + 11, "=");
+    printOnSky(s, 4, col + 18, "'");
+    printOnSky(s, 4, col + 7, "'");
 
     putImage(r, s.readoutSprites[1], {-w / 2 + 8 * (col - 2) - 4, h / 2 - 43}, PutMode::Transparent);
     putImage(r, s.readoutSprites[2], {-w / 2 + 8 * (col + 9) - 4, h / 2 - 43}, PutMode::Transparent);
     for (int32_t k : {47, 58, 72, 80})
-        drawCircle(r, {-w / 2 + 8 * (s.menuBase + k) - 6, h / 2 - 44}, 2, kGrey);
+        drawCircle(r, {-w / 2 + 8 * (base + k) - 6, h / 2 - 44}, 2, kGrey);
 
     s.readoutX = s.pointerX;
     s.readoutY = s.pointerY;
@@ -417,16 +438,18 @@ void drawManualPosition(AppState& s) {
     const int32_t w = s.screenWidth, h = s.screenHeight;
     const Colour ink = 0xFFC800;
     setTextColours(r, ink, s.skyColour);
+    // Up to 81 columns from the menu's base, moved left on a narrow screen.
+    const int32_t base = readoutColumn(s, s.menuBase, 82);
     const double latitudeDeg = s.site.latitude * 180.0 / PI_10;
     const std::string lon = "=" + std::to_string(std::abs(roundInt(s.site.longitudeHours * 15.0)));
     const std::string lat = "=" + std::to_string(std::abs(roundInt(latitudeDeg)));
     const int32_t lonLength = int32_t(lon.size()), latLength = int32_t(lat.size());
-    printAt(r, 6, s.menuBase + 68, lon);
-    printAt(r, 6, s.menuBase + 76, lat);
-    printAt(r, 6, s.menuBase + 69 + lonLength, s.site.longitudeHours < 0 ? "W" : "E");
-    printAt(r, 6, s.menuBase + 77 + latLength, s.site.latitude < 0 ? "S" : "N");
-    putImage(r, s.readoutSprites[4], {-w / 2 + 8 * (s.menuBase + 66) - 4, h / 2 - 71}, PutMode::Transparent);
-    putImage(r, s.readoutSprites[5], {-w / 2 + 8 * (s.menuBase + 74) - 4, h / 2 - 71}, PutMode::Transparent);
-    drawCircle(r, {-w / 2 + 8 * (s.menuBase + 68 + lonLength) - 6, h / 2 - 72}, 2, ink);
-    drawCircle(r, {-w / 2 + 8 * (s.menuBase + 76 + latLength) - 6, h / 2 - 72}, 2, ink);
+    printOnSky(s, 6, base + 68, lon);
+    printOnSky(s, 6, base + 76, lat);
+    printOnSky(s, 6, base + 69 + lonLength, s.site.longitudeHours < 0 ? "W" : "E");
+    printOnSky(s, 6, base + 77 + latLength, s.site.latitude < 0 ? "S" : "N");
+    putImage(r, s.readoutSprites[4], {-w / 2 + 8 * (base + 66) - 4, h / 2 - 71}, PutMode::Transparent);
+    putImage(r, s.readoutSprites[5], {-w / 2 + 8 * (base + 74) - 4, h / 2 - 71}, PutMode::Transparent);
+    drawCircle(r, {-w / 2 + 8 * (base + 68 + lonLength) - 6, h / 2 - 72}, 2, ink);
+    drawCircle(r, {-w / 2 + 8 * (base + 76 + latLength) - 6, h / 2 - 72}, 2, ink);
 }

@@ -37,6 +37,7 @@ const char* const kAccented[][2] = {
     {"\xC3\xBD", "y"}, {"\xC5\xBE", "z"}, {"\xC3\x81", "a"}, {"\xC4\x8C", "c"}, {"\xC4\x8E", "d"},
     {"\xC3\x89", "e"}, {"\xC3\x8D", "i"}, {"\xC4\xBD", "l"}, {"\xC5\x87", "n"}, {"\xC3\x93", "o"},
     {"\xC5\xA0", "s"}, {"\xC5\xA4", "t"}, {"\xC3\x9A", "u"}, {"\xC3\x9D", "y"}, {"\xC5\xBD", "z"},
+    {"\xC3\x84", "a"}, {"\xC4\xB9", "l"}, {"\xC3\x94", "o"}, {"\xC5\x94", "r"},
 };
 
 }  // namespace

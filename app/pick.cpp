@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/describe.h"
+#include "app/infobox.h"
 #include "astro/astro.h"
 #include "catalog/catalog.h"
 #include "render/layout.h"
@@ -57,10 +58,12 @@ Candidate pickAtPointer(AppState& s) {
             consider(best, o, at, starRadius(s, c.magnitude), c.magnitude, s);
         }
     }
-    if (f.showObjects)
+    if (f.showObjects) {
+        // The Messier list, and the NGC/IC objects the view's limit draws.
+        const float limit = deepSkyDrawLimit(s);
         for (size_t i = 0; i < s.names.deepSky.size(); ++i) {
             const DeepSkyName& d = s.names.deepSky[i];
-            if (d.messier.empty()) continue;  // only the Messier list is drawn with symbols
+            if (d.messier.empty() && (d.ngc.empty() || d.type.empty() || d.drawMagnitude > limit)) continue;
             PickedObject o;
             o.kind = PickKind::DeepSky;
             o.index = int32_t(i);
@@ -69,6 +72,7 @@ Candidate pickAtPointer(AppState& s) {
             o.magnitude = d.magnitude;
             consider(best, o, project(p, d.raDeg * DEG_TO_RAD_F, d.decDeg * DEG_TO_RAD_F), 4.0f, d.magnitude, s);
         }
+    }
     if (f.showRadiants)
         for (int32_t k = 1; k <= s.activeRadiantCount && k < int32_t(s.activeRadiants.size()); ++k) {
             const ActiveRadiant& a = s.activeRadiants[size_t(k)];
@@ -125,6 +129,15 @@ Candidate pickAtPointer(AppState& s) {
                          s.cometMagnitude[size_t(k)], s);
             }
     }
+    if (f.showSatellites)
+        for (size_t k = 0; k < s.satellites.views.size(); ++k) {
+            const SatelliteView& v = s.satellites.views[k];
+            if (!v.computed || !v.aboveHorizon) continue;
+            PickedObject o;
+            o.kind = PickKind::Satellite;
+            o.index = int32_t(k);
+            consider(best, o, project(p, v.ra, v.dec), 1.5f, 0.0f, s);
+        }
     if (best.object.kind == PickKind::Star)
         best.object.starKey = findStarName(s.names, best.object.raDeg, best.object.decDeg, best.object.magnitude);
     return best;
@@ -164,6 +177,13 @@ bool identifyClick(AppState& s) {
     pauseMs(s.platform, s.raster, 100);
     if (!pointerOnSky(s)) {
         s.infoBoxShown = false;
+        return true;
+    }
+    // The reticle of the marked object names that object again.
+    ScreenPoint marker{};
+    if (objectMarkerAt(s, marker) &&
+        std::hypot(float(marker.x - s.pointerX), float(marker.y - s.pointerY)) <= float(MARKER_RADIUS + 2)) {
+        openInfoBox(s, s.picked);
         return true;
     }
     Candidate best = pickAtPointer(s);

@@ -3,6 +3,7 @@
 // catalog/ for the catalogues, textui/ for the comet list); each is told
 // only whether to draw.
 #include "app/app.h"
+#include "app/infobox.h"
 #include "catalog/catalog.h"
 #include "render/render.h"
 #include "textui/textui.h"
@@ -22,6 +23,8 @@ void drawSkyFrame(AppState& s) {
     const bool detail = level < DETAIL_ZOOM_LIMIT;
 
     s.labelBoxes.clear();
+    // The info box is drawn over the finished frame: no label goes under it.
+    if (s.infoBoxShown) s.labelBoxes.push_back(infoBoxArea(s));
     computeSkyColour(s);
     // Without clearing, the previous picture stays under the new one (trails).
     if (s.clearEachFrame) clearSkyPage(s);
@@ -31,18 +34,25 @@ void drawSkyFrame(AppState& s) {
     if (f.showGrid && detail) drawGrid(s);
     if (f.showBoundaries && detail) drawBoundaries(s);
     if (f.showFigures && f.showStars && detail) drawFigures(s);
-    if (f.showObjects) drawObjects(s);
+    if (f.showObjects) {
+        drawObjects(s);
+        drawDeepSky(s);
+    }
     if (f.showStars) drawStars(s);
     if (s.objectInputShown) drawTypedObjectMarker(s);
     if (f.nameMode > NameMode::None && detail) drawConstellationNames(s);
     if (f.showRadiants) computeRadiants(s);
     drawBodies(s);
+    if (f.showSatellites) drawSatellites(s);
     if (s.labelsShown) drawNameLabels(s);
-    if (kind >= ViewKind::Strip && kind <= ViewKind::CloseUp && level >= 1 && level < 100 && f.showHorizon)
-        drawHorizonLayer(s);
+    const bool horizon = kind >= ViewKind::Strip && kind <= ViewKind::CloseUp && level >= 1 && level < 100 && f.showHorizon;
+    // Nothing of the sky below the horizon of a horizon-up close-up.
+    if (horizon && kind == ViewKind::CloseUp) drawCloseUpGround(s);
+    if (horizon) drawHorizonLayer(s);
     if (kind == ViewKind::WholeSky) {
         finishWholeSkyDisc(s);
         if (f.showComets) drawCometList(s);
     }
     if (kind == ViewKind::Strip) drawGround(s);
+    if (s.fovInstrument > 0) drawFovFrame(s);
 }

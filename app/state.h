@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "astro/satellites.h"
 #include "platform/platform.h"
 #include "platform/raster.h"
 #include "platform/status.h"
@@ -89,6 +90,10 @@ struct SiteEntry {
 struct ObserverSite {
     std::array<SiteEntry, 6> siteList{};  // 1..5 used
     int32_t siteIndex = 0;                // 1..5 from the list, 0 free position
+    // Each stored site's IANA time zone (e.g. "America/New_York") from the
+    // user file pasma.dat, "" for none: its clock then follows the
+    // time-zone database. 1..5 used, as siteList.
+    std::array<std::string, 6> siteTimeZones{};
     float longitudeHours = 0;             // east positive
     float latitude = 0;                   // radians, north positive
     int32_t zoneOffset = 0;
@@ -110,6 +115,7 @@ struct ObserverSite {
     bool summerRuleKnown = false;
     bool summerRuleSummer = false;
     int32_t summerRuleSite = 0;
+    int32_t summerRuleZone = 0;  // a time-zone site: offset * 2 + summer, as last read
 };
 
 // A civil date and time of day as the clock keeps it. A field may stand out
@@ -196,6 +202,23 @@ struct DisplayFlags {
     // Daylight and twilight hide the fainter stars and planets and the Milky
     // Way (natural sky colour only).
     bool daylightLimit = true;
+    // Red night light (key V): the shown page red on black.
+    bool nightMode = false;
+    // Artificial satellites (key G).
+    bool showSatellites = false;
+};
+
+// An instrument whose field of view is framed at the view's centre (key Z).
+namespace InstrumentKind {
+enum : int32_t { Eyepiece = 1, Binoculars = 2, Camera = 3, Telrad = 4 };
+}
+struct Instrument {
+    int32_t kind = InstrumentKind::Telrad;
+    std::string name;
+    // Eyepiece: telescope focal length, eyepiece focal length (mm), apparent
+    // field (degrees). Binoculars: true field (degrees). Camera: sensor
+    // width, height, focal length (mm), rotation (degrees).
+    float a = 0, b = 0, c = 0, d = 0;
 };
 
 struct ShowerRecord {
@@ -236,10 +259,19 @@ struct NamedStar {
     std::string constellation;  // IAU abbreviation
 };
 struct DeepSkyName {
-    std::string messier, ngc;   // "M 42", "NGC 1976"; either may be empty
+    std::string messier, ngc;   // "M 42", "NGC 1976" or "IC 434"; either may be empty
     std::string name, slovakName;
-    char kind = ' ';            // as in mes.dat: g, o, h, d, p
+    char kind = ' ';            // as in mes.dat: g, o, h, d, p; '*' stars and groups
     float raDeg = 0, decDeg = 0, magnitude = 0, sizeArcmin = 0;
+    // From the NGC/IC catalogue (ngcic.dat): the minor axis, the position
+    // angle of the major axis (degrees from north through east; negative:
+    // unknown), OpenNGC's type code ("G", "PN", "OCl", ...), whether the
+    // magnitude is measured, and the magnitude the map thins by (the
+    // measured one, or one estimated from the size).
+    float minorArcmin = 0, angleDeg = -1;
+    std::string type;
+    bool hasMagnitude = true;
+    float drawMagnitude = 99;
 };
 // One row of the constellation boundary table (B1875.0): the first row, in
 // file order, with decLowDeg <= dec and raLowHours <= ra < raHighHours
@@ -255,6 +287,9 @@ struct NameCatalogue {
     std::vector<NamedStar> named;
     std::vector<int32_t> labelOrder;  // stars with a proper name, brightest first
     std::vector<DeepSkyName> deepSky;
+    // The NGC/IC objects the objects layer draws (not the Messier list, which
+    // has its own symbols), brightest drawMagnitude first.
+    std::vector<int32_t> deepSkyDrawOrder;
     std::vector<ConstellationSpan> spans;
     std::vector<std::pair<std::string, std::string>> genitives;  // abbreviation, genitive
 };
@@ -263,7 +298,7 @@ struct NameCatalogue {
 // so the box follows a moving body.
 namespace PickKind {
 enum : int32_t { None = 0, Star = 1, Sun = 2, Moon = 3, Planet = 4, Comet = 5, DeepSky = 6,
-                 Radiant = 7, Constellation = 8, JupiterMoon = 9 };
+                 Radiant = 7, Constellation = 8, JupiterMoon = 9, Satellite = 10 };
 }
 struct PickedObject {
     int32_t kind = PickKind::None;
@@ -272,6 +307,34 @@ struct PickedObject {
     float magnitude = 0;
     int32_t starKey = -1;      // NameCatalogue::stars entry of a star, -1 unknown
 };
+// Artificial satellites: the element sets read (lazily, at the first key G)
+// and where each one stands at the frame's instant.
+constexpr int32_t SATELLITE_TRAIL_POINTS = 6;  // the last minute, every 12 s
+struct SatelliteView {
+    bool computed = false;      // SGP4 gave a position at this instant
+    bool aboveHorizon = false;
+    bool sunlit = false;
+    float ra = 0, dec = 0;      // topocentric, J2000, radians
+    float azimuth = 0, altitude = 0;
+    float heightKm = 0, rangeKm = 0, speedKmS = 0;
+    std::array<float, SATELLITE_TRAIL_POINTS> trailRa{}, trailDec{};  // oldest first
+    int32_t trailCount = 0;
+};
+struct SatelliteSet {
+    bool loadTried = false;
+    std::string fileName;       // the file the sets came from
+    std::vector<Sgp4Model> models;
+    int32_t badSets = 0;        // sets skipped: checksum, format, lost lines
+    double newestEpochJd = 0;
+    std::vector<SatelliteView> views;  // one per model, this frame
+    // The passes of the satellite in the info box over three days, worked
+    // out when the box opens on it or the clock leaves their span.
+    int32_t passIndex = -1;
+    double passStartJd = 0;
+    float passLatitude = 0, passLongitudeHours = 0;
+    std::vector<SatellitePass> passes;
+};
+
 // A screen rectangle taken by a label this frame (pixels, ScreenPoint).
 struct LabelBox {
     int32_t left = 0, bottom = 0, right = 0, top = 0;
@@ -293,11 +356,13 @@ struct MoonPictureCache {
     // A sample's channels through the blue channel's factor and the night
     // side's halving (red and green, blue), 256 values each.
     std::vector<uint8_t> blueOfByte, nightHalf, nightBlue;
-    // The umbra's darkening of the three channels over (d / umbra)^2 (three
-    // factors and a zero per step, 16 bytes apart), and what it makes of
-    // every channel value: 3 x 256 bytes per step.
+    // The Earth's shadow's darkening of the three channels over
+    // (d / penumbra)^2 (three factors and a zero per step, 16 bytes apart),
+    // and what it makes of every channel value: 3 x 256 bytes per step; for
+    // the shadow's size (Moon radii) it was made for.
     std::vector<float> darkening;
     std::vector<uint8_t> darkened;
+    double darkeningUmbra = -1, darkeningPenumbra = -1;
     // The picture columns a row of samples visits, in painting order, with
     // their values from the column tables: every sampled column of the rows
     // near the equator, and the sparser set of the rows near the poles, for
@@ -355,6 +420,37 @@ struct TablesData {
     bool scanDone = false;
 };
 
+// One row of the tonight panel (key J): an object worth looking at in the
+// night after the clock's date, with its times in civil hours counted from
+// midnight before that evening (so 21.5 is 21:30, 25.5 is 01:30 next day);
+// a time the object does not reach in the night is NaN.
+struct TonightEntry {
+    std::string name;      // as shown (marked text)
+    std::string findName;  // what find takes to centre on it
+    float raDeg = 0, decDeg = 0;  // J2000 at the best time
+    float magnitude = 0;
+    float riseHours = 0, transitHours = 0, setHours = 0, bestHours = 0;
+    float transitAltitudeDeg = 0, bestAltitudeDeg = 0;
+};
+// What the list was worked out for: it is made again only when one changes.
+struct TonightInputs {
+    int32_t day = 0, month = 0, year = 0;
+    float latitude = 0, longitudeHours = 0;
+    int32_t zoneOffset = 0;
+    size_t deepSkyCount = 0;
+    int32_t cometCount = 0;
+    bool operator==(const TonightInputs&) const = default;
+};
+struct TonightList {
+    bool shown = false;
+    TonightInputs madeFor;
+    bool made = false;
+    float duskHours = 0, dawnHours = 0;  // astronomical darkness, NaN when none
+    float moonIllumination = 0;          // 0..1 at midnight
+    std::vector<TonightEntry> entries;   // sorted by best time
+    int32_t firstShown = 0;              // first entry on the panel (scrolling)
+};
+
 struct AppState {
     // --- screen ---
     int32_t screenWidth = 0;
@@ -399,6 +495,8 @@ struct AppState {
     std::array<float, 2> mercuryHelioXY{}, venusHelioXY{};
     float sunAltitudeDeg = 0;
     float sunLongitude = 0;
+    // Share of the Sun's disc the Moon leaves visible (1 outside an eclipse).
+    double sunVisibleFraction = 1;
 
     // --- Moon ---
     double moonMeanLongitudeDeg = 0;
@@ -436,6 +534,10 @@ struct AppState {
     int32_t eclipseNear = 0;
     float umbraRadius = 0, penumbraRadius = 0;
     ScreenPoint shadowCentre{};
+    // The shadow's axis seen from the Moon's centre, in Moon radii along the
+    // screen's x (right) and y (up): from the angles on the sky, so it holds
+    // at any zoom, also where the axis itself lies far off the screen.
+    float shadowOffsetX = 0, shadowOffsetY = 0;
     float sunRaCopy = 0, sunDecCopy = 0;
 
     // --- panels, menus and modes ---
@@ -515,9 +617,34 @@ struct AppState {
     std::vector<LabelBox> labelBoxes;  // labels drawn in this frame
     PickedObject picked;             // the object of the info box
     bool infoBoxShown = false;
+    // The found or identified object (picked) carries a reticle in every
+    // view until another is chosen or Esc clears it.
+    bool objectMarked = false;
     std::string identifiedName, identifiedKind;  // marked texts
     float identifiedMagnitude = 0;
+    // Rising, culmination and setting of the info box's object: the rise of
+    // the clock's day and the culmination and set that follow it (without a
+    // rise, the day's first of each), civil hours from 0h of the clock's day
+    // (24 and more on a later day), -1 where there is none.
+    float identifiedRise = -1, identifiedTransit = -1, identifiedSet = -1;
+    bool identifiedAlwaysUp = false;  // no rise or set: above the horizon all day
+    // What the events were found for; they are searched again when it changes.
+    struct IdentifiedEventsKey {
+        int32_t kind = PickKind::None, index = 0;
+        float raDeg = 0, decDeg = 0;
+        int32_t year = 0, month = 0, day = 0, zoneOffset = 0;
+        float latitude = 0, longitudeHours = 0;
+        bool operator==(const IdentifiedEventsKey&) const = default;
+    } identifiedEventsKey;
     std::string foundName;
     float foundRa = 0, foundDec = 0;  // degrees, J2000
     std::string findMessage;         // "Nenašiel som: ..." until the next event
+
+    // --- out at the telescope: frames, preferences, charts ---
+    std::vector<Instrument> instruments;  // from the instruments file or the defaults
+    int32_t fovInstrument = 0;            // 0 off, else instruments[fovInstrument - 1]
+    float fovCentreRa = 0, fovCentreDec = 0;  // J2000, the sky at the view's centre
+    std::string exportFile;               // the last chart written; empty after a failure
+    TonightList tonight;
+    SatelliteSet satellites;
 };

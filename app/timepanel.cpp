@@ -210,9 +210,63 @@ bool timeButtonClick(AppState& s) {
     return false;
 }
 
+namespace {
+
+constexpr double UNIX_EPOCH_JD = 2440587.5;
+constexpr int32_t kZoneNameLength = 5;
+
+int64_t unixSeconds(double jdUT) { return int64_t(std::floor((jdUT - UNIX_EPOCH_JD) * 86400.0 + 0.5)); }
+
+// A site with an IANA zone: the zone's offset and name at the clock's
+// instant from the time-zone database; false when the database does not
+// know the zone, and the European rule then applies as for any site.
+bool followTimeZone(AppState& s, bool keepInstant) {
+    ObserverSite& site = s.site;
+    const int32_t index = site.siteIndex;
+    const std::string& zone = site.siteTimeZones[size_t(index)];
+    int64_t instant = unixSeconds(s.time.jdUT);
+    ZoneReading now;
+    if (!readTimeZone(zone, instant, now)) return false;
+    if (!keepInstant) {
+        // An edited clock keeps the time of day it shows: read it in the
+        // zone's offset at that local time.
+        instant += int64_t(site.zoneOffset) * 3600 - now.offsetSeconds;
+        if (!readTimeZone(zone, instant, now)) return false;
+    }
+    // The clock's zone counts whole hours; a zone off the hour is rounded.
+    const int32_t offset = int32_t(std::lround(now.offsetSeconds / 3600.0));
+    const int32_t key = offset * 2 + (now.summer ? 1 : 0);
+    if (site.summerRuleKnown && site.summerRuleSite == index && site.summerRuleZone == key) return true;
+    site.summerRuleKnown = true;
+    site.summerRuleSite = index;
+    site.summerRuleZone = key;
+    site.summerRuleSummer = now.summer;
+    // The other zone of the summer-time switch: the zone's time half a year
+    // away when that differs, else an hour ahead as for any site.
+    ZoneReading other;
+    const bool otherKnown = readTimeZone(zone, instant + 182 * 86400, other) &&
+                            other.offsetSeconds != now.offsetSeconds;
+    const int32_t shift = keepInstant ? offset - site.zoneOffset : 0;
+    site.zoneOffset = offset;
+    site.zoneName = now.abbreviation.substr(0, kZoneNameLength);
+    site.otherZoneOffset = otherKnown ? int32_t(std::lround(other.offsetSeconds / 3600.0)) : offset + 1;
+    site.otherZoneName = otherKnown ? other.abbreviation.substr(0, kZoneNameLength) : site.zoneName;
+    if (shift != 0) {
+        s.clock.shown.hour += shift;
+        settleClock(s);  // the time scales with the new zone
+    } else if (!keepInstant) {
+        settleClock(s);
+    }
+    return true;
+}
+
+}  // namespace
+
 void followSummerTime(AppState& s, bool keepInstant) {
     ObserverSite& site = s.site;
     const int32_t index = site.siteIndex;
+    if (index >= 1 && index <= 5 && !site.siteTimeZones[size_t(index)].empty() && followTimeZone(s, keepInstant))
+        return;
     if (index < 1 || index > 5 || site.siteList[size_t(index)].summerZoneName.empty()) {
         site.summerRuleKnown = false;
         return;

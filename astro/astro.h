@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -103,7 +104,8 @@ float holdPackedAngle(float packed, double limitDegrees);
 // --- Sun and Moon ----------------------------------------------------------------
 
 // sunAltitudeDeg (geometric altitude of the Sun's centre) and sunLongitude
-// (ecliptic longitude with the obliquity of date) from bodyRa[0], bodyDec[0].
+// (ecliptic longitude with the obliquity of date) from bodyRa[0], bodyDec[0];
+// sunVisibleFraction from them and the Moon of computeMoon.
 void computeSunAltitude(AppState& s);
 // Moon position from the truncated lunar series: longitude, latitude,
 // parallax, geocentric and topocentric J2000 position. Accuracy against
@@ -194,12 +196,58 @@ bool parseDataNumber(std::string_view item, double& value);
 // stays above or below the horizon all day. Accuracy against astronomy-
 // engine's searches at two sites, 2000-2046: max 0.9 min (median 0.2 min).
 void computeSunEvents(AppState& s);
-// Moonrise and moonset of the clock's day (hour 24 = no event); moves the
-// working date and time and restores them at the end. Accuracy against
-// astronomy-engine's searches at two sites, 2000-2046: max 1.1 min (median
-// 0.5 min; the first whole minute after the crossing); 3 of 90 events on
-// the day missed (a set in the first hour and a half of the day).
+// Moonrise and moonset of the clock's day, the first of each (hour 24 = no
+// event), by findBodyEvents over the civil day; moonSignChanges counts the
+// day's rises and sets. The working date and time come back as they were.
+// Accuracy against astronomy-engine's searches (tests/fixtures/astro/
+// moonevents.csv, 192 days at latitudes -80..80 with grazing days): every
+// event of the day found, none invented, max 1.6 min; at Bratislava and
+// Santiago (reference.csv) median 0.2 min, max 0.7 min.
 void scanMoonEvents(AppState& s);
+
+// --- Rising, culmination and setting of any body over a span of time ----------------
+
+// One sample of a body's path across the site's sky.
+struct SkySample {
+    double hourAngle = 0;    // radians, from the meridian westward
+    double altitudeDeg = 0;  // degrees
+};
+// Events found in a span, each list in time order: hours from the span's
+// start (findSkyEvents) or civil hours from 0h of the working date
+// (findBodyEvents; past 24 on the next day, negative on the day before).
+struct SkyEvents {
+    std::vector<double> rises, transits, sets;  // transit: upper culmination
+    bool upAtStart = false;  // above the event's horizon at the span's start
+    // With no rise and no set the body stays up (upAtStart) or down all span.
+};
+// Every crossing of the altitude horizonDeg (degrees) and every upper
+// culmination (hour angle through 0) of a body in [0, spanHours], sampled by
+// `at` (hours from the start). Coarse samples ten minutes apart, each turning
+// point of the altitude refined, each crossing bisected to about a second:
+// a body that grazes the horizon between samples is still seen, and none is
+// invented. Accuracy: that of `at`.
+SkyEvents findSkyEvents(const std::function<SkySample(double)>& at, double spanHours, double horizonDeg);
+
+// Which body an event search follows.
+enum class EventBody : int32_t { Fixed, Sun, Moon, Planet, Comet };
+struct EventTarget {
+    EventBody body = EventBody::Fixed;
+    int32_t index = 0;      // body row (Planet) or comet 1..10 (Comet)
+    float ra = 0, dec = 0;  // J2000 radians (Fixed)
+};
+// The standard altitude of rising and setting, degrees: the Sun's upper limb
+// with refraction -0.8333, the topocentric Moon -0.817, others -0.5667.
+double eventHorizonDeg(EventBody body);
+// Rising, culmination and setting of a body at the site from `startHours`
+// civil hours of the working date for `spanHours` (a day: 0 and 24; a night:
+// 12 and 24). The Moon is computed at every sample (topocentric); the other
+// bodies at the span's start, middle and end, and interpolated between. The
+// working date and time come back as they were, with the time scales, the
+// Moon, the body table and the comets (as the body asks) recomputed for them.
+// Accuracy against astronomy-engine's searches (tests/fixtures/astro/
+// bodyevents.csv, two sites): the Moon within 0.3 min, the Sun and the
+// planets within 0.35 min.
+SkyEvents findBodyEvents(AppState& s, const EventTarget& target, double startHours, double spanHours);
 
 enum TwilightState : int32_t {
     DAYLIGHT = 1,
@@ -209,6 +257,48 @@ enum TwilightState : int32_t {
     ASTRONOMICAL_NIGHT = 5,
 };
 TwilightState twilightState(float sunAltitudeDeg);
+
+// --- Eclipses ---------------------------------------------------------------------
+
+// Share (0..1) of the area of a disc of radius a covered by a disc of radius
+// b whose centre lies d away (any one unit).
+double discCoveredFraction(double a, double b, double d);
+// Share of the Sun's disc (radius 959.63" at 1 AU) that the Moon (k = 0.2725
+// Earth radii at horizontal parallax moonParallax, radians) leaves visible:
+// positions in radians, both as seen from the same place.
+double sunVisibleFraction(float sunRa, float sunDec, double sunDistanceAu, float moonRa, float moonDec,
+                          double moonParallax);
+// How dark a solar eclipse makes the sky, 0 (day: a tenth of the Sun's disc
+// or more visible) to 1 (a thousandth or less, and totality).
+double solarEclipseDarkness(double visibleFraction);
+// The Sun's altitude (degrees) as the sky's brightness sees it: the true
+// one, lowered during a deep solar eclipse to as if 7 degrees below the
+// horizon at totality.
+float sunlitSkyAltitudeDeg(float sunAltitudeDeg, double visibleFraction);
+// The Earth's shadow at the Moon's distance, in Moon radii (the Moon's
+// radius being p/211 radians for the horizontal parallax p in degrees): the
+// umbra's and penumbra's radii and the Sun's radius seen from the Moon.
+struct EarthShadowSize {
+    double umbra = 0, penumbra = 0, sun = 0;
+};
+EarthShadowSize earthShadowInMoonRadii(double moonParallaxDeg);
+// Share of the full Moon's light at a point x Moon radii from the shadow's
+// axis: the visible part of the Sun in the penumbra, light refracted by the
+// atmosphere (1.5e-5 .. 1e-4) in the umbra.
+double eclipseLight(double x, const EarthShadowSize& shadow);
+// The factors (red, green, blue) by which a picture of the Moon is darkened
+// at x Moon radii from the shadow's axis: 1 outside the penumbra, shaded in
+// it, a dim copper in the umbra.
+struct EclipseTint {
+    float channel[3] = {1, 1, 1};
+};
+EclipseTint eclipseTint(double x, const EarthShadowSize& shadow);
+// How many magnitudes fainter the Moon is with its centre `offset` Moon
+// radii from the shadow's axis (0 outside the penumbra).
+double lunarEclipseMagnitudeChange(double offset, const EarthShadowSize& shadow);
+// The Moon's centre (moonRa, moonDec) from the shadow's axis, both seen from
+// the site, in Moon radii.
+double moonFromShadowAxis(const AppState& s);
 
 // --- Civil calendar and summer time ------------------------------------------------
 

@@ -125,6 +125,9 @@ void computeSunAltitude(AppState& s) {
     // The tables panel needs the Sun's longitude (for the Moon's age) even in
     // frames that do not draw the Sun, so it is kept up to date here as well.
     s.sunLongitude = equatorialToEcliptic(0, s.bodyRa[0], s.bodyDec[0], s.time.obliquityOfDate);
+    // The Moon as seen from the site, computed before this.
+    s.sunVisibleFraction =
+        sunVisibleFraction(s.bodyRa[0], s.bodyDec[0], s.bodySunDistance[0], s.moonRa, s.moonDec, s.moonParallax);
 }
 
 void computeMoon(AppState& s) {

@@ -1,67 +1,8 @@
 // Rising and setting of the Sun and the Moon, and the twilight state.
+#include <algorithm>
 #include <cmath>
 
 #include "astro/astro.h"
-
-namespace {
-
-constexpr double MOON_HORIZON_DEG = -0.817;
-// The minute searches stop after two days of one-minute steps; an event not
-// found by then is reported as none.
-constexpr int MAX_SEARCH_MINUTES = 48 * 60;
-
-// Topocentric altitude of the Moon, degrees, at the working instant.
-float moonAltitude(AppState& s) {
-    computeTime(s);
-    computeMoon(s);
-    // The hour angle counts from the equinox of date.
-    double ra = s.moonRa, dec = s.moonDec;
-    precessToDate(s.time.precessionToDate, ra, dec);
-    const double h = double(s.time.localSiderealTime) - ra;
-    const double phi = s.site.latitude;
-    double x = std::cos(h) * std::cos(dec) * std::cos(phi) + std::sin(dec) * std::sin(phi);
-    if (x > 1.0) x = 1.0;
-    if (x < -1.0) x = -1.0;
-    return float(std::asin(x) / DEG_TO_RAD_10);
-}
-
-// Whether alt / previous is negative or not a number, without dividing.
-bool signChanged(float alt, float previous) {
-    if (std::isnan(alt) || std::isnan(previous)) return true;
-    if (previous == 0.0f) return alt == 0.0f || std::signbit(alt) != std::signbit(previous);
-    return alt * previous < 0.0f;
-}
-
-// Steps minute by minute from (hour, minute) of the working date until the
-// altitude is above (rising) or below (setting) the horizon; hour 24 when
-// the bound is reached first.
-void searchCrossing(AppState& s, int32_t hour, int32_t minute, bool rising, float& outHour,
-                    float& outMinute) {
-    SkyClock& c = s.clock;
-    for (int step = 0; step <= MAX_SEARCH_MINUTES; ++step) {
-        c.working.hour = hour;
-        c.working.minute = minute;
-        c.working.second = 0;
-        const float alt = moonAltitude(s);
-        const bool found = rising ? (alt > MOON_HORIZON_DEG) : (alt < MOON_HORIZON_DEG);
-        if (found) {
-            // A crossing before 0:00 (the scan's first sample lies 20 minutes
-            // before midnight) belongs to the day before.
-            outHour = hour * 60 + minute < 0 ? 24.0f : float(hour);
-            outMinute = hour * 60 + minute < 0 ? 0.0f : float(minute);
-            return;
-        }
-        ++minute;
-        if (minute >= 60) {
-            minute = 0;
-            ++hour;
-        }
-    }
-    outHour = 24.0f;
-    outMinute = 0.0f;
-}
-
-}  // namespace
 
 void computeSunEvents(AppState& s) {
     // The hour angle counts from the equinox of date: the Sun's J2000.0
@@ -91,72 +32,25 @@ void computeSunEvents(AppState& s) {
 }
 
 void scanMoonEvents(AppState& s) {
-    SkyClock& c = s.clock;
-    const int32_t day = c.working.day, month = c.working.month, year = c.working.year;
-    const int32_t hour = c.working.hour, minute = c.working.minute, second = c.working.second;
-
-    // Before noon the scan begins on the day before.
-    const int32_t scanDay = hour < 12 ? day - 1 : day;
-    setWorkingTime(c, year, month, scanDay, 0, -20, 0);
-    s.moonSignChanges = 0;
-
-    // Coarse scan in 20-minute steps over two days; the markers are the last
-    // qualifying samples of the first 24 hours. The first sample only sets
-    // the starting altitude: the previous scan's last sample lies two days
-    // away (or belongs to another date) and says nothing about a crossing.
-    bool firstSample = true;
-    bool riseMarked = false, setMarked = false;
-    while (c.working.hour < 48) {
-        const int32_t h = c.working.hour, m = c.working.minute;
-        s.moonAltitudeDeg = moonAltitude(s);
-        const float alt = s.moonAltitudeDeg;
-        if (firstSample) s.previousMoonAltitudeDeg = alt;
-        const float prev = s.previousMoonAltitudeDeg;
-        if (!firstSample && signChanged(alt, prev)) ++s.moonSignChanges;
-        firstSample = false;
-        if (h < 24 && alt - prev > 0.0f && alt > -12.0f && alt < -3.0f) {
-            s.moonRiseMarkHour = h;
-            s.moonRiseMarkMinute = m;
-            riseMarked = true;
-        }
-        if (h < 24 && alt - prev < 0.0f && alt > 1.0f && alt < 12.0f) {
-            s.moonSetMarkHour = h;
-            s.moonSetMarkMinute = m;
-            setMarked = true;
-        }
-        s.previousMoonAltitudeDeg = alt;
-        c.working.minute += 20;
-        if (c.working.minute == 60) {
-            c.working.minute = 0;
-            ++c.working.hour;
-        }
-    }
-
-    // Above or below the horizon for all of the two days: neither event.
-    s.moonRiseHour = s.moonSetHour = 24.0f;
-    s.moonRiseMinute = s.moonSetMinute = 0.0f;
-    if (s.moonSignChanges > 0) {
-        // The minute searches run on the clock's own day from the markers'
-        // times. The date is set afresh for each search: the coarse scan
-        // may have left the month and year of the day before (1st of a
-        // month, before noon). A scan that set no marker saw no rise (set)
-        // coming in its first day; a marker kept from an earlier frame
-        // belongs to another date and would report the Moon's state at that
-        // time as an event, so that event is none.
-        auto searchFromMark = [&](int32_t markHour, int32_t markMinute, bool rising, float& hourOut,
-                                  float& minuteOut) {
-            c.working.day = day;
-            c.working.month = month;
-            c.working.year = year;
-            searchCrossing(s, markHour, markMinute, rising, hourOut, minuteOut);
-        };
-        if (riseMarked)
-            searchFromMark(s.moonRiseMarkHour, s.moonRiseMarkMinute, true, s.moonRiseHour, s.moonRiseMinute);
-        if (setMarked)
-            searchFromMark(s.moonSetMarkHour, s.moonSetMarkMinute, false, s.moonSetHour, s.moonSetMinute);
-    }
-
-    setWorkingTime(c, year, month, day, hour, minute, second);
+    // Every crossing of the clock's civil day, from its first second to its
+    // last, followed at ten-minute samples with the turning points refined:
+    // a Moon that only just clears the horizon, or crosses in the first
+    // minutes of the day, is found, and a day without a crossing has none.
+    EventTarget moon;
+    moon.body = EventBody::Moon;
+    const SkyEvents e = findBodyEvents(s, moon, 0.0, 24.0);
+    s.moonSignChanges = int32_t(e.rises.size() + e.sets.size());
+    // The first event of each kind, to the nearest minute of the day.
+    auto put = [](const std::vector<double>& times, float& hourOut, float& minuteOut) {
+        hourOut = 24.0f;
+        minuteOut = 0.0f;
+        if (times.empty()) return;
+        const int32_t minutes = std::min(int32_t(std::lround(times.front() * 60.0)), 24 * 60 - 1);
+        hourOut = float(minutes / 60);
+        minuteOut = float(minutes % 60);
+    };
+    put(e.rises, s.moonRiseHour, s.moonRiseMinute);
+    put(e.sets, s.moonSetHour, s.moonSetMinute);
 }
 
 TwilightState twilightState(float sunAltitudeDeg) {

@@ -2,7 +2,12 @@
 // Way, objects and meteor showers.
 #pragma once
 
+#include <array>
+#include <string_view>
+#include <vector>
+
 #include "app/state.h"
+#include "render/render.h"
 
 // Stars
 void readStarIndex(AppState& s);       // ic.dat
@@ -53,8 +58,58 @@ int32_t findStarName(const NameCatalogue& c, float raDeg, float decDeg, float ma
 // the boundary table.
 std::string constellationAt(const AppState& s, float ra, float dec);
 std::string genitiveOf(const NameCatalogue& c, const std::string& abbreviation);
+// A star's dot as the star layer draws it: d magnitudes brighter than the
+// faintest drawn (a pixel, squares of 2 and 3, then discs).
+void drawStarDot(Raster& r, ScreenPoint p, float d, bool wholeSky, Colour colour);
 std::string starLabel(const NameCatalogue& c, const NamedStar& n);
 // Takes a label's box for this frame unless it overlaps one already drawn.
 bool placeLabel(AppState& s, const LabelBox& box);
+// Prints a marked text as a map label with its left edge at x and its middle
+// at y, when its box is free; true when drawn.
+bool pasteLabel(AppState& s, const std::string& text, int32_t x, int32_t y, Colour colour);
 float labelMagnitudeLimit(const ViewState& v);  // stars named at most this faint
+// The comma-separated fields of one line of a names file; a field in double
+// quotes may hold commas and loses its quotes. None for an open quote.
+std::vector<std::string_view> splitFields(std::string_view line);
 void drawNameLabels(AppState& s);
+
+// NGC and IC (ngcic.dat, from OpenNGC). One record a line:
+// id,type,ra,dec,mag,major,minor,pa,messier,"name","slovak" (J2000 degrees;
+// arcminutes; the position angle in degrees from north through east; the
+// Messier number or empty; an empty number is unknown); lines starting with
+// '#' are comments.
+struct DeepSkyFile {
+    std::vector<DeepSkyName> objects;
+    int32_t skipped = 0;  // lines that did not read
+};
+DeepSkyFile parseDeepSkyFile(std::string_view text);
+// Adds the objects to the names' deep-sky list (an NGC/IC number it holds
+// already takes the catalogue's shape and type) and orders the drawn ones.
+void mergeDeepSky(NameCatalogue& c, std::vector<DeepSkyName> objects);
+// Once at start-up, after the names; a damaged file is reported once with
+// the count of its skipped lines.
+void readDeepSkyCatalogue(AppState& s);
+// The faintest drawMagnitude the objects layer draws in the current view.
+float deepSkyDrawLimit(const AppState& s);
+// An object's outline on the screen: its centre and the vectors of its
+// semi-major and semi-minor axes (ScreenPoint units); hidden when the
+// centre or an axis end lies outside the field.
+struct DeepSkyOutline {
+    ExactPoint centre;
+    std::array<float, 2> major{}, minor{};
+};
+DeepSkyOutline deepSkyOutline(const SkyProjector& p, const DeepSkyName& d);
+// The NGC/IC objects of the view's limit, brightest first, with their
+// labels (kinds 1-4); part of the objects layer.
+void drawDeepSky(AppState& s);
+// Artificial satellites (satelity.tle; a copy in the user folder first)
+inline constexpr const char* SATELLITE_FILE = "satelity.tle";
+// Reads the element sets; a missing file or skipped sets reach the status line.
+void loadSatellites(AppState& s);
+void computeSatellites(AppState& s);  // places at s.time.jdUT, with a trail
+void drawSatellites(AppState& s);
+// The satellite named (case and blanks aside; whole name, then a prefix) or
+// numbered by the typed text; -1 when none.
+int32_t findSatellite(const AppState& s, const std::string& typed);
+bool satelliteElementsOld(const AppState& s);  // newest epoch over 14 days from the clock
+double satelliteElementsAgeDays(const AppState& s, int32_t index);

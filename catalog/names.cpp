@@ -15,7 +15,6 @@
 namespace {
 
 constexpr const char* NAMES_FILE = "nazvy.dat";
-constexpr const char* STATUS_DAMAGED_FILE = "Po.skoden,y s,ubor";  // Poškodený súbor
 // Cells of the place index: one degree of declination by one of right
 // ascension.
 constexpr int32_t CELL_COLUMNS = 360;
@@ -26,29 +25,6 @@ constexpr float MATCH_DEGREES = 1.5f / 3600.0f;
 constexpr float MATCH_MAGNITUDE = 0.051f;
 // Stars named on the map go no fainter than this in any view.
 constexpr float LABEL_FAINTEST = 5.0f;
-
-// The comma-separated fields of one line; a field in double quotes may hold
-// commas and loses its quotes.
-std::vector<std::string_view> splitFields(std::string_view line) {
-    std::vector<std::string_view> out;
-    size_t i = 0;
-    while (i <= line.size()) {
-        if (i < line.size() && line[i] == '"') {
-            const size_t close = line.find('"', i + 1);
-            if (close == std::string_view::npos) return {};  // an open quote: damaged
-            out.push_back(line.substr(i + 1, close - i - 1));
-            i = close + 1;
-            if (i < line.size() && line[i] != ',') return {};
-            ++i;
-        } else {
-            const size_t comma = line.find(',', i);
-            const size_t end = comma == std::string_view::npos ? line.size() : comma;
-            out.push_back(line.substr(i, end - i));
-            i = end + 1;
-        }
-    }
-    return out;
-}
 
 bool number(std::string_view field, float& value) {
     double v = 0;
@@ -127,6 +103,27 @@ void indexStars(NameCatalogue& c) {
 }
 
 }  // namespace
+
+std::vector<std::string_view> splitFields(std::string_view line) {
+    std::vector<std::string_view> out;
+    size_t i = 0;
+    while (i <= line.size()) {
+        if (i < line.size() && line[i] == '"') {
+            const size_t close = line.find('"', i + 1);
+            if (close == std::string_view::npos) return {};  // an open quote: damaged
+            out.push_back(line.substr(i + 1, close - i - 1));
+            i = close + 1;
+            if (i < line.size() && line[i] != ',') return {};
+            ++i;
+        } else {
+            const size_t comma = line.find(',', i);
+            const size_t end = comma == std::string_view::npos ? line.size() : comma;
+            out.push_back(line.substr(i, end - i));
+            i = end + 1;
+        }
+    }
+    return out;
+}
 
 void readNameCatalogue(AppState& s) {
     NameCatalogue& c = s.names;
@@ -227,8 +224,6 @@ bool placeLabel(AppState& s, const LabelBox& box) {
     return true;
 }
 
-namespace {
-
 // Prints a marked text in the scratch row and pastes it with its left edge
 // at x and its middle at y, when its box is free; true when drawn.
 bool pasteLabel(AppState& s, const std::string& text, int32_t x, int32_t y, Colour colour) {
@@ -249,6 +244,8 @@ bool pasteLabel(AppState& s, const std::string& text, int32_t x, int32_t y, Colo
     putImage(r, s.labelImage, {x, y + 7}, PutMode::Transparent);
     return true;
 }
+
+namespace {
 
 bool onMap(const AppState& s, ScreenPoint p) {
     return p.x > -s.screenWidth / 2 && p.x < s.screenWidth / 2 && p.y > -s.screenHeight / 2 &&
@@ -284,19 +281,22 @@ void drawNameLabels(AppState& s) {
     // The Sun, the Moon and the planets first: they outshine the stars.
     if (s.flags.showBodies) {
         setTextColours(r, bodyColour, TRANSPARENT);
-        const auto body = [&](float ra, float dec, const std::string& name, int32_t radius) {
+        // A body is named where it can be seen: the Sun and the Moon are
+        // never hidden by the Moon, the planets are, and they fade in daylight.
+        const auto body = [&](float ra, float dec, const std::string& name, int32_t radius, bool planet) {
+            if (!visibleAtPlace(s, p, ra, dec, planet)) return;
             const ScreenPoint at = project(p, ra, dec);
             if (onMap(s, at)) pasteLabel(s, name, at.x + radius + gap, at.y, bodyColour);
         };
-        body(s.bodyRa[0], s.bodyDec[0], s.objectNames[3], s.sunRadiusPx);
-        body(s.moonRa, s.moonDec, s.objectNames[4], s.moonDiscRadius);
+        body(s.bodyRa[0], s.bodyDec[0], s.objectNames[3], s.sunRadiusPx, false);
+        body(s.moonRa, s.moonDec, s.objectNames[4], s.moonDiscRadius, false);
         // Planet symbols are 5 pixels in radius; a true disc, once drawn, may be larger.
         const double solarRadii[8] = {1, 0.0035, 0.0087, 0.0049, 0.1, 0.086, 0.037, 0.035};
         for (int32_t k = 1; k <= 7; ++k) {
-            if (!s.bodyComputed[size_t(k)]) continue;
+            if (!s.bodyComputed[size_t(k)] || !planetVisibleInDaylight(s, k)) continue;
             const float d = s.bodyEarthDistance[size_t(k)];
             const int32_t disc = d > 0 ? roundToPixel(float(solarRadii[k] * s.sunRadiusPx / d)) : 0;
-            body(s.bodyRa[size_t(k)], s.bodyDec[size_t(k)], s.objectNames[size_t(k + 4)], std::max(5, disc));
+            body(s.bodyRa[size_t(k)], s.bodyDec[size_t(k)], s.objectNames[size_t(k + 4)], std::max(5, disc), true);
         }
     }
     if (s.flags.showStars && s.names.loaded) {
@@ -306,7 +306,8 @@ void drawNameLabels(AppState& s) {
             const StarNameKey& k = s.names.stars[size_t(i)];
             if (k.magnitude > limit) break;
             const ScreenPoint at = project(p, k.raDeg * DEG_TO_RAD_F, k.decDeg * DEG_TO_RAD_F);
-            if (!onMap(s, at)) continue;
+            if (!onMap(s, at) || !labelShown(s, p, k.raDeg * DEG_TO_RAD_F, k.decDeg * DEG_TO_RAD_F, k.magnitude))
+                continue;
             const float size = std::fabs(s.view.magLimit - k.magnitude);
             const int32_t radius = size > 3.0f ? roundToPixel(size) : 1;
             pasteLabel(s, starLabel(s.names, s.names.named[size_t(k.named)]), at.x + radius + gap, at.y,

@@ -46,23 +46,7 @@ struct StarStyle {
 
 void drawStar(Raster& r, const StarStyle& style, Colour colour, float ra, float dec, float magnitude) {
     if (style.brighten) magnitude -= 1.0f;
-    const float d = std::fabs(style.magLimit - magnitude);
-    const ScreenPoint p = project(style.projector, ra, dec);
-    if (d <= 1.0f) {
-        setPixel(r, p, colour);
-    } else if (d <= 2.0f) {
-        fillBox(r, p, {p.x + 1, p.y + 1}, colour);
-    } else if (d <= 3.0f) {
-        fillBox(r, {p.x - 1, p.y - 1}, {p.x + 1, p.y + 1}, colour);
-    } else {
-        const int32_t radius = roundToPixel(style.wholeSky ? d - 1.0f : d);
-        // First a near-black disc so that lines or stars already drawn
-        // inside the circle cannot stop the fill in the star's colour.
-        drawCircle(r, p, radius, DISC_UNDERLAY);
-        floodFill(r, p, DISC_UNDERLAY, DISC_UNDERLAY);
-        drawCircle(r, p, radius, colour);
-        floodFill(r, p, colour, colour);
-    }
+    drawStarDot(r, project(style.projector, ra, dec), std::fabs(style.magLimit - magnitude), style.wholeSky, colour);
 }
 
 // Visits the records of zone (i, j) from its first until a star not brighter
@@ -98,6 +82,24 @@ void forEachZoneStar(const std::vector<uint8_t>& catalogue, bool north, int32_t 
 }
 
 }  // namespace
+
+void drawStarDot(Raster& r, ScreenPoint p, float d, bool wholeSky, Colour colour) {
+    if (d <= 1.0f) {
+        setPixel(r, p, colour);
+    } else if (d <= 2.0f) {
+        fillBox(r, p, {p.x + 1, p.y + 1}, colour);
+    } else if (d <= 3.0f) {
+        fillBox(r, {p.x - 1, p.y - 1}, {p.x + 1, p.y + 1}, colour);
+    } else {
+        const int32_t radius = roundToPixel(wholeSky ? d - 1.0f : d);
+        // First a near-black disc so that lines or stars already drawn
+        // inside the circle cannot stop the fill in the star's colour.
+        drawCircle(r, p, radius, DISC_UNDERLAY);
+        floodFill(r, p, DISC_UNDERLAY, DISC_UNDERLAY);
+        drawCircle(r, p, radius, colour);
+        floodFill(r, p, colour, colour);
+    }
+}
 
 void readStarIndex(AppState& s) {
     for (auto& row : s.starZoneIndex) row.fill(0);

@@ -6,7 +6,7 @@
 BATCH is a vizura-batch program; it is run from the project folder on the
 whole-sky disc (Bratislava, Christmas Eve 2026 at 20:00). The disc is cut
 out of the picture, everything outside its circle made transparent, and it
-is scaled by area averaging to 48, 128 and 256 pixels square, written as
+is scaled by area averaging to 48, 64, 128, 256 and 512 pixels square, written as
 OUT_DIR/vizura-SIZE.png (default packaging/icons). Only the standard library
 is used: the PNG reading covers what vizura-batch writes (8-bit RGB).
 """
@@ -17,7 +17,7 @@ import sys
 import tempfile
 import zlib
 
-SIZES = (48, 128, 256)
+SIZES = (48, 64, 128, 256, 512)
 WIDTH, HEIGHT = 1280, 1024
 
 SCRIPT = f"""size {WIDTH} {HEIGHT}

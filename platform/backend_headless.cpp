@@ -61,6 +61,15 @@ void fetchDataFile(Platform& p, const std::string& path) {
 #endif
 }
 
+void offerFileToUser(Platform& p, const std::string& path) {
+#ifdef __EMSCRIPTEN__
+    if (windowed(p)) webOfferFile(path);
+#else
+    (void)p;
+    (void)path;
+#endif
+}
+
 std::string readKey(Platform& p) {
     if (windowed(p)) pumpWindowEvents(p);
     if (p.pendingKeys.empty()) return {};
@@ -123,7 +132,12 @@ void waitRetrace(Platform&) {
 }
 
 void presentShownPage(Platform& p, Raster& r) {
-    if (windowed(p)) windowPresent(p, r);
+    // The window back ends filter as they show (also their pauses and the
+    // typed line); headless the page itself is what shots and tests see.
+    if (windowed(p))
+        windowPresent(p, r);
+    else if (r.nightFilter)
+        filterShownPageRed(r);
 }
 
 void idleYield(Platform& p) {

@@ -2,15 +2,20 @@
 // raster's shown page by the fastest present path; keyboard and mouse events
 // turned into the keyPressed form and the mouse fields of Platform.
 #include <SDL.h>
+#include <png.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
+
+extern const unsigned char kWindowIconPng[];
+extern const size_t kWindowIconPngSize;
 
 namespace {
 
@@ -29,12 +34,28 @@ SDL_Texture* textureOf(Platform& p) { return static_cast<SDL_Texture*>(p.texture
 
 std::string specialKey(char scanCode) { return std::string("\xFF") + scanCode; }
 
+// Full screen at the desktop's size, or back to the window it was; the new
+// size comes as a size change like any other.
+void toggleFullScreen(Platform& p) {
+    SDL_Window* w = windowOf(p);
+    if (!w) return;
+    const bool full = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
 void handleKeyDown(Platform& p, const SDL_KeyboardEvent& k) {
     const SDL_Keycode sym = k.keysym.sym;
     switch (sym) {
         case SDLK_ESCAPE: p.pendingKeys.push_back("\x1B"); return;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: p.pendingKeys.push_back("\r"); return;
+        case SDLK_KP_ENTER:
+            if (k.keysym.mod & KMOD_ALT) {
+                toggleFullScreen(p);
+                return;
+            }
+            p.pendingKeys.push_back("\r");
+            return;
+        case SDLK_F11: toggleFullScreen(p); return;
         case SDLK_TAB: p.pendingKeys.push_back("\t"); return;
         case SDLK_BACKSPACE: p.pendingKeys.push_back("\b"); return;
         case SDLK_LEFT: p.pendingKeys.push_back(specialKey(75)); return;
@@ -53,9 +74,16 @@ void handleKeyDown(Platform& p, const SDL_KeyboardEvent& k) {
 }
 
 void handleText(Platform& p, const char* text) {
-    // Single-byte printable ASCII only; other characters have no glyph.
-    for (const char* c = text; *c; ++c)
-        if (*c >= 32 && *c <= 126) p.pendingKeys.push_back(std::string(1, *c));
+    // Text input comes as UTF-8: each printable ASCII character and each
+    // Slovak letter is one key; other characters have no glyph.
+    const std::string_view t(text);
+    char base = 0;
+    LetterMark mark{};
+    for (size_t i = 0; i < t.size();) {
+        const size_t n = typedCharacter(t, i, base, mark);
+        if (n) p.pendingKeys.emplace_back(t.substr(i, n));
+        i += n ? n : 1;
+    }
 }
 
 int32_t buttonBit(uint8_t button) {
@@ -192,6 +220,26 @@ bool choosePresentPath(Platform& p) {
     return openRenderer(p, PresentPath::Accelerated);
 }
 
+// The window's icon, decoded from the desktop icon's PNG built into the
+// program; without it the window manager shows its own.
+void setWindowIcon(SDL_Window* window) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, kWindowIconPng, kWindowIconPngSize)) return;
+    image.format = PNG_FORMAT_BGRA;  // SDL_PIXELFORMAT_ARGB8888 in memory on little-endian
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return;
+    }
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), int(image.width), int(image.height), 32,
+                                                           int(image.width) * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (icon) {
+        SDL_SetWindowIcon(window, icon);
+        SDL_FreeSurface(icon);
+    }
+}
+
 bool namedDisplay(const char* variable) {
     const char* value = SDL_getenv(variable);
     return value && *value;
@@ -200,6 +248,37 @@ bool namedDisplay(const char* variable) {
 bool drawsNowhere(const char* driver) {
     const std::string name = driver ? driver : "";
     return name == "offscreen" || name == "dummy";
+}
+
+// The pointer as a red arrow on a transparent ground while the night filter
+// is on; the system's own pointer otherwise.
+void followNightPointer(Platform& p, bool night) {
+    if (p.nightPointer == night) return;
+    p.nightPointer = night;
+    if (night && !p.nightCursor) {
+        constexpr int kSize = 16;
+        SDL_Surface* arrow = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!arrow) return;
+        auto* px = static_cast<uint32_t*>(arrow->pixels);
+        const int stride = arrow->pitch / 4;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                // A solid triangle with its tip at the hot spot (0, 0) and a
+                // short stem, outlined black so it shows on the red sky.
+                const bool inside = x <= y && x + y / 2 < 12 && y < 13;
+                const bool stem = y >= 9 && y < 16 && x >= y - 6 && x <= y - 4;
+                const bool edge = inside && (x == 0 || x == y || x + y / 2 >= 11 || y == 12);
+                uint32_t c = 0;
+                if (inside || stem) c = edge ? 0xFF000000u : 0xFFC80000u;
+                px[y * stride + x] = c;
+            }
+        p.nightCursor = SDL_CreateColorCursor(arrow, 0, 0);
+        SDL_FreeSurface(arrow);
+    }
+    if (night && p.nightCursor)
+        SDL_SetCursor(static_cast<SDL_Cursor*>(p.nightCursor));
+    else
+        SDL_SetCursor(SDL_GetDefaultCursor());
 }
 
 }  // namespace
@@ -214,6 +293,10 @@ bool sdlOpen(Platform& p) {
         SDL_Quit();
         return false;
     };
+    // The window's class, which the desktop entry's StartupWMClass names
+    // (X11 WM_CLASS, Wayland app id), unless the user chose another.
+    setenv("SDL_VIDEO_X11_WMCLASS", "vizura", 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", "vizura", 0);
     const char* chosenDriver = SDL_getenv("SDL_VIDEODRIVER");
     const bool driverChosen = chosenDriver && *chosenDriver;
     // Without a display SDL may settle on a driver that draws nowhere; the
@@ -234,12 +317,14 @@ bool sdlOpen(Platform& p) {
     if (SDL_GetDesktopDisplayMode(0, &mode) != 0 || mode.w <= 0 || mode.h <= 0)
         return fail(std::string("no desktop size: ") + SDL_GetError());
     int32_t width = mode.w, height = mode.h;
-    Uint32 flags = SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Resizable in both modes, so that a full screen left with Alt+Enter or
+    // F11 becomes a window the user can size.
+    Uint32 flags = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE;
     if (p.windowed) {
         // The raster takes the window's size, which is kept within the desktop.
         width = std::min(p.windowWidth, mode.w);
         height = std::min(p.windowHeight, mode.h);
-        flags = 0;
+        flags = SDL_WINDOW_RESIZABLE;
     }
     p.desktopWidth = width;
     p.desktopHeight = height;
@@ -248,6 +333,8 @@ bool sdlOpen(Platform& p) {
                                           width, height, flags);
     if (!window) return fail(SDL_GetError());
     p.window = window;
+    SDL_SetWindowMinimumSize(window, 320, 200);  // the smallest screen the layout serves
+    setWindowIcon(window);
     if (!choosePresentPath(p)) {
         const std::string reason = std::string("no way to show the window: ") + SDL_GetError();
         SDL_DestroyWindow(window);
@@ -271,6 +358,9 @@ void sdlClose(Platform& p) {
     SDL_DelEventWatch(watchWindowEvents, &p);
     takeBackPage(p);
     destroyRenderer(p);
+    if (p.nightCursor) SDL_FreeCursor(static_cast<SDL_Cursor*>(p.nightCursor));
+    p.nightCursor = nullptr;
+    p.nightPointer = false;
     if (p.window) SDL_DestroyWindow(windowOf(p));
     p.window = nullptr;
     p.presentPath = PresentPath::None;
@@ -282,6 +372,15 @@ void sdlPumpEvents(Platform& p) {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: p.quitRequested = true; break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && e.window.data1 > 0 && e.window.data2 > 0 &&
+                    (e.window.data1 != p.desktopWidth || e.window.data2 != p.desktopHeight)) {
+                    p.desktopWidth = p.resizedWidth = e.window.data1;
+                    p.desktopHeight = p.resizedHeight = e.window.data2;
+                    // The renderer draws the new page pixel for pixel too.
+                    if (p.renderer) SDL_RenderSetLogicalSize(rendererOf(p), p.desktopWidth, p.desktopHeight);
+                }
+                break;
             case SDL_KEYDOWN: handleKeyDown(p, e.key); break;
             case SDL_TEXTINPUT: handleText(p, e.text.text); break;
             case SDL_MOUSEMOTION:
@@ -328,6 +427,8 @@ void sdlPresent(Platform& p, Raster& r) {
     const auto t0 = std::chrono::steady_clock::now();
     Page& page = r.pages[size_t(r.shownPage)];
     if (page.size() != size_t(r.width) * size_t(r.height)) return;
+    if (r.nightFilter) filterShownPageRed(r);
+    followNightPointer(p, r.nightFilter);
     if (p.presentPath == PresentPath::Surface) {
         // The shown page borrows the surface's pixels when they have its
         // format and size: what is drawn on it is then already on the screen,

@@ -16,6 +16,7 @@
 EM_JS(int, jsCanvasWidth, (), { return Module.vizuraCanvasSize()[0]; });
 EM_JS(int, jsCanvasHeight, (), { return Module.vizuraCanvasSize()[1]; });
 // One queued key: below 256 a character, 256 + scan code for a special key,
+// 65536 + the code point of a letter beyond ASCII,
 // -1 when none waits.
 EM_JS(int, jsTakeKey, (), {
     const q = Module.vizuraInput.keys;
@@ -42,6 +43,8 @@ EM_ASYNC_JS(void, jsFetchDataFile, (const char* path), {
     await Module.vizuraFetchDeferred(UTF8ToString(path));
 });
 EM_JS(void, jsFileWritten, (), { Module.vizuraPersist(); });
+EM_JS(void, jsOfferFile, (const char* path), { Module.vizuraOfferFile(UTF8ToString(path)); });
+EM_JS(void, jsNightPointer, (int on), { Module.vizuraNightPointer(on); });
 // clang-format on
 
 namespace {
@@ -51,10 +54,14 @@ std::vector<uint32_t> canvasPixels;
 
 void pushKey(Platform& p, int code) {
     if (code < 0) return;
-    if (code >= 256)
+    if (code >= 65536) {
+        const std::string letter = typedLetterOfCodePoint(code - 65536);
+        if (!letter.empty()) p.pendingKeys.push_back(letter);
+    } else if (code >= 256) {
         p.pendingKeys.push_back(std::string("\xFF") + char(code - 256));
-    else
+    } else {
         p.pendingKeys.push_back(std::string(1, char(code)));
+    }
 }
 
 }  // namespace
@@ -85,6 +92,11 @@ void webPresent(Platform& p, Raster& r) {
     const Page& page = r.pages[size_t(r.shownPage)];
     const size_t n = size_t(r.width) * size_t(r.height);
     if (page.size() != n) return;
+    if (r.nightFilter) filterShownPageRed(r);
+    if (p.nightPointer != r.nightFilter) {
+        p.nightPointer = r.nightFilter;
+        jsNightPointer(p.nightPointer ? 1 : 0);
+    }
     canvasPixels.resize(n);
     const Colour* src = page.data();
     uint32_t* dst = canvasPixels.data();
@@ -113,6 +125,8 @@ std::string webReadLine(Platform& p, Raster& r) {
 void webFetchDataFile(const std::string& path) { jsFetchDataFile(path.c_str()); }
 
 void webFileWritten() { jsFileWritten(); }
+
+void webOfferFile(const std::string& path) { jsOfferFile(path.c_str()); }
 
 // The frame loop's wait between two passes (app/main_web.cpp).
 void webNextFrame() { jsNextFrame(); }

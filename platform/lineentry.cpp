@@ -18,36 +18,42 @@ LineEntry beginLineEntry(Raster& r) {
 }
 
 void drawLineEntryCursor(LineEntry& e, Raster& r) {
-    printAt(r, e.row, e.start + int32_t(e.line.size()), "_ ");
+    printAt(r, e.row, e.start + int32_t(typedCells(e.line)), "_ ");
     e.changed = false;
 }
 
 // Enter ends the entry; Backspace takes back the last character, Esc clears
-// the entry; printable ASCII is added while there is room; anything else
-// (arrows, function keys) is ignored. Keys after Enter stay queued.
+// the entry; printable ASCII and the Slovak letters (as UTF-8, the letter
+// drawn with its mark) are added while there is room; anything else (arrows,
+// function keys) is ignored. Keys after Enter stay queued.
 void applyLineKeys(LineEntry& e, Raster& r, std::deque<std::string>& keys) {
     while (!keys.empty() && !e.done) {
         const std::string key = std::move(keys.front());
         keys.pop_front();
+        char base = 0;
+        LetterMark mark{};
         if (key == "\r") {
             e.done = true;
         } else if (key == "\b") {
+            // A letter of two bytes goes as a whole: its trailing bytes are
+            // 10xxxxxx.
+            while (!e.line.empty() && (static_cast<unsigned char>(e.line.back()) & 0xC0) == 0x80) e.line.pop_back();
             if (!e.line.empty()) e.line.pop_back();
             e.changed = true;
         } else if (key == "\x1B") {
-            printAt(r, e.row, e.start, std::string(e.line.size() + 1, ' '));
+            printAt(r, e.row, e.start, std::string(typedCells(e.line) + 1, ' '));
             e.line.clear();
             e.changed = true;
-        } else if (key.size() == 1 && key[0] >= 32 && key[0] <= 126 && e.line.size() < e.room) {
+        } else if (!key.empty() && typedCharacter(key, 0, base, mark) == key.size() && typedCells(e.line) < e.room) {
+            printTyped(r, e.row, e.start + int32_t(typedCells(e.line)), key);
             e.line += key;
-            printAt(r, e.row, e.start + int32_t(e.line.size()) - 1, key);
             e.changed = true;
         }
     }
 }
 
 void endLineEntry(const LineEntry& e, Raster& r) {
-    printAt(r, e.row, e.start, e.line + " ");  // remove the entry cursor
-    moveTextCursor(r, e.row, e.start + int32_t(e.line.size()));
+    const int32_t cells = int32_t(typedCells(e.line));
+    printAt(r, e.row, e.start + cells, " ");  // remove the entry cursor
+    moveTextCursor(r, e.row, e.start + cells);
 }
-

@@ -56,6 +56,14 @@ struct Platform {
     int32_t windowWidth = 1280;
     int32_t windowHeight = 800;
     std::string openError;  // SDL: why the window could not be opened
+    // SDL: the window's new size after the user resized it or full screen
+    // was switched (Alt+Enter, F11); 0 x 0 when none is waiting. The
+    // program takes it up (resizeScreen) and clears it.
+    int32_t resizedWidth = 0;
+    int32_t resizedHeight = 0;
+    // The pointer drawn red while the raster's night filter is on.
+    bool nightPointer = false;
+    void* nightCursor = nullptr;  // SDL_Cursor, made at first use
 };
 
 // Opens the backend. SDL: queries the desktop size into desktopWidth/Height
@@ -91,6 +99,19 @@ void waitRetrace(Platform& p);
 // Makes the raster's shown page visible in the window (no-op headless). On
 // the Surface path the shown page may come to draw into the window's pixels.
 void presentShownPage(Platform& p, Raster& r);
+// An IANA time zone (e.g. "Europe/Bratislava", "America/New_York") at an
+// instant, from the system's time-zone database (the browser's own zone data
+// in the browser build).
+struct ZoneReading {
+    int32_t offsetSeconds = 0;  // local time = UT + offset
+    bool summer = false;        // daylight-saving time in force
+    std::string abbreviation;   // "CEST", "EDT", "AEDT", "+0530", ...
+};
+// False for a name that is no zone of the database (or no database): the
+// caller then keeps its own rule. Names with path parts ("..", a leading "/")
+// are never looked up.
+bool readTimeZone(const std::string& zone, int64_t utSeconds, ZoneReading& out);
+bool isTimeZoneName(const std::string& zone);
 // Lets an idle pass give the processor away for a moment (no-op headless).
 void idleYield(Platform& p);
 
@@ -149,12 +170,16 @@ void webPause(Platform& p, int32_t ms);
 void webPresent(Platform& p, Raster& r);
 void webFetchDataFile(const std::string& path);
 void webFileWritten();
+void webOfferFile(const std::string& path);
 void webNextFrame();  // waits for the browser's next animation frame
 
 // A data file that the platform brings in only when first needed (in the
 // browser the two large Moon pictures are fetched at their first use) is in
 // place when this returns, or known to be missing. Elsewhere it does nothing.
 void fetchDataFile(Platform& p, const std::string& path);
+// A file the user asked for (a chart) handed to them: in the browser it is
+// downloaded; elsewhere it is already where they look for it.
+void offerFileToUser(Platform& p, const std::string& path);
 
 // --- data files ---------------------------------------------------------------
 // The data folder, looked for in this order: the folder given on the command

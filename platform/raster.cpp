@@ -7,6 +7,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/raster.h"
 
 namespace {
@@ -315,6 +319,36 @@ bool lendPagePixels(Raster& r, int page, Colour* pixels, int32_t width, int32_t 
     if (width != r.width || height != r.height || p.size() != size_t(width) * size_t(height)) return false;
     p.borrow(pixels, p.size());
     return true;
+}
+
+void filterShownPageRed(Raster& r) {
+    if (!validPage(r, r.shownPage)) return;
+    Page& page = r.pages[size_t(r.shownPage)];
+    Colour* px = page.data();
+    const size_t n = page.size();
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time, the same arithmetic: channels are below 256 and
+    // 77 R + 150 G + 29 B below 65536, so 16-bit lanes hold every step.
+    const __m128i low = _mm_set1_epi32(255);
+    const __m128i wr = _mm_set1_epi32(77), wg = _mm_set1_epi32(150), wb = _mm_set1_epi32(29);
+    for (; i + 4 <= n; i += 4) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px + i));
+        const __m128i red = _mm_and_si128(_mm_srli_epi32(c, 16), low);
+        const __m128i green = _mm_and_si128(_mm_srli_epi32(c, 8), low);
+        const __m128i blue = _mm_and_si128(c, low);
+        const __m128i sum = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(red, wr), _mm_mullo_epi16(green, wg)),
+                                          _mm_mullo_epi16(blue, wb));
+        const __m128i luma = _mm_srli_epi32(sum, 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(px + i), _mm_slli_epi32(_mm_max_epi16(luma, red), 16));
+    }
+#endif
+    for (; i < n; ++i) {
+        const uint32_t c = px[i];
+        const uint32_t red = (c >> 16) & 255u, green = (c >> 8) & 255u, blue = c & 255u;
+        const uint32_t luma = (77u * red + 150u * green + 29u * blue) >> 8;
+        px[i] = (luma > red ? luma : red) << 16;
+    }
 }
 
 void openRaster(Raster& r, int32_t width, int32_t height) {

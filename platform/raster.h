@@ -91,6 +91,8 @@ struct Raster {
     // current generation (kept here so that fills allocate nothing)
     std::vector<uint16_t> fillMarks;
     uint16_t fillGeneration = 0;
+    // Red night light: every present turns the shown page red on black first.
+    bool nightFilter = false;
 };
 
 // --- pages -----------------------------------------------------------------
@@ -105,6 +107,11 @@ void copyPage(Raster& r, int from, int to);
 // page `page`, which keeps what it held; nullptr gives them back. False, with
 // nothing changed, when the sizes do not match.
 bool lendPagePixels(Raster& r, int page, Colour* pixels, int32_t width, int32_t height);
+// Red on black for the eyes at night: each pixel of the shown page becomes
+// (L, 0, 0) with L the larger of its red and its luminance (0.30 R + 0.59 G
+// + 0.11 B), so brightness keeps its order, faint grey stays visible and a
+// page already red is left as it is (readouts drawn over a filtered page).
+void filterShownPageRed(Raster& r);
 
 // --- pixel mapping ---------------------------------------------------------
 // Pixel column/row (from the top-left) of a ScreenPoint.
@@ -158,6 +165,8 @@ bool decodeBmp(const uint8_t* data, size_t size, Image& img);
 bool saveBmp(const std::string& path, const Image& img);
 // Writes the shown page as PNG (libpng); false on failure.
 bool saveShownPagePng(const Raster& r, const std::string& path);
+// Writes img as an 8-bit RGB PNG, quickly compressed; false on failure.
+bool saveImagePng(const Image& img, const std::string& path);
 
 // --- text grid ---------------------------------------------------------------
 void setTextColour(Raster& r, Colour foreground);
@@ -168,6 +177,26 @@ void printText(Raster& r, std::string_view text);
 void printAt(Raster& r, int32_t row, int32_t column, std::string_view text);
 // NumberTemplate formatting ("###.##", "+##.#", ...), "%" on overflow.
 std::string formatTemplate(std::string_view tmpl, double value);
+
+// Typed text: printable ASCII and the Slovak letters as UTF-8 (the form the
+// keyboard gives them), each shown as its base letter with a mark above.
+enum class LetterMark : int32_t { None, Acute, Caron, Circumflex, Diaeresis };
+// The character at text[i]: its length in bytes with its base letter and
+// mark, or 0 for a byte that is neither ASCII 32..126 nor a Slovak letter.
+size_t typedCharacter(std::string_view text, size_t i, char& base, LetterMark& mark);
+size_t typedCells(std::string_view text);  // cells the characters take
+// The key of a Unicode code point: its UTF-8 bytes when it is a Slovak
+// letter, else empty (the browser hands letters over as code points).
+std::string typedLetterOfCodePoint(int32_t codePoint);
+// The strokes of a mark in colour c; a is the mark's anchor (markAnchor),
+// shifted moves it a pixel right (over the stem of a small l or d).
+void drawLetterMark(Raster& r, ScreenPoint a, LetterMark mark, bool shifted, Colour c);
+// The anchor of the marks of cell (row, column) in centred coordinates: 3
+// pixels right of and 2 below the cell's top-left pixel.
+ScreenPoint markAnchor(int32_t row, int32_t column, int32_t screenWidth, int32_t screenHeight);
+// Prints typed text from (row, column), one cell per character, marks in the
+// text foreground colour; bytes that are no character are skipped.
+void printTyped(Raster& r, int32_t row, int32_t column, std::string_view text);
 void printTemplateAt(Raster& r, int32_t row, int32_t column, std::string_view tmpl, double value);
 // Plain numbers: an integer with a leading blank when not negative; a single
 // rounded to 7 significant digits, trailing zeros and point dropped, in

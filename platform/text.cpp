@@ -162,3 +162,127 @@ std::string formatPlainSingle(float value) {
     const int len = std::snprintf(buf, sizeof buf, "%.7g", double(value));
     return std::string(buf, size_t(std::max(len, 0)));
 }
+
+// --- typed Slovak letters ------------------------------------------------------------
+
+namespace {
+
+struct SlovakLetter {
+    const char* utf8;  // two bytes
+    char base;
+    LetterMark mark;
+};
+// The letters of Slovak, small and capital, with the mark each carries. The
+// small d and l with caron take the stroke beside the stem, as the marked
+// texts show them (the acute moved right).
+constexpr SlovakLetter SLOVAK_LETTERS[] = {
+    {"\xC3\xA1", 'a', LetterMark::Acute},      {"\xC3\xA4", 'a', LetterMark::Diaeresis},
+    {"\xC4\x8D", 'c', LetterMark::Caron},      {"\xC4\x8F", 'd', LetterMark::Acute},
+    {"\xC3\xA9", 'e', LetterMark::Acute},      {"\xC3\xAD", 'i', LetterMark::Acute},
+    {"\xC4\xBA", 'l', LetterMark::Acute},      {"\xC4\xBE", 'l', LetterMark::Acute},
+    {"\xC5\x88", 'n', LetterMark::Caron},      {"\xC3\xB3", 'o', LetterMark::Acute},
+    {"\xC3\xB4", 'o', LetterMark::Circumflex}, {"\xC5\x95", 'r', LetterMark::Acute},
+    {"\xC5\xA1", 's', LetterMark::Caron},      {"\xC5\xA5", 't', LetterMark::Caron},
+    {"\xC3\xBA", 'u', LetterMark::Acute},      {"\xC3\xBD", 'y', LetterMark::Acute},
+    {"\xC5\xBE", 'z', LetterMark::Caron},
+    {"\xC3\x81", 'A', LetterMark::Acute},      {"\xC3\x84", 'A', LetterMark::Diaeresis},
+    {"\xC4\x8C", 'C', LetterMark::Caron},      {"\xC4\x8E", 'D', LetterMark::Caron},
+    {"\xC3\x89", 'E', LetterMark::Acute},      {"\xC3\x8D", 'I', LetterMark::Acute},
+    {"\xC4\xB9", 'L', LetterMark::Acute},      {"\xC4\xBD", 'L', LetterMark::Caron},
+    {"\xC5\x87", 'N', LetterMark::Caron},      {"\xC3\x93", 'O', LetterMark::Acute},
+    {"\xC3\x94", 'O', LetterMark::Circumflex}, {"\xC5\x94", 'R', LetterMark::Acute},
+    {"\xC5\xA0", 'S', LetterMark::Caron},      {"\xC5\xA4", 'T', LetterMark::Caron},
+    {"\xC3\x9A", 'U', LetterMark::Acute},      {"\xC3\x9D", 'Y', LetterMark::Acute},
+    {"\xC5\xBD", 'Z', LetterMark::Caron},
+};
+
+}  // namespace
+
+size_t typedCharacter(std::string_view text, size_t i, char& base, LetterMark& mark) {
+    if (i >= text.size()) return 0;
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 32 && c <= 126) {
+        base = char(c);
+        mark = LetterMark::None;
+        return 1;
+    }
+    for (const SlovakLetter& l : SLOVAK_LETTERS)
+        if (text.substr(i, 2) == l.utf8) {
+            base = l.base;
+            mark = l.mark;
+            return 2;
+        }
+    return 0;
+}
+
+size_t typedCells(std::string_view text) {
+    size_t cells = 0;
+    char base = 0;
+    LetterMark mark{};
+    for (size_t i = 0; i < text.size();) {
+        const size_t n = typedCharacter(text, i, base, mark);
+        i += n ? n : 1;
+        if (n) ++cells;
+    }
+    return cells;
+}
+
+void drawLetterMark(Raster& r, ScreenPoint a, LetterMark mark, bool shifted, Colour c) {
+    // a: 3 pixels right of and 2 below the cell's top-left pixel; the marks
+    // take the cell's pixel rows 0 to 2, above the small letters.
+    const int32_t ax = a.x, ay = a.y, s = shifted ? 1 : 0;
+    switch (mark) {
+        case LetterMark::Acute:
+            drawLine(r, {ax + s, ay}, {ax + s + 2, ay + 2}, c);
+            drawLine(r, {ax + s - 1, ay}, {ax + s + 1, ay + 2}, c);
+            break;
+        case LetterMark::Caron:
+            drawLine(r, {ax, ay}, {ax + 2, ay + 2}, c);
+            drawLine(r, {ax, ay}, {ax - 2, ay + 2}, c);
+            drawLine(r, {ax - 1, ay}, {ax + 1, ay + 2}, c);
+            drawLine(r, {ax - 1, ay}, {ax - 1, ay + 2}, c);
+            break;
+        case LetterMark::Circumflex:
+            drawLine(r, {ax - 2, ay}, {ax, ay + 2}, c);
+            drawLine(r, {ax + 1, ay}, {ax + 1, ay + 2}, c);
+            drawLine(r, {ax + 3, ay}, {ax + 1, ay + 2}, c);
+            break;
+        case LetterMark::Diaeresis:
+            drawLine(r, {ax - 2, ay}, {ax - 2, ay + 1}, c);
+            drawLine(r, {ax + 2, ay}, {ax + 2, ay + 1}, c);
+            break;
+        case LetterMark::None: break;
+    }
+}
+
+ScreenPoint markAnchor(int32_t row, int32_t column, int32_t screenWidth, int32_t screenHeight) {
+    return {int32_t(std::nearbyint(-screenWidth / 2.0 + 8.0 * column - 5.0)),
+            int32_t(std::nearbyint(screenHeight / 2.0 - 14.0 * row + 11.0))};
+}
+
+void printTyped(Raster& r, int32_t row, int32_t column, std::string_view text) {
+    char base = 0;
+    LetterMark mark{};
+    int32_t cell = column;
+    for (size_t i = 0; i < text.size();) {
+        const size_t n = typedCharacter(text, i, base, mark);
+        if (n == 0) {
+            ++i;
+            continue;
+        }
+        printAt(r, row, cell, std::string_view(&base, 1));
+        if (mark != LetterMark::None)
+            drawLetterMark(r, markAnchor(row, cell, r.width, r.height), mark, base == 'l' || base == 'd',
+                           r.textForeground);
+        ++cell;
+        i += n;
+    }
+}
+
+std::string typedLetterOfCodePoint(int32_t codePoint) {
+    if (codePoint < 0x80 || codePoint >= 0x800) return {};
+    const std::string utf8{char(0xC0 | (codePoint >> 6)), char(0x80 | (codePoint & 0x3F))};
+    char base = 0;
+    LetterMark mark{};
+    return typedCharacter(utf8, 0, base, mark) == 2 ? utf8 : std::string();
+}

@@ -168,6 +168,81 @@ void drawEarthShadow(AppState& s) {
                photo ? rgb(100, 100, 100) : rgb(0, 0, 255));
 }
 
+namespace {
+
+// Nearest whole number, halves up, of a colour channel's product.
+inline int32_t roundQuick(double v) { return int32_t(v + 1048576.5) - 1048576; }
+
+// The shadow's axis (ra, dec) relative to the Moon's centre, in Moon radii
+// along the screen's x and y. The close-up works on its tangent plane in
+// double precision, without the field's limit; the other views take the
+// difference of the two projected places, which they never hide.
+void shadowOffsetOnScreen(const AppState& s, float ra, float dec, double& x, double& y) {
+    x = y = 0;
+    const ViewState& v = s.view;
+    const double scale = roundToPixel(v.viewScale);
+    const double p = s.moonParallaxDeg;
+    if (!(p > 0) || !(scale > 0)) return;
+    if (v.viewKind == ViewKind::CloseUp) {
+        const double sc = std::sin(double(v.centreDec)), cc = std::cos(double(v.centreDec));
+        auto plane = [&](double a, double d, double& px, double& py) {
+            const double da = a - v.centreRa, cd = std::cos(d), sd = std::sin(d);
+            const double den = sc * sd + cc * cd * std::cos(da);
+            if (!(den > 1e-6)) return false;
+            px = -cd * std::sin(da) / den;
+            py = (cc * sd - sc * cd * std::cos(da)) / den;
+            return true;
+        };
+        double mx = 0, my = 0, ax = 0, ay = 0;
+        if (!plane(s.moonRa, s.moonDec, mx, my) || !plane(ra, dec, ax, ay)) return;
+        const double dx = ax - mx, dy = ay - my, rot = v.viewRotation;
+        // Radians on the tangent plane to Moon radii (p/211 radians each).
+        const double perRadius = 211 / p;
+        x = (std::cos(rot) * dx - std::sin(rot) * dy) * perRadius;
+        y = (std::sin(rot) * dx + std::cos(rot) * dy) * perRadius;
+        return;
+    }
+    const SkyProjector projector = makeProjector(s);
+    const ExactPoint moon = projectExact(projector, s.moonRa, s.moonDec);
+    const ExactPoint shadow = projectExact(projector, ra, dec);
+    if (moon.hidden || shadow.hidden) return;
+    // The whole-sky disc has scale / (pi/2) pixels per radian.
+    const double perRadian = v.viewKind == ViewKind::WholeSky ? scale / (PI_10 / 2) : scale;
+    const double radiusPx = p * perRadian / 211;
+    x = (double(shadow.x) - moon.x) / radiusPx;
+    y = (double(shadow.y) - moon.y) / radiusPx;
+}
+
+// Darkens the pixels of the outline picture (rim, dark and lit colours)
+// that lie in the Earth's shadow, by the same factors as the photograph.
+void shadeOutlineDisc(AppState& s) {
+    const int32_t R = s.moonDiscRadius;
+    const EarthShadowSize shadow = earthShadowInMoonRadii(s.moonParallaxDeg);
+    if (R <= 0 || !(shadow.penumbra > 0)) return;
+    const double sx = s.shadowOffsetX, sy = s.shadowOffsetY;
+    if (!std::isfinite(sx) || !std::isfinite(sy) || std::hypot(sx, sy) >= shadow.penumbra + 1) return;
+    Raster& r = s.raster;
+    const ScreenPoint c = s.moonDiscCentre;
+    const int32_t halfW = r.width / 2, halfH = r.height / 2;
+    const int32_t x0 = std::max(-R, -halfW - c.x), x1 = std::min(R, halfW - c.x);
+    const int32_t y0 = std::max(-R, -halfH - c.y), y1 = std::min(R, halfH - c.y);
+    const double limit = (R + 0.5) * (R + 0.5);
+    for (int32_t dy = y0; dy <= y1; ++dy)
+        for (int32_t dx = x0; dx <= x1; ++dx) {
+            if (double(dx) * dx + double(dy) * dy > limit) continue;
+            const ScreenPoint q{c.x + dx, c.y + dy};
+            const Colour v = getPixel(r, q);
+            if (v != LIT && v != DARK_FILL && v != DARK_RIM) continue;
+            const EclipseTint tint = eclipseTint(std::hypot(double(dx) / R - sx, double(dy) / R - sy), shadow);
+            setPixel(r, q,
+                     rgb(roundQuick(double((v >> 16) & 255) * tint.channel[0]),
+                         roundQuick(double((v >> 8) & 255) * tint.channel[1]),
+                         roundQuick(double(v & 255) * tint.channel[2])));
+        }
+}
+
+}  // namespace
+
 void layoutMoonDisc(AppState& s) {
     const int32_t kind = s.view.viewKind;
     s.moonDiscCentre = projectStar(s, s.moonRa, s.moonDec);
@@ -188,28 +263,28 @@ void layoutMoonDisc(AppState& s) {
     s.eclipseNear = opposite > 0.999 ? 1 : 0;
     if (s.eclipseNear) {
         const float p = s.moonParallaxDeg;
-        s.umbraRadius = (0.0024f + p - 0.267f) * s.view.viewScale / 56.5f;
-        s.penumbraRadius = (0.0024f + p + 0.267f) * s.view.viewScale / 56.5f;
-        // The shadow's centre seen from the site, at the Moon's distance. The
+        // The shadow's axis seen from the site, at the Moon's distance. The
         // Moon's own position is left as it is.
         float ra = 0, dec = 0;
         toTopocentric(s, float(as - PI_10), float(-ds), s.moonParallax, ra, dec);
-        s.shadowCentre = projectStar(s, ra, dec);
-        // Where the Moon is a symbol of fixed size, the shadow is enlarged
-        // with it about the Moon's centre, so that it stands to the drawn
-        // Moon as it does in the sky and a total eclipse looks total.
-        // The whole-sky disc has scale / (pi/2) pixels per radian.
-        const float perRadian = kind == ViewKind::WholeSky ? s.view.viewScale / float(PI_10 / 2) : s.view.viewScale;
-        const float trueRadius = p * perRadian / 211;
-        if ((kind == ViewKind::Strip || kind == ViewKind::ZenithDisc || kind == ViewKind::WholeSky) && trueRadius > 0) {
-            const float k = float(s.moonDiscRadius) / trueRadius;
-            s.umbraRadius = (0.0024f + p - 0.267f) * perRadian / 56.5f * k;
-            s.penumbraRadius = (0.0024f + p + 0.267f) * perRadian / 56.5f * k;
-            const SkyProjector projector = makeProjector(s);
-            const ExactPoint moon = projectExact(projector, s.moonRa, s.moonDec);
-            const ExactPoint shadow = projectExact(projector, ra, dec);
-            s.shadowCentre = {roundToPixel(float(centre.x) + k * (shadow.x - moon.x)),
-                              roundToPixel(float(centre.y) + k * (shadow.y - moon.y))};
+        // Its place relative to the Moon in Moon radii, in the screen's
+        // directions: the shadow is drawn about the Moon's centre from this,
+        // so it stands to the drawn Moon as it does in the sky, also where
+        // the Moon is a symbol of fixed size and where the axis lies beyond
+        // the close-up's field.
+        double offsetX = 0, offsetY = 0;
+        shadowOffsetOnScreen(s, ra, dec, offsetX, offsetY);
+        s.shadowOffsetX = float(offsetX);
+        s.shadowOffsetY = float(offsetY);
+        const double R = s.moonDiscRadius;
+        s.shadowCentre = {roundToPixel(float(centre.x + offsetX * R)), roundToPixel(float(centre.y + offsetY * R))};
+        if (kind == ViewKind::Strip || kind == ViewKind::ZenithDisc || kind == ViewKind::WholeSky) {
+            const EarthShadowSize shadow = earthShadowInMoonRadii(p);
+            s.umbraRadius = float(shadow.umbra * R);
+            s.penumbraRadius = float(shadow.penumbra * R);
+        } else {
+            s.umbraRadius = (0.0024f + p - 0.267f) * s.view.viewScale / 56.5f;
+            s.penumbraRadius = (0.0024f + p + 0.267f) * s.view.viewScale / 56.5f;
         }
     }
     // The photograph and the map are turned by the librations of the instant.
@@ -243,6 +318,7 @@ void drawMoonDisc(AppState& s, MoonDiscPlace place) {
         angle = N > 0 ? PI_10 / 2 : -PI_10 / 2;
     const float chi = float(angle + s.view.viewRotation);
     phaseDisc(s.raster, s.moonDiscCentre, s.moonDiscRadius, E, chi);
+    if (s.eclipseNear == 1) shadeOutlineDisc(s);
     drawEarthShadow(s);
 }
 

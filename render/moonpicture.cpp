@@ -69,24 +69,40 @@ struct PictureFrame {
     double sinLatS = 0;     // latitude part of the night-side test
     double cosPsi = 1, sinPsi = 0;
     bool night = true, redden = false;
-    double shadowX = 0, shadowY = 0, umbra2 = 0, stepsPerSquare = 0;
+    // The shadow's axis in ScreenPoint units, the penumbra's radius squared
+    // in pixels and the darkening table's steps per squared pixel.
+    double shadowX = 0, shadowY = 0, penumbra2 = 0, stepsPerSquare = 0;
 };
 
 constexpr int32_t DARKENING_STEPS = 2048;
 
-// The umbra darkens the channels by 1/(2k + 1), 1/(5k + 1) and 1/(7k + 1)
-// with k = cos(1.55 min(d/umbra, 1)); the factors are tabulated over
-// (d/umbra)^2, which needs no square root per sample.
-void prepareDarkening(MoonPictureCache& cache) {
+// The shadow's size in Moon radii to a thousandth: the darkening table is
+// made again only when the Moon's distance has changed that much.
+EarthShadowSize tabulatedShadow(float moonParallaxDeg) {
+    EarthShadowSize shadow = earthShadowInMoonRadii(moonParallaxDeg);
+    shadow.umbra = std::round(shadow.umbra * 1000) / 1000;
+    shadow.penumbra = std::round(shadow.penumbra * 1000) / 1000;
+    shadow.sun = (shadow.penumbra - shadow.umbra) / 2;
+    return shadow;
+}
+
+// The Earth's shadow darkens the channels by eclipseTint's factors at the
+// sample's distance d from the axis; they are tabulated over
+// (d/penumbra)^2, which needs no square root per sample. The last step, the
+// penumbra's edge and beyond, leaves the channels as they are.
+void prepareDarkening(MoonPictureCache& cache, const EarthShadowSize& shadow) {
     if (cache.darkening.size() == size_t(DARKENING_STEPS + 1) * 4 &&
-        cache.darkened.size() == size_t(DARKENING_STEPS + 1) * 768)
+        cache.darkened.size() == size_t(DARKENING_STEPS + 1) * 768 && cache.darkeningUmbra == shadow.umbra &&
+        cache.darkeningPenumbra == shadow.penumbra)
         return;
     cache.darkening.clear();
     cache.darkened.clear();
+    cache.darkeningUmbra = shadow.umbra;
+    cache.darkeningPenumbra = shadow.penumbra;
     for (int32_t i = 0; i <= DARKENING_STEPS; ++i) {
-        const double k = std::cos(1.55 * std::sqrt(double(i) / DARKENING_STEPS));
-        for (const double factor : {1 / (2 * k + 1), 1 / (5 * k + 1), 1 / (7 * k + 1), 0.0})
-            cache.darkening.push_back(float(factor));
+        const EclipseTint tint = eclipseTint(shadow.penumbra * std::sqrt(double(i) / DARKENING_STEPS), shadow);
+        for (const float factor : {tint.channel[0], tint.channel[1], tint.channel[2], 0.0f})
+            cache.darkening.push_back(factor);
         // Every factor is below 1, so a darkened channel stays a byte.
         for (size_t channel = 0; channel < 3; ++channel)
             for (int32_t v = 0; v < 256; ++v)
@@ -237,7 +253,7 @@ inline Colour sampleColour(const PictureFrame& f, const MoonPictureCache& cache,
         const double dx = x - f.shadowX, dy = y - f.shadowY;
         const double d2 = dx * dx + dy * dy;
         const uint8_t* k = cache.darkened.data() +
-                           768 * size_t(d2 >= f.umbra2 ? DARKENING_STEPS : roundQuick(d2 * f.stepsPerSquare));
+                           768 * size_t(d2 >= f.penumbra2 ? DARKENING_STEPS : roundQuick(d2 * f.stepsPerSquare));
         red = k[red];
         green = k[256 + green];
         blue = k[512 + blue];
@@ -310,7 +326,7 @@ AVX2_TARGET size_t paintSampleQuads(const PictureFrame& f, const MoonPictureCach
     const __m256d upMin = _mm256_set1_pd(0.0005);
     const __m256d cosLat = _mm256_set1_pd(row.cosLat), nightLat = _mm256_set1_pd(row.nightLat);
     const __m256d shadowX = _mm256_set1_pd(f.shadowX), shadowY = _mm256_set1_pd(f.shadowY);
-    const __m256d umbra2 = _mm256_set1_pd(f.umbra2), stepsPerSquare = _mm256_set1_pd(f.stepsPerSquare);
+    const __m256d penumbra2 = _mm256_set1_pd(f.penumbra2), stepsPerSquare = _mm256_set1_pd(f.stepsPerSquare);
     const __m128i byteMask = _mm_set1_epi32(255), one = _mm_set1_epi32(1);
     const __m128i centreX = _mm_set1_epi32(f.centre.x), centreY = _mm_set1_epi32(f.centre.y);
     const __m128i imageWidth = _mm_set1_epi32(row.imageWidth);
@@ -383,7 +399,7 @@ AVX2_TARGET size_t paintSampleQuads(const PictureFrame& f, const MoonPictureCach
             const __m256d dx = _mm256_sub_pd(_mm256_cvtepi32_pd(x), shadowX);
             const __m256d dy = _mm256_sub_pd(_mm256_cvtepi32_pd(y), shadowY);
             const __m256d d2 = _mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy));
-            const __m128i outside = narrowMask(_mm256_cmp_pd(d2, umbra2, _CMP_GE_OQ));
+            const __m128i outside = narrowMask(_mm256_cmp_pd(d2, penumbra2, _CMP_GE_OQ));
             const __m128i step = _mm_blendv_epi8(roundQuad(_mm256_mul_pd(d2, stepsPerSquare)),
                                                  _mm_set1_epi32(DARKENING_STEPS), outside);
             // The four factors of each lane's step (step 0 where a lane is
@@ -493,15 +509,17 @@ void drawMoonPicture(AppState& s, int32_t mode) {
     f.cosPsi = std::cos(psi);
     f.sinPsi = std::sin(psi);
     f.night = s.eclipseNear == 0;
-    f.redden = mode == 0 && s.eclipseNear == 1;
-    const double umbra = s.umbraRadius;
-    f.shadowX = s.shadowCentre.x;
-    f.shadowY = s.shadowCentre.y;
-    f.umbra2 = umbra > 0 ? umbra * umbra : 0.0;
-    f.stepsPerSquare = umbra > 0 ? DARKENING_STEPS / f.umbra2 : 0.0;
+    // The shadow from the angles on the sky, in the disc's own pixels.
+    const EarthShadowSize shadow = tabulatedShadow(s.moonParallaxDeg);
+    const double penumbra = shadow.penumbra * R;
+    f.redden = s.eclipseNear == 1 && penumbra > 0 && std::isfinite(s.shadowOffsetX) && std::isfinite(s.shadowOffsetY);
+    f.shadowX = f.centre.x + double(s.shadowOffsetX) * R;
+    f.shadowY = f.centre.y + double(s.shadowOffsetY) * R;
+    f.penumbra2 = f.redden ? penumbra * penumbra : 0.0;
+    f.stepsPerSquare = f.redden ? DARKENING_STEPS / f.penumbra2 : 0.0;
 
     MoonPictureCache& cache = s.moonPictures;
-    prepareDarkening(cache);
+    prepareDarkening(cache, shadow);
     prepareColourTables(cache);
     prepareColumns(cache, l, lonS, std::cos(latS));
     paintSamples(f, cache, image, r);

@@ -207,9 +207,12 @@ std::string makePanoramaMask(AppState& s) {
     return mask;
 }
 
+// The photograph fades with the Sun's altitude from full light at sunset to
+// its darkest (1/16) at -12 degrees, the end of nautical twilight: by then
+// the sky is deep blue and a lit meadow under it would look wrong.
 int32_t panoramaOpacity(float sunAltitudeDeg) {
     if (sunAltitudeDeg > 0) return 255;
-    const long fade = std::max(std::lround(12.0f * sunAltitudeDeg), -240L);
+    const long fade = std::max(std::lround(20.0f * sunAltitudeDeg), -240L);
     return int32_t(std::min(256L + fade, 255L));
 }
 
@@ -223,7 +226,7 @@ void pastePanorama(AppState& s) {
     const int32_t x0 = int32_t(std::lround(-720.0f - a * s.view.viewScale)) +
                        s.site.horizonShiftRight + s.view.originX;
     const int32_t y0 = s.site.horizonShiftUp;
-    const int32_t alpha = panoramaOpacity(s.sunAltitudeDeg);
+    const int32_t alpha = panoramaOpacity(skyLightAltitudeDeg(s));
     if (pastedByRuns(p)) {
         makeComposite(p, alpha);
         for (int32_t dx : {0, -4000, 4000}) pasteRuns(s.raster, p, {x0 + dx, y0}, alpha);

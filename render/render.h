@@ -73,6 +73,9 @@ void drawHorizonLayer(AppState& s);   // horizon, refracted horizon and skyline
 void drawTypedObjectMarker(AppState& s);
 void finishWholeSkyDisc(AppState& s);  // covers outside the disc, direction letters
 void drawGround(AppState& s);          // below the strip's horizon
+// A horizon-up close-up's ground: everything below the horizon line covered
+// in the dark green of the ground, dimmed with the Sun (natural colours only).
+void drawCloseUpGround(AppState& s);
 // Whether the whole-sky disc's circle lies inside the screen with a pixel to
 // spare; then everything outside it is covered when the disc is finished.
 bool wholeSkyDiscInsideScreen(const AppState& s);
@@ -98,6 +101,19 @@ struct SkyPolyline {
 };
 void addPolylinePoint(Raster& r, SkyPolyline& line, ScreenPoint p);
 double pixelDistanceSquared(ScreenPoint a, ScreenPoint b);
+
+// Field-of-view frames (key Z)
+// An instrument's outlines on the tangent plane at the view's centre
+// (xi east, eta north; tangents of the angles), closed polylines.
+struct FovOutline {
+    std::vector<std::array<double, 2>> plane;
+};
+std::vector<FovOutline> fovOutlines(const Instrument& in);
+std::string fovFieldText(const Instrument& in);  // "6.50", "2.69x1.79", "0.5 2 4"
+void placeFovFrame(AppState& s);  // update step: the sky at the view's centre
+// The frame's outlines projected for the current view.
+std::vector<std::vector<ScreenPoint>> fovFramePoints(const AppState& s);
+void drawFovFrame(AppState& s);
 
 // Bodies
 // The bodies' screen values for this frame (the Sun's place and radius, the
@@ -147,20 +163,46 @@ void phaseDisc(Raster& r, ScreenPoint centre, int32_t radius, float E, float chi
 void drawPlanetPhaseDisc(AppState& s, int32_t body, ScreenPoint centre);
 void prepareVenusImage(AppState& s);
 
+// Seen at its place
+// Whether the view hides what lies below the horizon (the discs, the strip's
+// ground, the horizon-up views with the horizon shown).
+bool viewHidesBelowHorizon(const AppState& s);
+// Whether a J2000.0 place lies within the Moon's disc (topocentric).
+bool behindMoon(const AppState& s, float ra, float dec);
+// Whether something drawn at a J2000.0 place can be seen there: above the
+// horizon where the view hides what is below it and, unless it is the Moon
+// or the Sun itself (canHideBehindMoon false), not behind the Moon.
+bool visibleAtPlace(const AppState& s, const SkyProjector& p, float ra, float dec, bool canHideBehindMoon);
+// The rule of every name label of a fixed-sky object of the given magnitude:
+// drawn in this frame (within the view's and the daylight's magnitude
+// limits) and visible at its place. Bodies: visibleAtPlace and
+// planetVisibleInDaylight.
+bool labelShown(const AppState& s, const SkyProjector& p, float ra, float dec, float magnitude);
+
 // Daylight and star colours
 // Whether daylight hides what it hides: the switch is on and the sky has its
 // natural colour (the two charts show everything).
 bool daylightLimitInForce(const AppState& s);
 // The faintest magnitude that the Sun's altitude leaves visible: -1 by day,
-// 1.5 in civil, 3.5 in nautical and 5.5 in astronomical twilight; +infinity
-// (no limit) in astronomical night or when not in force.
+// 1.5 in civil, 3.5 in nautical and 5.5 in astronomical twilight, raised
+// toward 2 as a solar eclipse covers the Sun; +infinity (no limit) in
+// astronomical night or when not in force.
 float daylightMagnitudeLimit(const AppState& s);
+// The Sun's altitude (degrees) that the sky's colour and the ground's light
+// follow: the true one, lowered during a solar eclipse.
+float skyLightAltitudeDeg(const AppState& s);
 // The Milky Way only in astronomical night (Sun below -18 degrees) while the
 // limit is in force.
 bool milkyWayInDaylight(const AppState& s);
 // Whether planet `body` (1 Mercury .. 7 Neptune) is bright enough for the
-// daylight limit, by its typical magnitude; other rows are always visible.
+// daylight limit, by its magnitude now; other rows are always visible.
 bool planetVisibleInDaylight(const AppState& s, int32_t body);
+// The visual magnitude of row `body` of the body table (0 the Sun, 1..7
+// Mercury to Neptune) at the instant of the table (bodyBrightness of
+// astro/magnitudes.h on its distances and phase); NO_MAGNITUDE for a row not
+// computed.
+constexpr float NO_MAGNITUDE = 99.0f;
+float bodyMagnitude(const AppState& s, int32_t body);
 // The colour of a star of B-V code `code` (kat1bv.dat/kat2bv.dat: B-V =
 // code/50 - 0.5): a black body's colour relative to the Sun's, mixed with
 // white; STAR_NO_COLOUR gives white.

@@ -33,7 +33,7 @@ bool near(float a, float b) { return std::fabs(a - b) < 0.1f; }
 // degree the Sun is below the horizon.
 int32_t skyBase(const AppState& s) {
     int32_t base = s.flags.brightSky ? 255 : 240;
-    float a = s.sunAltitudeDeg;
+    float a = skyLightAltitudeDeg(s);
     if (a < 0) base = roundToPixel(float(base) + 12.0f * a);
     return base;
 }
@@ -316,6 +316,23 @@ void finishWholeSkyDisc(AppState& s) {
     }
 }
 
+void drawCloseUpGround(AppState& s) {
+    const ViewState& v = s.view;
+    if (s.flags.colourScheme != ColourSetting::Natural || v.viewKind != ViewKind::CloseUp ||
+        v.orientationMode != Orientation::HorizonUp)
+        return;
+    // With the zenith up, the horizon of a tangent plane at altitude h is the
+    // straight line scale * tan(h) below the centre.
+    const double h = v.viewAltitude;
+    if (!(std::fabs(h) < PI_10 / 2)) return;
+    const double y = -double(roundToPixel(v.viewScale)) * std::tan(h);
+    const int32_t top = s.screenHeight / 2;
+    if (y <= -top) return;
+    const int32_t g = 100 * panoramaOpacity(skyLightAltitudeDeg(s)) / 255;
+    fillBox(s.raster, {-s.screenWidth / 2, int32_t(std::min<double>(std::floor(y), top))},
+            {s.screenWidth / 2, -top}, rgb(0, g, 0));
+}
+
 void drawGround(AppState& s) {
     Raster& r = s.raster;
     const int32_t w = s.screenWidth, h = s.screenHeight;
@@ -323,8 +340,8 @@ void drawGround(AppState& s) {
         pastePanorama(s);
         drawLine(r, {-w / 2, -STRIP_HORIZON_DROP}, {w / 2, -STRIP_HORIZON_DROP}, HORIZON_DARK);
     } else if (s.flags.colourSetting == ColourSetting::NaturalDark) {
-        const float a = s.sunAltitudeDeg;
-        const int32_t g = a > 0 ? 100 : clampChannel(int32_t(std::floor(a + 100.0f)));
+        // Dimmed as the photograph is, dark by the end of nautical twilight.
+        const int32_t g = 100 * panoramaOpacity(skyLightAltitudeDeg(s)) / 255;
         fillBox(r, {-w / 2, -STRIP_HORIZON_DROP}, {w / 2, -h / 2}, rgb(0, g, 0));
     }
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "astro/magnitudes.h"
 #include "render/render.h"
 
 namespace {
@@ -15,12 +16,9 @@ constexpr float DAYLIGHT_LIMIT = -1.0f;
 constexpr float CIVIL_TWILIGHT_LIMIT = 1.5f;
 constexpr float NAUTICAL_TWILIGHT_LIMIT = 3.5f;
 constexpr float ASTRONOMICAL_TWILIGHT_LIMIT = 5.5f;
-
-// Typical magnitudes of Mercury..Neptune near their usual elongations (the
-// program computes no planet brightness): Venus and Jupiter stay visible in
-// daylight, Mercury, Mars and Saturn come out in civil twilight, Uranus only
-// in a dark sky and Neptune never to the eye.
-constexpr std::array<float, 8> TYPICAL_PLANET_MAGNITUDE{-26.7f, -0.2f, -4.2f, 0.6f, -2.3f, 0.6f, 5.7f, 7.8f};
+// Under the deep blue sky of a total solar eclipse the bright stars and the
+// planets come out.
+constexpr float TOTALITY_LIMIT = 2.0f;
 
 // B-V colour codes of kat1bv.dat and kat2bv.dat.
 constexpr float BV_CODE_PER_MAG = 50.0f;
@@ -28,7 +26,7 @@ constexpr float BV_CODE_OFFSET = 0.5f;
 constexpr float BV_SUN = 0.65f;
 // Share of the black body's colour kept (the rest is white): stars look
 // tinted, not painted.
-constexpr float COLOUR_STRENGTH = 0.55f;
+constexpr float COLOUR_STRENGTH = 0.8f;
 
 // Black-body temperature of a star of colour index bv (Ballesteros 2012,
 // EPL 97, 34008), kelvin.
@@ -96,16 +94,22 @@ bool daylightLimitInForce(const AppState& s) {
     return s.flags.daylightLimit && s.flags.colourScheme == ColourSetting::Natural;
 }
 
+float skyLightAltitudeDeg(const AppState& s) { return sunlitSkyAltitudeDeg(s.sunAltitudeDeg, s.sunVisibleFraction); }
+
 float daylightMagnitudeLimit(const AppState& s) {
     constexpr float NONE = std::numeric_limits<float>::infinity();
     if (!daylightLimitInForce(s)) return NONE;
+    float limit = NONE;
     switch (twilightState(s.sunAltitudeDeg)) {
-        case DAYLIGHT: return DAYLIGHT_LIMIT;
-        case CIVIL_TWILIGHT: return CIVIL_TWILIGHT_LIMIT;
-        case NAUTICAL_TWILIGHT: return NAUTICAL_TWILIGHT_LIMIT;
-        case ASTRONOMICAL_TWILIGHT: return ASTRONOMICAL_TWILIGHT_LIMIT;
+        case DAYLIGHT: limit = DAYLIGHT_LIMIT; break;
+        case CIVIL_TWILIGHT: limit = CIVIL_TWILIGHT_LIMIT; break;
+        case NAUTICAL_TWILIGHT: limit = NAUTICAL_TWILIGHT_LIMIT; break;
+        case ASTRONOMICAL_TWILIGHT: limit = ASTRONOMICAL_TWILIGHT_LIMIT; break;
         default: return NONE;
     }
+    // A solar eclipse lets fainter stars through as the Sun's disc is covered.
+    const float dark = float(solarEclipseDarkness(s.sunVisibleFraction));
+    return std::max(limit, DAYLIGHT_LIMIT + (TOTALITY_LIMIT - DAYLIGHT_LIMIT) * dark);
 }
 
 bool milkyWayInDaylight(const AppState& s) {
@@ -114,7 +118,18 @@ bool milkyWayInDaylight(const AppState& s) {
 
 bool planetVisibleInDaylight(const AppState& s, int32_t body) {
     if (body < 1 || body > 7) return true;
-    return TYPICAL_PLANET_MAGNITUDE[size_t(body)] < daylightMagnitudeLimit(s);
+    return bodyMagnitude(s, body) < daylightMagnitudeLimit(s);
+}
+
+float bodyMagnitude(const AppState& s, int32_t body) {
+    if (body < 0 || body > 7 || !s.bodyComputed[size_t(body)]) return NO_MAGNITUDE;
+    const double ra = s.bodyRa[size_t(body)], dec = s.bodyDec[size_t(body)];
+    const double delta = s.bodyEarthDistance[size_t(body)];
+    const std::array<double, 3> geo{delta * std::cos(dec) * std::cos(ra), delta * std::cos(dec) * std::sin(ra),
+                                    delta * std::sin(dec)};
+    const std::array<double, 3> helio{geo[0] + s.earthHelio[0], geo[1] + s.earthHelio[1], geo[2] + s.earthHelio[2]};
+    const BodyBrightness b = bodyBrightness(body, helio, geo, s.time.centuriesTT);
+    return b.status == MagnitudeStatus::Ok ? float(b.magnitude) : NO_MAGNITUDE;
 }
 
 Colour starColourOfCode(uint8_t code) {

@@ -212,7 +212,7 @@ bool userFileToWrite(AppState& s, const std::string& name, FileRole role, std::s
 
 void removeStaleSaves(const AppState& s, std::chrono::system_clock::time_point started) {
     const std::string& panorama = s.site.panoramaName;
-    std::vector<std::string> names = {"udaje.dat", "udaje.dat.bak"};
+    std::vector<std::string> names = {"udaje.dat", "udaje.dat.bak", PREFERENCES_FILE};
     if (isPlainFileBase(panorama)) {
         names.push_back(panorama + "c.bmp");
         names.push_back(panorama + "l.dat");

@@ -6,6 +6,7 @@
 
 #include "astro/constants.h"
 #include "app_support.h"
+#include "platform_helpers.h"
 
 using apptest::colourIn;
 using apptest::inkAt;
@@ -82,6 +83,32 @@ TEST(Readouts, ManualPositionShowsWholeDegreesWithHemispheres) {
         EXPECT_EQ(textAt(s->raster, 6, s->menuBase + 68, 13), c.text);
         EXPECT_EQ(inkAt(s->raster, 6, s->menuBase + 68), 0xFFC800u);
     }
+}
+
+// On an 800 x 600 screen the readouts move left so that they end on the
+// last column; on the whole-sky disc the cells outside the disc keep the
+// near-black around it instead of the sky's colour.
+TEST(Readouts, FitTheNarrowestScreenAndKeepOffTheDiscsSurroundings) {
+    auto s = makeState(800, 600);
+    s->cursorRa = degrees(63.44);
+    s->cursorDec = degrees(-20.0 / 60);
+    s->cursorAzimuthDeg = 123.4f;
+    s->cursorAltitude = degrees(-5);
+    drawPointerReadout(*s);
+    EXPECT_EQ(textAt(s->raster, 4, 63, 38), "= 63?26'   = -0?20'     A=123?  h= -5?");
+    s->site.longitudeHours = -1.0f;
+    s->site.latitude = degrees(-30);
+    s->view.viewKind = 5;
+    s->view.viewScale = 250;
+    s->view.originY = -20;
+    s->skyColour = rgb(12, 164, 240);
+    drawManualPosition(*s);
+    EXPECT_EQ(textAt(s->raster, 6, 87, 13), "=15?W   =30?S");
+    for (const int32_t col : {87, 99}) EXPECT_EQ(px(s->raster, 8 * (col - 1), 14 * 5), 0x010000u) << col;
+    // Inside the disc the sky's colour stays behind the text.
+    s->view.viewScale = 600;
+    drawManualPosition(*s);
+    EXPECT_EQ(px(s->raster, 8 * 86, 14 * 5), rgb(12, 164, 240));
 }
 
 TEST(TimePanel, DateLineShowsFieldsZoneAndSelection) {

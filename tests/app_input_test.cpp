@@ -57,7 +57,7 @@ TEST(Keys, UpperCaseLettersActAsLowerCase) {
     auto s = makeState();
     EXPECT_EQ(pressKey(*s, "\t"), PassResult::Update);
     EXPECT_EQ(s->clock.timeStep, -1);
-    EXPECT_EQ(pressKey(*s, "j"), PassResult::Idle);  // not a command
+    EXPECT_EQ(pressKey(*s, "!"), PassResult::Idle);  // not a command (every letter is one now)
 }
 
 TEST(Keys, ClockKeyRedrawsOnlyWhenStartingAndThenWithOneStep) {

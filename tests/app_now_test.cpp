@@ -257,7 +257,7 @@ TEST(StarColours, BetelgeuseRedderThanRigel) {
         sky.draw();
         const Colour b = sky.at(betelgeuse[0], betelgeuse[1]), r = sky.at(rigel[0], rigel[1]);
         EXPECT_GT(red(b), blue(b) + 40) << std::hex << b;
-        EXPECT_GT(blue(r), red(r) + 10) << std::hex << r;
+        EXPECT_GE(blue(r), red(r) + 30) << std::hex << r;
         // Subtle: no channel far down.
         EXPECT_GT(blue(b), 120) << std::hex << b;
         EXPECT_GT(red(r), 160) << std::hex << r;
@@ -270,6 +270,31 @@ TEST(StarColours, BetelgeuseRedderThanRigel) {
     sky.draw();
     EXPECT_EQ(sky.at(rigel[0], rigel[1]), 0x000000u);
     EXPECT_EQ(starColourOfCode(STAR_NO_COLOUR), 0xFFFFFFu);
+    // Visible tints: warm stars (B-V 1.2 and more) red - blue >= 40, hot
+    // ones (B-V 0 and less) blue - red >= 30.
+    for (int32_t code = 0; code < 255; ++code) {
+        const float bv = float(code) / 50 - 0.5f;
+        const Colour c = starColourOfCode(uint8_t(code));
+        if (bv >= 1.2f) {
+            EXPECT_GE(red(c) - blue(c), 40) << bv;
+        }
+        if (bv <= 0.0f) {
+            EXPECT_GE(blue(c) - red(c), 30) << bv;
+        }
+    }
+    // Arcturus and Dubhe carry their Hipparcos B-V (1.23, 1.06), redder
+    // than Capella (0.80).
+    s.flags.colourScheme = ColourSetting::Black;
+    struct Star { float ra, dec, bv; };
+    for (const Star& star : {Star{213.9153f, 19.1824f, 1.23f}, Star{165.932f, 61.751f, 1.06f},
+                             Star{79.1723f, 45.998f, 0.80f}}) {
+        v.centreRa = v.cullCentreRa = star.ra * DEG_TO_RAD_F;
+        v.centreDec = v.cullCentreDec = star.dec * DEG_TO_RAD_F;
+        sky.draw();
+        const Colour expected = starColourOfCode(uint8_t(std::lround((star.bv + 0.5f) * 50)));
+        const Colour c = sky.at(star.ra, star.dec);
+        EXPECT_NEAR(red(c) - blue(c), red(expected) - blue(expected), 6) << star.ra << std::hex << " " << c;
+    }
     // The Sun's own colour index gives white.
     const Colour sunLike = starColourOfCode(58);
     EXPECT_GE(std::min({red(sunLike), int32_t((sunLike >> 8) & 255), blue(sunLike)}), 250) << std::hex << sunLike;

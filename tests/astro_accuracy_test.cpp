@@ -108,9 +108,7 @@ TEST(AstroAccuracy, SunAndMoonPositions) {
 
 TEST(AstroAccuracy, RisingAndSetting) {
     // Each day at each site is computed as the tables panel does it, in the
-    // afternoon (the coarse scan covers the clock's day) and in the morning
-    // (it covers the day before, and the minute searches start from that
-    // day's times on the clock's day).
+    // afternoon and in the morning: the same day's events either way.
     Stats sun, moon;
     int missed = 0, compared = 0;
     for (const auto& r : referenceRows("event")) {
@@ -157,18 +155,14 @@ TEST(AstroAccuracy, RisingAndSetting) {
               << "Moon events: median " << moon.median() << " min, max " << moon.max()
               << " min; missed " << missed << " of " << compared << "\n";
     // Measured: Sun median 0.2 min, max 0.9 min (a closed formula). Moon
-    // median 0.5 min, max 1.1 min: the minute steps report the first minute
-    // after the crossing. Before the places were precessed to the equator
-    // of date both maxima were 3.2 min.
+    // median 0.2 min, max 0.7 min, none missed: the day is followed from its
+    // first second, the crossings bisected to a second (before, the coarse
+    // scan's markers lost 3 of 90 sets in the first hours of the day).
     EXPECT_LT(sun.max(), 1.2);
     EXPECT_LT(sun.median(), 0.4);
-    EXPECT_LT(moon.max(), 1.5);
-    EXPECT_LT(moon.median(), 0.8);
-    // Missed: 3 of 90. A moonset in the first hour and a half of the day
-    // is lost when the next night's set already qualifies as the marker
-    // before midnight (the marker is the last qualifying sample), and in the
-    // morning the search starts from the previous day's set time.
-    EXPECT_LE(missed, 3);
+    EXPECT_LT(moon.max(), 1.0);
+    EXPECT_LT(moon.median(), 0.5);
+    EXPECT_EQ(missed, 0);
     EXPECT_GE(compared, 80);
 }
 

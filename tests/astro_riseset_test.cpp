@@ -2,7 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "app/infobox.h"
 #include "astro/astro.h"
 #include "tests/astro_test_util.h"
 
@@ -138,27 +145,127 @@ TEST(AstroRiseSet, MoonAlwaysUpOrDown) {
     }
 }
 
-TEST(AstroRiseSet, MinuteSearchesAreBounded) {
-    // At 85 deg N the Moon's altitude rocks by ten degrees a day; in the days
-    // after it drops below the horizon the rising part of that rocking sets
-    // a marker, yet no moonrise follows for many days. Each search gives up
-    // after two days of minute steps and reports none.
-    AppState s;
-    s.site.latitude = float(85 * DEG);
-    int bounded = 0;
-    for (int d = 1; d <= 30; ++d) {
-        s.moonRiseMarkHour = s.moonSetMarkHour = -99;
-        setInstant(s, 2026, 1, d, 14, 0);
-        scanMoonEvents(s);
-        for (float h : {s.moonRiseHour, s.moonSetHour}) {
-            EXPECT_LT(h, 24.0f + 48.0f) << d;
-        }
-        if (s.moonSignChanges > 0 && s.moonRiseMarkHour >= 0 && s.moonRiseMarkMinute >= 0 &&
-            s.moonRiseHour == 24.0f) {
-            ++bounded;
-        }
+// The rows of a fixture file of tests/fixtures/astro, split at commas
+// (comments and blank lines left out), each with its line for messages.
+std::vector<std::pair<std::string, std::vector<std::string>>> fixtureRows(const std::string& file) {
+    std::vector<std::pair<std::string, std::vector<std::string>>> rows;
+    std::ifstream in(astro_test::FIXTURES + file);
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> cells;
+        std::istringstream items(line);
+        for (std::string c; std::getline(items, c, ',');) cells.push_back(c);
+        if (line.back() == ',') cells.emplace_back();
+        rows.emplace_back(line, cells);
     }
-    EXPECT_GT(bounded, 0);
+    return rows;
+}
+
+std::vector<double> hoursList(const std::string& cell) {
+    std::vector<double> v;
+    std::istringstream in(cell);
+    for (double h; in >> h;) v.push_back(h);
+    return v;
+}
+
+TEST(AstroRiseSet, EveryMoonEventOfTheDay) {
+    // Runs of consecutive days from 80 S to 80 N against astronomy-engine:
+    // the weeks of a polar Moon above or below the horizon, the days it
+    // grazes it, events in the first minutes of the day, two rises or sets
+    // in one day. Every event is found within 2 minutes and none is added.
+    // Days on which the Moon turns within 0.05 deg of the horizon are left
+    // out: there the existence of an event rests on a few arcseconds of
+    // model difference (none of them in the fixture today).
+    double worst = 0;
+    int days = 0, events = 0;
+    for (const auto& [line, r] : fixtureRows("moonevents.csv")) {
+        ASSERT_EQ(r.size(), 10u) << line;
+        if (std::stod(r[9]) < 0.05) continue;
+        SCOPED_TRACE(line);
+        AppState s;
+        s.site.latitude = float(std::stod(r[1]) * DEG);
+        s.site.longitudeHours = float(std::stod(r[2]) / 15);
+        s.site.zoneOffset = std::stoi(r[3]);
+        setInstant(s, std::stoi(r[4]), std::stoi(r[5]), std::stoi(r[6]), 10, 0);
+        EventTarget moon;
+        moon.body = EventBody::Moon;
+        const SkyEvents e = findBodyEvents(s, moon, 0, 24);
+        const std::vector<double> want[2] = {hoursList(r[7]), hoursList(r[8])};
+        const std::vector<double>* got[2] = {&e.rises, &e.sets};
+        for (int k = 0; k < 2; ++k) {
+            ASSERT_EQ(got[k]->size(), want[k].size()) << (k ? "sets" : "rises");
+            for (size_t i = 0; i < want[k].size(); ++i) {
+                const double error = std::fabs((*got[k])[i] - want[k][i]) * 60;
+                EXPECT_LT(error, 2.0) << (k ? "set " : "rise ") << want[k][i];
+                worst = std::max(worst, error);
+                ++events;
+            }
+        }
+        // The tables' fields carry the first of each, to the minute.
+        scanMoonEvents(s);
+        const float fields[2][2] = {{s.moonRiseHour, s.moonRiseMinute}, {s.moonSetHour, s.moonSetMinute}};
+        for (int k = 0; k < 2; ++k) {
+            if (want[k].empty()) {
+                EXPECT_EQ(fields[k][0], 24.0f);
+            } else {
+                EXPECT_NEAR(fields[k][0] + fields[k][1] / 60, want[k][0], 2.0 / 60);
+            }
+        }
+        EXPECT_EQ(s.clock.working.hour, 10);
+        ++days;
+    }
+    std::cout << "Moon events of " << days << " days: " << events << " found, max error " << worst << " min\n";
+    EXPECT_GT(days, 150);
+}
+
+TEST(AstroRiseSet, InfoBoxEventsFollowTheBody) {
+    // The info box's rise of the clock's day and the culmination and set
+    // after it, for the Sun, the Moon and the planets at two sites, against
+    // astronomy-engine: the Moon within 1 minute, the others within half a
+    // minute. The clock stands at 20:00: the events do not depend on it.
+    const char* const names[] = {"sun", "mercury", "venus", "mars", "jupiter", "saturn", "uranus", "neptune"};
+    double worstMoon = 0, worstOther = 0;
+    int rows = 0;
+    for (const auto& [line, r] : fixtureRows("bodyevents.csv")) {
+        ASSERT_EQ(r.size(), 11u) << line;
+        SCOPED_TRACE(line);
+        AppState s;
+        s.dataDir = std::string(VIZURA_SOURCE_DIR) + "/dataSk/";
+        s.site.latitude = float(std::stod(r[1]) * DEG);
+        s.site.longitudeHours = float(std::stod(r[2]) / 15);
+        s.site.zoneOffset = std::stoi(r[3]);
+        setInstant(s, std::stoi(r[4]), std::stoi(r[5]), std::stoi(r[6]), 20, 0);
+        computePlanets(s);
+        computeMoon(s);
+        const float sunRa = s.bodyRa[0], moonRa = s.moonRa;
+        s.picked = {};
+        s.picked.kind = PickKind::Planet;
+        for (int b = 0; b < 8; ++b)
+            if (r[7] == names[b]) s.picked.index = b;
+        if (r[7] == "sun") s.picked.kind = PickKind::Sun;
+        if (r[7] == "moon") s.picked.kind = PickKind::Moon;
+        s.infoBoxShown = true;
+        updateIdentifiedEvents(s);
+        const bool moon = r[7] == "moon";
+        const float got[3] = {s.identifiedRise, s.identifiedTransit, s.identifiedSet};
+        for (int k = 0; k < 3; ++k) {
+            const double want = std::stod(r[8 + k]);
+            if (want < 0) {
+                EXPECT_LT(got[k], 0.0f) << k;
+                continue;
+            }
+            const double error = std::fabs(got[k] - want) * 60;
+            EXPECT_LT(error, moon ? 1.0 : 0.5) << "event " << k << " got " << got[k];
+            (moon ? worstMoon : worstOther) = std::max(moon ? worstMoon : worstOther, error);
+        }
+        // The frame's places are as they were.
+        EXPECT_EQ(s.bodyRa[0], sunRa);
+        EXPECT_EQ(s.moonRa, moonRa);
+        EXPECT_EQ(s.clock.working.hour, 20);
+        ++rows;
+    }
+    std::cout << "Info box events: Moon max " << worstMoon << " min, others max " << worstOther << " min\n";
+    EXPECT_GT(rows, 40);
 }
 
 TEST(AstroRiseSet, NoMarkerNoEvent) {

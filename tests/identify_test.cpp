@@ -61,6 +61,23 @@ TEST(Find, TypedNamesCentreTheViewOnTheirObject) {
         {"jupiter", "Jupiter", NAN, NAN, "bodyRa[4]", 8},
         {"Mesiac", "Mesiac", NAN, NAN, "moonRa", 4},
         {"10P", "10P", NAN, NAN, "cometRa[1]", 13},
+        // Slovak letters as typed, either part of a comet's designation,
+        // common Slovak spellings of star names.
+        {"Pol\xC3\xA1rka", "Pol,arka", 37.946, 89.264, "", 12},
+        {"Ori\xC3\xB3n", "Ori,on", NAN, NAN, "constellation", 12},
+        {"2P", "2P/Encke", NAN, NAN, "cometRa[5]", 13},
+        {"Encke", "2P/Encke", NAN, NAN, "cometRa[5]", 13},
+        {"7P", "7P/Pons", NAN, NAN, "cometRa[8]", 13},
+        {"Betelgeuze", "Betelgeuse", 88.793, 7.407, "", 12},
+        {"Kapella", "Capella", 79.172, 45.998, "", 12},
+        // The NGC/IC catalogue (OpenNGC places), by number and by every name.
+        {"NGC 7000", "NGC 7000", 314.821, 44.529, "", 12},
+        {"ngc7000", "NGC 7000", 314.821, 44.529, "", 12},
+        {"IC 434", "IC 434", 85.254, -2.454, "", 12},
+        {"Konsk\xC3\xA1 hlava", "IC 434", 85.254, -2.454, "", 12},
+        {"Horsehead", "IC 434", 85.254, -2.454, "", 12},
+        {"M 31", "M 31", 10.685, 41.269, "", 12},
+        {"NGC 891", "NGC 891", 35.639, 42.349, "", 12},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -69,7 +86,7 @@ TEST(Find, TypedNamesCentreTheViewOnTheirObject) {
         const std::string field = c.field;
         if (field == "bodyRa[4]") script += "print bodyRa[4] bodyDec[4]\n";
         if (field == "moonRa") script += "print moonRa moonDec\n";
-        if (field == "cometRa[1]") script += "print cometRa[1] cometDec[1]\n";
+        if (field.rfind("cometRa", 0) == 0) script += "print " + field + " cometDec" + field.substr(7) + "\n";
         const BatchResult r = runBatch(script);
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(value(r.out, "foundName"), c.name);
@@ -84,9 +101,9 @@ TEST(Find, TypedNamesCentreTheViewOnTheirObject) {
         } else if (field == "moonRa") {
             wantRa = number(r.out, "moonRa") * 180 / M_PI;
             wantDec = number(r.out, "moonDec") * 180 / M_PI;
-        } else if (field == "cometRa[1]") {
-            wantRa = number(r.out, "cometRa[1]") * 180 / M_PI;
-            wantDec = number(r.out, "cometDec[1]") * 180 / M_PI;
+        } else if (field.rfind("cometRa", 0) == 0) {
+            wantRa = number(r.out, field) * 180 / M_PI;
+            wantDec = number(r.out, "cometDec" + field.substr(7)) * 180 / M_PI;
         } else if (field == "constellation") {
             // Orion's label place in const.txt (radians).
             wantRa = 1.4660766 * 180 / M_PI;
@@ -98,12 +115,43 @@ TEST(Find, TypedNamesCentreTheViewOnTheirObject) {
 }
 
 TEST(Find, UnknownNameLeavesEverythingAsItWas) {
+    // An unknown name is echoed with its letters; an empty line closes the
+    // entry without a word.
+    const struct {
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {"Xyzzy 12", "Nena.siel som: Xyzzy 12"},
+        {"Mal\xC3\xBD medve\xC4\x8F x", "Nena.siel som: Mal\xC3\xBD medve\xC4\x8F x"},
+        {"", ""},
+    };
     const std::string print = "print centreRa centreDec viewKind zoomLevel lockTarget infoBoxShown foundName\n";
-    const BatchResult r = runBatch(kStart + print + "key CtrlF\nline Xyzzy 12\npass\nprint findMessage\n" + print);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const BatchResult r =
+            runBatch(kStart + print + "key CtrlF\nline " + c.typed + "\npass\nprint findMessage\n" + print);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(value(r.out, "findMessage"), c.message);
+        for (const char* f : {"centreRa", "centreDec", "viewKind", "zoomLevel", "lockTarget", "infoBoxShown", "foundName"})
+            EXPECT_EQ(value(r.out, f, 0), value(r.out, f, 1)) << f;
+    }
+}
+
+// The found object keeps a reticle after its box is closed, in every view;
+// a right click on it names the object again (M 31 is not drawn on the
+// conic chart: without the reticle the click named its constellation).
+TEST(Find, FoundObjectKeepsItsReticle) {
+    std::string script = kStart + "key F3\nline m 31\npass\nmouse 200 900 1\npass\nmouse 200 900\npass\n";
+    script += "print infoBoxShown objectMarked\n";
+    script += "mouse " + kCentre + " 2\npass\nmouse " + kCentre + "\npass\nprint infoBoxShown identifiedName\n";
+    script += "key Esc\npass\nprint infoBoxShown objectMarked\n";
+    const BatchResult r = runBatch(script);
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(value(r.out, "findMessage"), "Nena.siel som: Xyzzy 12");
-    for (const char* f : {"centreRa", "centreDec", "viewKind", "zoomLevel", "lockTarget", "infoBoxShown", "foundName"})
-        EXPECT_EQ(value(r.out, f, 0), value(r.out, f, 1)) << f;
+    EXPECT_EQ(value(r.out, "infoBoxShown", 0), "0");
+    EXPECT_EQ(value(r.out, "objectMarked", 0), "1");
+    EXPECT_EQ(value(r.out, "infoBoxShown", 1), "1");
+    EXPECT_EQ(value(r.out, "identifiedName"), "M 31");
+    EXPECT_EQ(value(r.out, "objectMarked", 1), "0");
 }
 
 // A right click on the drawn object names it; a left click or Esc closes the
@@ -227,4 +275,48 @@ TEST(Labels, OverlappingLabelsLeaveTheBrighterOne) {
             const LabelBox &a = s->labelBoxes[i], &b = s->labelBoxes[j];
             EXPECT_FALSE(a.left <= b.right && b.left <= a.right && a.bottom <= b.top && b.bottom <= a.top);
         }
+}
+
+// A label stands only where its object can be seen: not below the horizon
+// of the discs, not in daylight that hides the object, not behind the Moon.
+TEST(Labels, OnlyWhereTheObjectIsSeen) {
+    auto s = skytest::chartState(800, 600);
+    s->site.latitude = float(48 * M_PI / 180);
+    s->clock.shown = {29, 3, 2026, 21, 10, 0};
+    normaliseClock(*s);
+    computeTime(*s);
+    computeMoon(*s);
+    // J2000 places of the zenith and the nadir (precession is far below
+    // what separates them from the horizon).
+    float zenithRa = 0, zenithDec = 0, nadirRa = 0, nadirDec = 0;
+    horizontalToEquatorial(*s, 0, float(M_PI / 2), zenithRa, zenithDec);
+    horizontalToEquatorial(*s, 0, float(-M_PI / 2 + 0.3), nadirRa, nadirDec);
+    const float nearMoon = s->moonDec + float(1.5 * M_PI / 180);
+    struct Case {
+        const char* what;
+        int32_t view;
+        float sunAltitude;
+        float ra, dec, magnitude;
+        bool shown;
+    } cases[] = {
+        {"zenith, whole sky, night", ViewKind::WholeSky, -30, zenithRa, zenithDec, 1, true},
+        {"below the horizon, whole sky", ViewKind::WholeSky, -30, nadirRa, nadirDec, 1, false},
+        {"below the horizon, zenith disc", ViewKind::ZenithDisc, -30, nadirRa, nadirDec, 1, false},
+        {"below the horizon, north-up chart", ViewKind::Conic, -30, nadirRa, nadirDec, 1, true},
+        {"daylight hides magnitude 1", ViewKind::WholeSky, 20, zenithRa, zenithDec, 1, false},
+        {"daylight leaves magnitude -2", ViewKind::WholeSky, 20, zenithRa, zenithDec, -2, true},
+        {"civil twilight leaves magnitude 1", ViewKind::WholeSky, -3, zenithRa, zenithDec, 1, true},
+        {"behind the Moon", ViewKind::Conic, -30, s->moonRa, s->moonDec, 1, false},
+        {"beside the Moon", ViewKind::Conic, -30, s->moonRa, nearMoon, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        s->view.viewKind = c.view;
+        s->view.orientationMode = c.view == ViewKind::Conic ? Orientation::NorthUp : Orientation::HorizonUp;
+        s->view.magLimit = 6;
+        s->flags.daylightLimit = true;
+        s->flags.colourScheme = ColourSetting::Natural;
+        s->sunAltitudeDeg = c.sunAltitude;
+        EXPECT_EQ(labelShown(*s, makeProjector(*s), c.ra, c.dec, c.magnitude), c.shown);
+    }
 }

@@ -66,8 +66,8 @@ TEST(Panorama, MaskAndSkylineFollowTheExactKeyColour) {
 
 TEST(Panorama, OpacityFollowsTheSun) {
     struct Case { float altitude; int opacity; };
-    for (const Case& c : {Case{0.1f, 255}, Case{0.0f, 255}, Case{-5.0f, 196}, Case{-20.0f, 16},
-                          Case{-30.0f, 16}, Case{-1.0f, 244}})
+    for (const Case& c : {Case{0.1f, 255}, Case{0.0f, 255}, Case{-5.0f, 156}, Case{-12.0f, 16},
+                          Case{-10.7f, 42}, Case{-30.0f, 16}, Case{-1.0f, 236}})
         EXPECT_EQ(panoramaOpacity(c.altitude), c.opacity) << c.altitude;
 }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <unistd.h>
 
+#include <SDL.h>
+
 #include "platform/platform.h"
 #include "tests/platform_helpers.h"
 
@@ -190,4 +192,62 @@ TEST(LineEntry, EditsWithinTheRowAndStopsAtEnter) {
     expectCell(r, 1, 8, ' ');  // the cursor and the cleared "acde" are gone
     expectCell(r, 1, 9, ' ');
     EXPECT_EQ(r.textCursor.column, 8);
+}
+
+TEST(LineEntry, TakesSlovakLettersFromBothBackEnds) {
+    // Every Slovak letter, small and capital, as the window's text input
+    // gives it (UTF-8) and as the browser's keydown gives it (a code point):
+    // one key each, kept in the line as typed and drawn as its base letter
+    // with a mark in the cell's top rows.
+    struct Letter {
+        const char* utf8;
+        int32_t codePoint;
+        unsigned char base;
+    };
+    const Letter letters[] = {
+        {"\xC3\xA1", 0xE1, 'a'},  {"\xC3\xA4", 0xE4, 'a'},  {"\xC4\x8D", 0x10D, 'c'}, {"\xC4\x8F", 0x10F, 'd'},
+        {"\xC3\xA9", 0xE9, 'e'},  {"\xC3\xAD", 0xED, 'i'},  {"\xC4\xBA", 0x13A, 'l'}, {"\xC4\xBE", 0x13E, 'l'},
+        {"\xC5\x88", 0x148, 'n'}, {"\xC3\xB3", 0xF3, 'o'},  {"\xC3\xB4", 0xF4, 'o'},  {"\xC5\x95", 0x155, 'r'},
+        {"\xC5\xA1", 0x161, 's'}, {"\xC5\xA5", 0x165, 't'}, {"\xC3\xBA", 0xFA, 'u'},  {"\xC3\xBD", 0xFD, 'y'},
+        {"\xC5\xBE", 0x17E, 'z'}, {"\xC3\x81", 0xC1, 'A'},  {"\xC3\x84", 0xC4, 'A'},  {"\xC4\x8C", 0x10C, 'C'},
+        {"\xC4\x8E", 0x10E, 'D'}, {"\xC3\x89", 0xC9, 'E'},  {"\xC3\x8D", 0xCD, 'I'},  {"\xC4\xB9", 0x139, 'L'},
+        {"\xC4\xBD", 0x13D, 'L'}, {"\xC5\x87", 0x147, 'N'}, {"\xC3\x93", 0xD3, 'O'},  {"\xC3\x94", 0xD4, 'O'},
+        {"\xC5\x94", 0x154, 'R'}, {"\xC5\xA0", 0x160, 'S'}, {"\xC5\xA4", 0x164, 'T'}, {"\xC3\x9A", 0xDA, 'U'},
+        {"\xC3\x9D", 0xDD, 'Y'},  {"\xC5\xBD", 0x17D, 'Z'},
+    };
+    ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    for (const Letter& l : letters) {
+        SCOPED_TRACE(l.utf8);
+        Platform p;
+        SDL_Event ev{};
+        ev.type = SDL_TEXTINPUT;
+        std::snprintf(ev.text.text, sizeof ev.text.text, "x%sy", l.utf8);
+        SDL_PushEvent(&ev);
+        sdlPumpEvents(p);
+        ASSERT_EQ(p.pendingKeys, (std::deque<std::string>{"x", l.utf8, "y"}));
+        EXPECT_EQ(typedLetterOfCodePoint(l.codePoint), l.utf8);
+
+        Raster r;
+        openRaster(r, 160, 28);
+        setTextColours(r, FG, BG);
+        moveTextCursor(r, 1, 1);
+        LineEntry e = beginLineEntry(r);
+        applyLineKeys(e, r, p.pendingKeys);
+        EXPECT_EQ(e.line, std::string("x") + l.utf8 + "y");
+        // The letter's cell: its glyph below, a stroke in the rows above.
+        bool mark = false;
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 8; ++x) mark = mark || px(r, 8 * 3 + x, y) == FG;
+        EXPECT_TRUE(mark);
+        const uint8_t* g = glyphRows(l.base);
+        for (int x = 0; x < 8; ++x) EXPECT_EQ(px(r, 8 * 3 + x, 8) == FG, bool(g[8] & (0x80 >> x))) << x;
+        // Backspace takes the letter back whole.
+        std::deque<std::string> back{"\b", "\b"};
+        applyLineKeys(e, r, back);
+        EXPECT_EQ(e.line, "x");
+    }
+    // Other characters beyond ASCII are no keys.
+    EXPECT_EQ(typedLetterOfCodePoint(0x10B), "");  // c with dot above
+    EXPECT_EQ(typedLetterOfCodePoint(0x3B1), "");  // alpha
+    SDL_Quit();
 }

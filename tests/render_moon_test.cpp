@@ -174,7 +174,8 @@ TEST(MoonDisc, PictureRowStepFollowsTheRadius) {
     } cases[] = {{120, 4}, {160, 3}, {300, 2}, {600, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.radius);
-        auto s = moonChart(1.0f, 0.05f, 1.0f + float(PI_10), -0.05f);
+        // A full Moon just outside the Earth's shadow, its near side all lit.
+        auto s = moonChart(1.0f, 0.05f, 1.06f + float(PI_10), -0.05f);
         s->flags.moonPictureMode = 1;
         s->moonPictures.map = rows;
         s->moonPictures.mapPath = s->dataDir + "mesiac2.bmp";
@@ -182,7 +183,7 @@ TEST(MoonDisc, PictureRowStepFollowsTheRadius) {
         layoutMoonDisc(*s);
         drawMoonDisc(*s, MoonDiscPlace::Sky);
         ASSERT_EQ(s->moonDiscRadius, c.radius);
-        ASSERT_EQ(s->eclipseNear, 1);
+        ASSERT_EQ(s->eclipseNear, 0);
         std::set<int32_t> seen;
         const Page& page = s->raster.pages[size_t(s->raster.drawPage)];
         for (const Colour v : page) {
@@ -199,7 +200,8 @@ TEST(MoonDisc, PictureRowStepFollowsTheRadius) {
 
 // Within 2.56 degrees of the point opposite the Sun: the shadow's radii and
 // circles, grey with the photograph and red/blue with the outline; the
-// photograph is reddened inside the umbra. Farther away nothing is drawn.
+// photograph is darkened to copper inside the umbra. Farther away nothing is
+// drawn.
 TEST(MoonDisc, EarthShadowNearTheAntisolarPoint) {
     struct Case {
         const char* name;
@@ -244,13 +246,14 @@ TEST(MoonDisc, EarthShadowNearTheAntisolarPoint) {
         // The shadow's centre 0.05 degrees (5 pixels) from the Moon's.
         EXPECT_NEAR(std::hypot(sc.x - s->moonDiscCentre.x, sc.y - s->moonDiscCentre.y), 5, 2);
         if (c.mode == 0) {
-            // Deep in the umbra: about 200/3, 200/6 and 160/8.
+            // Near the shadow's axis a dark copper: about 0.24, 0.08 and
+            // 0.04 of 200, 200 and 160.
             const Colour v = pixelAt(*s, s->moonDiscCentre.x, s->moonDiscCentre.y);
             const int32_t red = int32_t(v >> 16), green = int32_t((v >> 8) & 255), blue = int32_t(v & 255);
-            EXPECT_NEAR(red, 67, 3);
-            EXPECT_NEAR(green, 34, 3);
-            EXPECT_NEAR(blue, 20, 2);
-            // Outside the umbra the Moon is lighter.
+            EXPECT_NEAR(red, 48, 3);
+            EXPECT_NEAR(green, 16, 3);
+            EXPECT_NEAR(blue, 6, 2);
+            // Farther from the axis the Moon is lighter.
             const Colour edge = pixelAt(*s, s->moonDiscCentre.x, s->moonDiscCentre.y - 24);
             EXPECT_GT(int32_t(edge >> 16), red);
         }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "app/app.h"
 #include "astro/constants.h"
@@ -68,13 +69,16 @@ TEST(SkyColour, HorizonStripGradientEnds) {
     // Brighter toward the horizon all the way up.
     for (int32_t y = -325; y <= -35; y += 10)
         EXPECT_GT(skytest::pixelAt(*s, 0, y) >> 16, skytest::pixelAt(*s, 0, y + 8) >> 16) << y;
-    // With setting 4 the ground is a dark green that follows the Sun.
+    // With setting 4 the ground is a dark green that follows the Sun, as
+    // dark as it gets by the end of nautical twilight.
     s->flags.colourSetting = 4;
-    s->sunAltitudeDeg = -7.5f;
-    layoutBodies(*s);
-    drawSkyFrame(*s);
-    EXPECT_EQ(skytest::pixelAt(*s, 0, -331), rgb(0, 92, 0));
-    EXPECT_EQ(skytest::pixelAt(*s, 200, -399), rgb(0, 92, 0));
+    for (const auto& [sun, green] : {std::pair{-7.5f, 41}, std::pair{-12.0f, 6}}) {
+        s->sunAltitudeDeg = sun;
+        layoutBodies(*s);
+        drawSkyFrame(*s);
+        EXPECT_EQ(skytest::pixelAt(*s, 0, -331), rgb(0, green, 0)) << sun;
+        EXPECT_EQ(skytest::pixelAt(*s, 200, -399), rgb(0, green, 0)) << sun;
+    }
 }
 
 TEST(WholeSkyDisc, LettersFollowTheRotation) {
@@ -223,5 +227,33 @@ TEST(WholeSkyDisc, RowFillsMatchFloodFills) {
         fillFreshDisc(a->raster, c.centre, c.radius, sky);
         floodFill(b->raster, c.centre, sky, sky);
         EXPECT_TRUE(a->raster.pages[2] == b->raster.pages[2]) << c.w << "x" << c.h << " r " << c.radius;
+    }
+}
+
+// A horizon-up close-up covers what lies below its horizon (scale * tan h
+// under the centre) with the ground, dark by the end of nautical twilight; a
+// north-up one and the charts do not.
+TEST(CloseUpGround, CoversTheSkyBelowTheHorizon) {
+    struct Case {
+        int32_t orientation, setting;
+        float sun;
+        int32_t green;  // of the ground, -1: none
+    };
+    const Case cases[] = {{Orientation::HorizonUp, 3, 10, 100}, {Orientation::HorizonUp, 4, -12, 6},
+                          {Orientation::NorthUp, 3, 10, -1}, {Orientation::HorizonUp, 2, 10, -1}};
+    for (const Case& c : cases) {
+        auto s = bareFrame(4);
+        s->flags.showHorizon = true;
+        s->flags.colourSetting = c.setting;
+        s->sunAltitudeDeg = c.sun;
+        ViewState& v = s->view;
+        v.orientationMode = c.orientation;
+        v.zoomLevel = 5;
+        v.viewScale = 2000;
+        v.viewAltitude = 5 * DEG;  // the horizon 175 pixels below the centre
+        drawSkyFrame(*s);
+        const Colour below = skytest::pixelAt(*s, 100, -185), above = skytest::pixelAt(*s, 100, -165);
+        EXPECT_EQ(above, s->skyColour) << c.orientation;
+        EXPECT_EQ(below, c.green < 0 ? s->skyColour : rgb(0, c.green, 0)) << c.orientation << " " << c.setting;
     }
 }

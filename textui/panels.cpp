@@ -252,7 +252,8 @@ void drawSiteName(AppState& s) {
         if (s.site.siteList[size_t(i)].selected == 1) chosen = &s.site.siteList[size_t(i)];
     if (chosen) {
         setTextColours(s.raster, rgb(255, 200, 0), s.skyColour);
-        printAt(s.raster, 6, s.menuBase + 66, chosen->name);
+        const int32_t width = int32_t(chosen->name.size());
+        printOnSky(s, 6, readoutColumn(s, s.menuBase + 66, width), chosen->name);
         setTextColours(s.raster, s.raster.textForeground, BLACK);
     }
     s.siteNameRefresh = 0;

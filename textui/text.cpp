@@ -1,5 +1,6 @@
 // The text grid's marked texts (acute and caron drawn as strokes over the
 // letter), the fixed name tables, month lookup and clock-text formatters.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -14,9 +15,6 @@ void drawMarkedText(Raster& r, std::string_view text, int32_t row, int32_t colum
     int32_t marks = 0;
     while (i < n) {
         const int32_t d = column + int32_t(i) - marks;
-        // The stroke anchor: 3 pixels right of and 2 below the cell's top-left.
-        const int32_t ax = int32_t(std::nearbyint(-screenWidth / 2.0 + 8.0 * d - 5.0));
-        const int32_t ay = int32_t(std::nearbyint(screenHeight / 2.0 - 14.0 * row + 11.0));
         const char c = text[i];
         moveTextCursor(r, row, d);
         if (c != ',' && c != '.') {
@@ -26,16 +24,10 @@ void drawMarkedText(Raster& r, std::string_view text, int32_t row, int32_t colum
             ++marks;
             ++i;
             const char under = i < n ? text[i] : '\0';
-            const int32_t shift = (under == 'l' || under == 'd') ? 1 : 0;
-            if (c == ',') {
-                drawLine(r, {ax + shift, ay}, {ax + shift + 2, ay + 2}, stroke);
-                drawLine(r, {ax + shift - 1, ay}, {ax + shift + 1, ay + 2}, stroke);
-            } else {
-                drawLine(r, {ax, ay}, {ax + 2, ay + 2}, stroke);
-                drawLine(r, {ax, ay}, {ax - 2, ay + 2}, stroke);
-                drawLine(r, {ax - 1, ay}, {ax + 1, ay + 2}, stroke);
-                drawLine(r, {ax - 1, ay}, {ax - 1, ay + 2}, stroke);
-            }
+            // The acute over a small l or d moves beside the stem; the
+            // caron stays where it is.
+            drawLetterMark(r, markAnchor(row, d, screenWidth, screenHeight),
+                           c == ',' ? LetterMark::Acute : LetterMark::Caron, under == 'l' || under == 'd', stroke);
         }
         ++i;
     }
@@ -92,4 +84,27 @@ std::string formatHoursMinutesSeconds(float hours) {
         ++h;
     }
     return twoDigits(h) + ":" + twoDigits(m) + ":" + twoDigits(sec);
+}
+
+int32_t readoutColumn(const AppState& s, int32_t wanted, int32_t width) {
+    const int32_t columns = s.screenWidth / 8;
+    return std::max(1, std::min(wanted, columns - width + 1));
+}
+
+void printOnSky(AppState& s, int32_t row, int32_t column, std::string_view text) {
+    Raster& r = s.raster;
+    const Colour ink = r.textForeground;
+    const ViewState& v = s.view;
+    const bool disc = v.viewKind == ViewKind::WholeSky;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const int32_t col = column + int32_t(i);
+        Colour behind = s.skyColour;
+        if (disc) {
+            // The cell's centre against the disc's rim.
+            const double x = 8.0 * (col - 1) + 3.5 - s.screenWidth / 2, y = s.screenHeight / 2 - (14.0 * (row - 1) + 6.5);
+            if (std::hypot(x - v.originX, y - v.originY) > v.viewScale) behind = 0x010000;
+        }
+        setTextColours(r, ink, behind);
+        printAt(r, row, col, text.substr(i, 1));
+    }
 }

@@ -15,6 +15,14 @@ void fillNameTables(AppState& s);
 int32_t monthFromName(std::string_view name);
 std::string formatHoursMinutes(float hours);
 std::string formatHoursMinutesSeconds(float hours);
+// The first column of a readout `width` cells wide that would start at
+// `wanted`: moved left, where the screen is narrow, so that it ends on the
+// last column (never left of column 1).
+int32_t readoutColumn(const AppState& s, int32_t wanted, int32_t width);
+// Prints a readout over the sky in the current foreground colour, each cell
+// on what lies behind it: the sky's colour, or the near-black outside the
+// whole-sky disc.
+void printOnSky(AppState& s, int32_t row, int32_t column, std::string_view text);
 
 // Tables panel
 // The values of the tables panel for the frame about to be drawn: the Sun's

@@ -31,6 +31,13 @@ Module.vizuraCanvasSize = function () {
   return [c.width, c.height];
 };
 
+// Night mode: a red arrow for the pointer, the browser's own otherwise.
+Module.vizuraNightPointer = function (on) {
+  const arrow = '<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16">' +
+    '<path d="M0 0 L0 13 L4 10 L7 16 L9 15 L6 9 L11 9 Z" fill="#c80000" stroke="#000"/></svg>';
+  Module.canvas.style.cursor = on ? 'url("data:image/svg+xml,' + encodeURIComponent(arrow) + '") 0 0, crosshair' : '';
+};
+
 Module.vizuraShowPage = function (imageData) {
   if (!Module.vizuraContext) Module.vizuraContext = Module.canvas.getContext('2d', {alpha: false});
   Module.vizuraContext.putImageData(imageData, 0, 0);
@@ -42,8 +49,9 @@ Module.vizuraShowPage = function (imageData) {
 
 // --- keyboard and mouse, in the forms the SDL window gives -----------------
 
-// A key as the program reads it: a character below 256, or 256 + the scan
-// code of a special key; -1 for keys the program does not take.
+// A key as the program reads it: a character below 256, 256 + the scan code
+// of a special key, or 65536 + the code point of a letter beyond ASCII (the
+// program keeps the Slovak ones); -1 for keys the program does not take.
 function vizuraKeyCode(e) {
   switch (e.key) {
     case 'Escape': return 27;
@@ -62,6 +70,7 @@ function vizuraKeyCode(e) {
   if (e.key.length === 1) {
     const c = e.key.charCodeAt(0);
     if (c >= 32 && c <= 126) return c;
+    if (c >= 160 && c < 2048) return 65536 + c;
   }
   return -1;
 }
@@ -181,6 +190,19 @@ Module.vizuraFetchDeferred = async function (path) {
 
 // Stores /user/ in IndexedDB after a write; writes close together share one
 // store. A failure is shown on the page: the settings would be lost on leaving.
+// A chart the program wrote, handed to the user as a download.
+Module.vizuraOfferFile = function (path) {
+  const bytes = FS.readFile(path);
+  FS.unlink(path);  // the download is the user's copy; the page's storage keeps none
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(new Blob([bytes], {type: 'image/png'}));
+  link.download = path.split('/').pop();
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+};
+
 Module.vizuraPersist = function () {
   if (Module.vizuraPersistQueued) return;
   Module.vizuraPersistQueued = true;

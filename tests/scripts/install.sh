@@ -5,7 +5,9 @@
 # user's files in $XDG_DATA_HOME/vizura/ and leaves the installed folder
 # untouched; a data folder it cannot write sends them there too; the .deb
 # holds the same paths; the window program's command line and its start
-# without a display.
+# without a display; the menu entry, AppStream metainfo, man page and the
+# package checked by Debian's tools (desktop-file-validate, appstreamcli,
+# lintian).
 set -u
 batch="$1"; window="$2"; src="$3"
 build=$(cd "$(dirname "$batch")" && pwd)
@@ -21,16 +23,37 @@ root="$work/root"
 expected="usr/bin/vizura usr/bin/vizura-batch usr/share/vizura/dataSk/kat1.dat
 usr/share/vizura/dataSk/udaje.dat usr/share/vizura/dataSk/obzor.bmp
 usr/share/applications/vizura.desktop usr/share/icons/hicolor/48x48/apps/vizura.png
-usr/share/icons/hicolor/256x256/apps/vizura.png usr/share/man/man6/vizura.6
-usr/share/man/man6/vizura-batch.6"
+usr/share/icons/hicolor/64x64/apps/vizura.png usr/share/icons/hicolor/128x128/apps/vizura.png
+usr/share/icons/hicolor/256x256/apps/vizura.png usr/share/icons/hicolor/512x512/apps/vizura.png
+usr/share/metainfo/org.example.vizura.metainfo.xml usr/share/man/man6/vizura.6.gz
+usr/share/man/man6/vizura-batch.6.gz usr/share/doc/vizura/copyright usr/share/doc/vizura/changelog.gz"
 for f in $expected; do [ -e "$root/$f" ] || fail "not installed: $f"; done
 # What a working copy's first start makes is not installed.
 [ ! -e "$root/usr/share/vizura/dataSk/obzorc.bmp" ] || fail "the panorama mask was installed"
 grep -q '^Categories=Education;Science;Astronomy;' "$root/usr/share/applications/vizura.desktop" ||
   fail "desktop entry categories"
-if command -v desktop-file-validate >/dev/null; then
-  desktop-file-validate "$root/usr/share/applications/vizura.desktop" || fail "desktop entry"
-fi
+# The menu entry, the software centres' entry and the man page, checked by
+# Debian's own tools (tools/install-deps.sh installs them).
+for tool in desktop-file-validate appstreamcli lintian; do
+  command -v $tool >/dev/null || fail "$tool missing (tools/install-deps.sh installs it)"
+done
+desktop-file-validate "$root/usr/share/applications/vizura.desktop" || fail "desktop entry"
+grep -q '^Name\[sk\]=V okne$' "$root/usr/share/applications/vizura.desktop" || fail "no desktop action V okne"
+appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/org.example.vizura.metainfo.xml" ||
+  fail "AppStream metainfo"
+# Every key of the program's table (vizura --help) is in the installed man
+# page, and so is every batch command (vizura-batch --help).
+zcat "$root/usr/share/man/man6/vizura.6.gz" >"$work/man.txt" || fail "man page not compressed"
+"$root/usr/bin/vizura" --help | sed -n '/^Keys/,/^See also/p' | sed -n 's/^  \([^ ]\(.*[^ ]\)\{0,1\}\)  .*/\1/p' >"$work/keys.txt"
+[ "$(wc -l <"$work/keys.txt")" -gt 25 ] || { cat "$work/keys.txt"; fail "the key list of vizura --help"; }
+while IFS= read -r key; do
+  grep -qF ".B $(printf '%s' "$key" | sed 's/-/\\-/g')" "$work/man.txt" || fail "key $key not in the man page"
+done <"$work/keys.txt"
+"$root/usr/bin/vizura-batch" --help | sed -n '/^Commands/,/^print takes/p' | sed -n 's/^  \([a-z]*\).*/\1/p' >"$work/commands.txt"
+[ "$(wc -l <"$work/commands.txt")" -gt 10 ] || fail "the command list of vizura-batch --help"
+while IFS= read -r command; do
+  grep -qx ".B $command.*" "$work/man.txt" || fail "batch command $command not in the man page"
+done <"$work/commands.txt"
 
 # The installed data folder read-only; run from a folder without data.
 data="$root/usr/share/vizura/dataSk"
@@ -119,9 +142,13 @@ if command -v dpkg-deb >/dev/null; then
   deb=$(ls "$work"/pkg/*.deb 2>/dev/null | head -1)
   [ -n "$deb" ] || fail "no .deb made"
   listing=$(dpkg-deb -c "$deb")
-  for f in $expected; do echo "$listing" | grep -q " \./$f\$" || fail "not in the package: $f"; done
+  for f in $expected; do echo "$listing" | grep -Eq " \./$f( -> .*)?\$" || fail "not in the package: $f"; done
   depends=$(dpkg-deb -f "$deb" Depends)
   echo "$depends" | grep -q libsdl2 && echo "$depends" | grep -q libpng || fail "package dependencies: $depends"
+  # lintian: no error and no warning (the remaining notes are printed).
+  lintian --allow-root --tag-display-limit 0 "$deb" >"$work/lintian.txt" 2>&1
+  if grep -q '^[EW]: ' "$work/lintian.txt"; then cat "$work/lintian.txt"; fail "lintian"; fi
+  cat "$work/lintian.txt"
 else
   echo "skipped the package: no dpkg-deb"
 fi

@@ -11,8 +11,11 @@
 # BATCH is the vizura-batch program; run from the project folder. SIZE=WxH
 # (default 1920x1080) sets the screen; the clicks on the sky keep their
 # places relative to the screen's centre. LABELS=off switches the name
-# labels off (key A) before timing. FIELDS="name ..." prints those fields
-# after the shot (tools/identity_sweep.sh prints every field this way).
+# labels off (key A) before timing; OBJECTS=on switches the deep-sky objects
+# (the Messier list and the NGC/IC catalogue) on. FIELDS="name ..." prints
+# those fields after the shot (tools/identity_sweep.sh prints every field
+# this way). NIGHT=on times the red night light (key V; the script's own copy
+# of the data folder's links keeps the setting).
 set -euo pipefail
 batch=${1:?usage: sky_views.sh BATCH [FRAMES] [SHOT_DIR] [VIEW...]}
 frames=${2:-200}
@@ -24,6 +27,12 @@ size=${SIZE:-1920x1080}
 W=${size%x*}; H=${size#*x}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+if [ "${NIGHT:-off}" = on ]; then
+  mkdir "$work/data"
+  for f in dataSk/*; do
+    case "$(basename "$f")" in nastavenia.txt | obzorc.bmp | obzorl.dat) ;; *) ln -s "$PWD/$f" "$work/data/" ;; esac
+  done
+fi
 
 click() { printf 'mouse %s %s 1\npass\nmouse %s %s\npass\n' "$1" "$2" "$1" "$2"; }
 # The display submenu ("Zobraz", column 84 of row 2) responds to the entry
@@ -47,8 +56,10 @@ view() {
   local name=$1 today=2026-12-24
   case $name in moon) today=2026-03-10 ;; eclipse) today=2026-03-03 ;; esac
   {
+    [ "${NIGHT:-off}" = on ] && printf 'data %s/data/\n' "$work"
     printf 'size %s %s\ntoday %s\npass\n' "$W" "$H" "$today"
     toggle 4; toggle 6; toggle 7; toggle 8   # Milky Way, boundaries, names, grid
+    [ "${OBJECTS:-off}" = on ] && toggle 10  # objects
     case $name in
       strip) ;;
       zenith) click $(( W / 2 )) 40 ;;                # high in the south
@@ -61,6 +72,7 @@ view() {
       eclipse) clockAt 12 33; lock 7; printf 'key p\npass\n'; wheel 18 ;;
     esac
     [ "${LABELS:-on}" = off ] && printf 'key a\npass\n'
+    [ "${NIGHT:-off}" = on ] && printf 'key v\npass\n'
     printf 'mouse %s %s\npass\nprint viewKind zoomLevel moonDiscRadius\n' $(( W / 2 )) $(( H / 2 + 60 ))
     [ -n "$shots" ] && printf 'shot %s/%s.png\n' "$shots" "$name"
     [ -n "${FIELDS:-}" ] && printf 'print %s\n' "$FIELDS"

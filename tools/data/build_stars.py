@@ -18,8 +18,9 @@ point south) and the visual magnitude is (code - 100)/10.
 
 Source: the Hipparcos + Tycho-2/NOMAD star catalogues shipped by the Debian
 package stellarium-data (/usr/share/stellarium/stars/default). Hipparcos
-positions and magnitudes of the npm package d3-celestial serve as the
-reference for two mends (see mend_epochs and merge_split_entries).
+positions, magnitudes and B-V of the npm package d3-celestial serve as the
+reference for three mends (see mend_epochs, merge_split_entries and
+mend_colours).
 
 Run from anywhere: python3 tools/data/build_stars.py
 """
@@ -262,7 +263,12 @@ def read_reference():
     for feature in features:
         lon, lat = feature["geometry"]["coordinates"]
         mag = feature["properties"].get("mag")
-        reference[int(feature["id"])] = (to_vector(lon % 360.0, lat), mag)
+        bv = feature["properties"].get("bv")
+        try:
+            bv = float(bv) if bv not in (None, "") else None
+        except ValueError:
+            bv = None
+        reference[int(feature["id"])] = (to_vector(lon % 360.0, lat), mag, bv)
     if len(reference) < 100000:
         fail("%s holds only %d stars" % (REFERENCE, len(reference)))
     return reference
@@ -521,18 +527,77 @@ def decode_files(ic_text, kat1, kat2):
     return stars
 
 
-# B-V of well-known stars as the Hipparcos catalogue (ESA 1997, field B-V)
-# gives it; the source's 7-bit index resolves 0.03 mag.
-KNOWN_COLOURS = [
-    # name, RA (h, m, s), Dec (sign, d, m, s), B-V
-    ("Betelgeuse", (5, 55, 10.305), (1, 7, 24, 25.43), 1.50),
-    ("Rigel", (5, 14, 32.272), (-1, 8, 12, 5.90), -0.03),
-    ("Antares", (16, 29, 24.460), (-1, 26, 25, 55.21), 1.87),
-    ("Vega", (18, 36, 56.336), (1, 38, 47, 1.28), 0.00),
-    ("Spica", (13, 25, 11.579), (-1, 11, 9, 40.75), -0.24),
-    ("Capella", (5, 16, 41.359), (1, 45, 59, 52.77), 0.80),
-]
-COLOUR_TOLERANCE = 0.06
+# Colours. The source's 7-bit B-V index resolves 0.03 mag but is off by far
+# more for some bright stars (Arcturus 0.82 instead of 1.24, Dubhe 0.60
+# instead of 1.06). The Hipparcos B-V of the reference (field "bv" of
+# d3-celestial's stars.14.json, from the Hipparcos catalogue, ESA 1997) wins
+# for every star to COLOUR_MEND_MAG that it matches by place and magnitude;
+# the fainter stars keep the source's index. Every star brighter than
+# COLOUR_CHECK_MAG must then carry the reference's B-V within
+# COLOUR_TOLERANCE.
+COLOUR_MEND_MAG = 6.5
+COLOUR_CHECK_MAG = 4.0
+COLOUR_MATCH_ARCSEC = 20.0
+COLOUR_MATCH_MAG = 0.5
+COLOUR_TOLERANCE = 0.05
+
+
+def colour_references(reference, faintest):
+    """The reference stars to magnitude `faintest` with a B-V, in cells of
+    about a degree: (vector, magnitude, B-V) by cell."""
+    cells = {}
+    for p, mag, bv in reference.values():
+        if mag is None or bv is None or float(mag) > faintest:
+            continue
+        cells.setdefault(colour_cell(p), []).append((p, float(mag), bv))
+    return cells
+
+
+def colour_cell(p):
+    return tuple(int(math.floor(c * 60)) for c in p)
+
+
+def reference_colour(cells, p, mag):
+    """The B-V of the reference star nearest p within the match's limits, or None."""
+    best = None
+    limit = COLOUR_MATCH_ARCSEC
+    c = colour_cell(p)
+    for dx in (-1, 0, 1):
+        for dy in (-1, 0, 1):
+            for dz in (-1, 0, 1):
+                for q, qmag, bv in cells.get((c[0] + dx, c[1] + dy, c[2] + dz), ()):
+                    if abs(qmag - mag) > COLOUR_MATCH_MAG:
+                        continue
+                    d = separation_arcsec(p, q)
+                    if d <= limit:
+                        best, limit = bv, d
+    return best
+
+
+def brighter_neighbour(cells, p, mag):
+    """Whether a reference star brighter than mag lies within the match's
+    distance of p."""
+    c = colour_cell(p)
+    return any(qmag < mag and separation_arcsec(p, q) <= COLOUR_MATCH_ARCSEC
+               for dx in (-1, 0, 1) for dy in (-1, 0, 1) for dz in (-1, 0, 1)
+               for q, qmag, _bv in cells.get((c[0] + dx, c[1] + dy, c[2] + dz), ()))
+
+
+def mend_colours(stars, reference):
+    """The reference's B-V for every star to COLOUR_MEND_MAG it matches.
+    Returns the stars and how many colours changed by more than the
+    tolerance."""
+    cells = colour_references(reference, COLOUR_MEND_MAG + COLOUR_MATCH_MAG)
+    mended = []
+    changed = 0
+    for p, mag, bv in stars:
+        if mag <= COLOUR_MEND_MAG:
+            ref = reference_colour(cells, p, mag)
+            if ref is not None:
+                changed += abs(ref - bv) > COLOUR_TOLERANCE
+                bv = ref
+        mended.append((p, mag, bv))
+    return mended, changed
 
 
 def check_colours(kat1, kat1bv, kat2, kat2bv):
@@ -546,9 +611,13 @@ def check_colours(kat1, kat1bv, kat2, kat2bv):
                 fail("%sbv.dat record %d: colour %d for magnitude code %d" % (name, k + 1, codes[k], code))
 
 
-def check_known_colours(ic_text, kat1, kat1bv, kat2, kat2bv):
+def check_bright_colours(ic_text, kat1, kat1bv, kat2, kat2bv, reference):
+    """Every star brighter than COLOUR_CHECK_MAG, read back from the written
+    files, carries the reference's B-V. Returns how many were checked and how
+    many were companions that the reference holds only with their primary."""
+    cells = colour_references(reference, COLOUR_CHECK_MAG + COLOUR_MATCH_MAG)
     numbers = [int(x) for x in ic_text.replace(",", " ").split()]
-    places = []
+    checked = companions = 0
     for i in range(36):
         for j in range(18):
             first = numbers[i * 18 + j]
@@ -556,20 +625,27 @@ def check_known_colours(ic_text, kat1, kat1bv, kat2, kat2bv):
             k = first - 1
             while 5 * k + 5 <= len(data):
                 r, d, code = struct.unpack_from("<hhB", data, 5 * k)
-                if code > 130:  # magnitude 3.0: the known stars are brighter
+                mag = (code - 100) / 10.0
+                if mag >= COLOUR_CHECK_MAG:
                     break
                 ra = r / UNITS_PER_DEGREE + 10 * i + 5
                 dec = d / UNITS_PER_DEGREE + 10 * j + 5 if j <= 8 else -d / UNITS_PER_DEGREE - 5 - 10 * (j - 9)
-                places.append((to_vector(ra, dec), codes[k]))
+                p = to_vector(ra, dec)
+                ref = reference_colour(cells, p, mag)
+                if ref is None:
+                    # A companion that Hipparcos measured together with its
+                    # brighter primary (Mizar B) has no entry of its own.
+                    if not brighter_neighbour(cells, p, mag):
+                        fail("no reference colour for the star of magnitude %.1f at %.4f %+.4f" % (mag, ra, dec))
+                    companions += 1
+                    k += 1
+                    continue
+                got = codes[k] / BV_CODE_PER_MAG - BV_CODE_OFFSET
+                if abs(got - ref) > COLOUR_TOLERANCE:
+                    fail("star of magnitude %.1f at %.4f %+.4f: B-V %.2f instead of %.2f" % (mag, ra, dec, got, ref))
+                checked += 1
                 k += 1
-    for name, (h, m, s), (sign, d, dm, ds), bv in KNOWN_COLOURS:
-        target = to_vector(15.0 * (h + m / 60.0 + s / 3600.0), sign * (d + dm / 60.0 + ds / 3600.0))
-        near = [code for p, code in places if dot(p, target) > math.cos(POSITION_TOLERANCE_ARCSEC * ARCSEC)]
-        if len(near) != 1:
-            fail("%s: expected one bright star near its place, found %d" % (name, len(near)))
-        got = near[0] / BV_CODE_PER_MAG - BV_CODE_OFFSET
-        if abs(got - bv) > COLOUR_TOLERANCE:
-            fail("%s: B-V %.2f instead of %.2f" % (name, got, bv))
+    return checked, companions
 
 
 def check_known_stars(stars):
@@ -598,6 +674,7 @@ def main():
     moved_entries, moved_records = mend_epochs(entries, reference)
     merged, merged_entries, absorbed, catalogue_used = merge_split_entries(entries, reference)
     stars = merged + [(s.p, unbiased_magnitude(s.mmag), s.bv) for s in source if s.hip == 0]
+    stars, colours_mended = mend_colours(stars, reference)
 
     limit = FAINTEST_CODE
     while True:
@@ -625,7 +702,7 @@ def main():
     kat1bv = encode_colours(north)
     kat2bv = encode_colours(south)
     check_colours(kat1, kat1bv, kat2, kat2bv)
-    check_known_colours(ic_text, kat1, kat1bv, kat2, kat2bv)
+    colours_checked, companions = check_bright_colours(ic_text, kat1, kat1bv, kat2, kat2bv, reference)
 
     with open(os.path.join(OUT_DIR, "ic.dat"), "wb") as f:
         f.write(ic_text.encode("ascii"))
@@ -648,6 +725,9 @@ def main():
     print("split entries merged: %d (%d component records absorbed, %d with the entry's catalogue magnitude)"
           % (merged_entries, absorbed, catalogue_used))
     print("source records rounded to the fainter 0.1 code instead of truncated: %d" % rounded_up)
+    print("colours: %d stars to magnitude %.1f took the Hipparcos B-V (off by more than %.2f); %d stars brighter "
+          "than %.1f checked, %d companions without a Hipparcos entry of their own"
+          % (colours_mended, COLOUR_MEND_MAG, COLOUR_TOLERANCE, colours_checked, COLOUR_CHECK_MAG, companions))
 
 
 if __name__ == "__main__":

@@ -173,10 +173,12 @@ async function main() {
     'mouse 748 20', 'pass', 'mouse 748 91', 'pass', 'mouse 748 91 1', 'pass', 'mouse 748 91 0', 'pass',
     'key p', 'pass', 'shot',                                    // locked on the Moon, its photograph
     'key F3', 'line Sirius', 'pass', 'pass', 'shot',            // a name typed into the find prompt
+    'key F3', 'line Malý medveď x', 'pass', 'pass', 'shot',     // Slovak letters, echoed when not found
+    'key v', 'pass', 'key z', 'pass', 'key j', 'pass', 'shot',  // night light, a frame, tonight's list
   ];
   batchShots(steps, dataCopy('data', false), 'step');
   batchShots(['pass 2', 'shot'], dataCopy('broken', true), 'broken');
-  for (let k = 1; k < 7; k++)
+  for (let k = 1; k < 9; k++)
     check(`batch step ${k + 1} changes the picture`, shotsDiffer(`step${k}.png`, `step${k + 1}.png`));
   check('the broken data folder changes the picture', shotsDiffer('step1.png', 'broken1.png'));
 
@@ -235,6 +237,21 @@ async function main() {
     await page.keyboard.press('Enter');
     await settle(page);
     await expectShot(page, 'the line entry takes a typed name', '/ref/step7.png');
+
+    // Slovak letters come as the keys a Slovak keyboard gives (one keydown
+    // per letter, its key the letter itself).
+    await page.keyboard.press('F3');
+    await page.evaluate((text) => {
+      for (const key of [...text, 'Enter'])
+        window.dispatchEvent(new KeyboardEvent('keydown', {key, bubbles: true, cancelable: true}));
+    }, 'Malý medveď x');
+    await settle(page);
+    await expectShot(page, 'the line entry takes Slovak letters and the answer echoes them', '/ref/step8.png');
+    for (const key of ['v', 'z', 'j']) {
+      await page.keyboard.press(key);
+      await settle(page);
+    }
+    await expectShot(page, 'red night light, a field-of-view frame and tonight\'s list', '/ref/step9.png');
 
     // The mask and horizon profile made at the first start were stored in
     // IndexedDB: after a reload they come from there.

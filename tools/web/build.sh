@@ -25,7 +25,7 @@ mkdir -p "$out/data"
 : > "$out/data/files.txt"
 for f in dataSk/*; do
   name="$(basename "$f")"
-  case "$name" in obzorc.bmp | obzorl.dat | *.md | *.txt.orig) continue ;; esac
+  case "$name" in obzorc.bmp | obzorl.dat | nastavenia.txt | pristroje.txt | mapa-*.png | *.md | *.txt.orig) continue ;; esac
   [ -f "$f" ] || continue
   cp "$f" "$out/data/$name"
   echo "$name" >> "$out/data/files.txt"
