@@ -170,6 +170,6 @@ TEST(Panorama, AMaskThatCannotBeStoredIsStillUsed) {
     EXPECT_EQ(s.panorama.mask.width, 4);
     EXPECT_EQ(s.site.horizonProfile[2], (std::array<int32_t, 2>{2, 0}));
     EXPECT_EQ(s.status.subject, "testc.bmp");
-    EXPECT_NE(err.find("cannot make the folder " + f.dir + "home: Not a directory"), std::string::npos) << err;
+    EXPECT_NE(err.find("cannot make the folder " + f.dir + "home for testc.bmp: Not a directory"), std::string::npos) << err;
     EXPECT_FALSE(std::filesystem::exists(f.dir + "testc.bmp"));
 }
