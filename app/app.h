@@ -97,5 +97,12 @@ void toggleTonight(AppState& s);
 void drawTonightPanel(AppState& s);
 bool tonightClick(AppState& s);
 
+// Whether the pointer is on something laid over the sky (for a right click,
+// which must not reach the sky beneath): an open submenu, tonight's panel, a
+// text of the help screen.
+bool pointerOnSubmenu(const AppState& s);
+bool pointerOnTonightPanel(const AppState& s);
+bool pointerOnHelpText(const AppState& s);
+
 // Help
 void drawHelp(AppState& s);

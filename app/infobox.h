@@ -11,6 +11,7 @@ void drawFindMessage(AppState& s);
 void drawFindPrompt(AppState& s);
 // The box's rectangle on the screen (drawn last; the labels keep out of it).
 LabelBox infoBoxArea(AppState& s);
+bool pointerOnInfoBox(AppState& s);
 // The reticle over the found or identified object (objectMarked): where it
 // stands on the screen, false when it is not shown; and its drawing.
 constexpr int32_t MARKER_RADIUS = 10;  // pixels
