@@ -573,6 +573,7 @@ struct AppState {
     // star zone index [i 0..35][j 0..18] and the two catalogues, read once
     // as far as they are ever read; empty when missing
     std::array<std::array<int32_t, 19>, 36> starZoneIndex{};
+    bool starIndexSound = false;  // ic.dat read whole and in order
     std::vector<uint8_t> northCatalogue;  // kat1.dat
     std::vector<uint8_t> southCatalogue;  // kat2.dat
     // B-V codes of the catalogues' records, one byte each in record order

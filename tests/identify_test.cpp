@@ -122,6 +122,7 @@ TEST(Find, UnknownNameLeavesEverythingAsItWas) {
         const char* message;
     } cases[] = {
         {"Xyzzy 12", "Nena.siel som: Xyzzy 12"},
+        {"HIP 4294967297", "Nena.siel som: HIP 4294967297"},  // not HIP 1, wrapped
         {"Mal\xC3\xBD medve\xC4\x8F x", "Nena.siel som: Mal\xC3\xBD medve\xC4\x8F x"},
         {"", ""},
     };
@@ -257,6 +258,39 @@ TEST(Identify, MissingNamesFileLeavesCoordinatesOnly) {
     EXPECT_EQ(value(r.out, "infoBoxShown"), "1");
     EXPECT_EQ(value(r.out, "statusSubject"), "nazvy.dat");
     EXPECT_EQ(value(r.out, "findMessage"), "Men,a nie s,u k dispoz,icii: Sirius");
+}
+
+// A names file cut short is named at start, wherever the cut falls (the
+// stars before the cut are still found); the whole file is not.
+TEST(Identify, ANamesFileCutShortIsNamed) {
+    const std::string whole = slurp(std::string(VIZURA_SOURCE_DIR) + "/dataSk/nazvy.dat");
+    const size_t half = whole.size() / 2;
+    const size_t lineEnd = whole.find('\n', half) + 1;
+    std::string lineLost = whole;
+    lineLost.erase(lineEnd, whole.find('\n', lineEnd) + 1 - lineEnd);
+    const struct {
+        const char* what;
+        std::string text;
+        bool named;
+    } cases[] = {
+        {"whole", whole, false},
+        {"cut at a line end", whole.substr(0, lineEnd), true},
+        {"cut inside a line", whole.substr(0, half), true},
+        {"a line lost", lineLost, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        skytest::ScratchDir dir("names");
+        dir.write("nazvy.dat", c.text);
+        auto s = skytest::chartState(640, 480);
+        s->dataDir = dir.dir();
+        readNameCatalogue(*s);
+        EXPECT_TRUE(s->names.loaded);
+        EXPECT_EQ(s->status.subject, c.named ? "nazvy.dat" : "");
+        if (c.named) {
+            EXPECT_EQ(s->status.text, STATUS_DAMAGED_FILE);
+        }
+    }
 }
 
 TEST(Labels, KeyATogglesThem) {
