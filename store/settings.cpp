@@ -88,8 +88,9 @@ int32_t profileValue(const std::string& item) {
 
 // The check of udaje.dat's layout before anything is taken from it: the item
 // reader runs on across line ends, so one record with a field too few or too
-// many (a quote left open, a comma typed into a name) would shift every later
-// field, and the next save would write the shifted values back over the sites.
+// many (a quote left open, a comma typed into a name, a line cut short) would
+// shift every later field, and the next save would write the shifted values
+// back over the sites. A file may end after any whole record.
 enum class FieldType { Text, Number };
 
 constexpr FieldType kSiteFields[] = {FieldType::Text,   FieldType::Number, FieldType::Number, FieldType::Number,
@@ -185,7 +186,9 @@ int32_t settingsFaultLine(const std::string& data) {
         const bool fits = records <= 5 ? recordFits(line, kSiteFields) : recordFits(line, kNameAndTwoNumbers);
         if (!fits) return lineNumber;
     }
-    return records == 7 ? 0 : lineNumber + 1;
+    // Fewer whole records leave the fields after them empty, as the file
+    // has always been read: nothing is shifted.
+    return 0;
 }
 
 std::string userFileToRead(const AppState& s, const std::string& name) {

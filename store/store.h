@@ -10,9 +10,9 @@
 #include "app/state.h"
 
 void readSettings(AppState& s);
-// 0 when the text of udaje.dat reads as its seven records (each with its
-// field count and numbers where numbers belong), else the line number where
-// it does not.
+// 0 when the text of udaje.dat reads as its seven records or fewer (each
+// with its field count and numbers where numbers belong), else the line
+// number where it does not.
 int32_t settingsFaultLine(const std::string& data);
 // Both report a failure through the status line and return false.
 bool writeSettings(AppState& s);

@@ -213,7 +213,7 @@ TEST(Settings, AFileThatDoesNotReadAsItsSevenRecordsIsNamedByLineAndNeverSavedOv
         {"a field too many in record 1", replaceAll(kSites, "\"SELC\",0\r\n\"Kosice", "\"SELC\",0,5\r\n\"Kosice"), 1},
         {"a field too few in the panorama record", replaceAll(kSites, "\"obzor\",3,-2", "\"obzor\",3"), 6},
         {"letters for a number", replaceAll(kSites, "-74.0021", "-74.00x1"), 3},
-        {"cut after five records", kSites.substr(0, kSites.find("\"obzor\"")), 6},
+        {"ends after five whole records", kSites.substr(0, kSites.find("\"obzor\"")), 0},
         {"cut inside a record", kSites.substr(0, kSites.find("48.44")), 2},
         {"an eighth record", kSites + "\"more\",1,2\r\n", 8},
         {"binary bytes", std::string("\x01\x7f\xfe,\0,3\n", 8) + kSites, 1},
