@@ -97,6 +97,13 @@ void toggleTonight(AppState& s);
 void drawTonightPanel(AppState& s);
 bool tonightClick(AppState& s);
 
+// Whether the pointer is on something laid over the sky (for a right click,
+// which must not reach the sky beneath): an open submenu, tonight's panel, a
+// text of the help screen.
+bool pointerOnSubmenu(const AppState& s);
+bool pointerOnTonightPanel(const AppState& s);
+bool pointerOnHelpText(const AppState& s);
+
 // The telescope mount over INDI ("Rozne" connects and disconnects, the info
 // box points it at its object or syncs it there). The server's address is
 // the one line "host:port" of TELESCOPE_FILE in the user folder; without

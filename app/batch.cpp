@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -58,6 +59,12 @@ bool platformDate(const std::string& iso, std::string& out) {
     if (iso.size() != 10 || iso[4] != '-' || iso[7] != '-') return false;
     for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
         if (iso[i] < '0' || iso[i] > '9') return false;
+    // A day the calendar has (Gregorian leap years).
+    const int32_t year = std::stoi(iso.substr(0, 4)), month = std::stoi(iso.substr(5, 2)),
+                  day = std::stoi(iso.substr(8, 2));
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    const int32_t monthDays[12] = {31, leap ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12 || day < 1 || day > monthDays[month - 1]) return false;
     out = iso.substr(5, 2) + "-" + iso.substr(8, 2) + "-" + iso.substr(0, 4);
     return true;
 }
@@ -80,6 +87,7 @@ bool wallClock(const std::vector<std::string>& args, int64_t& seconds) {
     return true;
 }
 
+constexpr long long kMaxTimedFrames = 10000000;
 // A wait's length: a decimal number of seconds, 0 to an hour.
 bool parseSeconds(const std::string& t, double& seconds) {
     if (t.empty() || t.size() > 12) return false;
@@ -125,8 +133,14 @@ std::string check(const Command& c) {
         if (n != 1) return "key needs one key name";
         return keyCode(c.args[0], code) ? "" : "unknown key '" + c.args[0] + "'";
     }
-    if (c.name == "mouse") return (n == 2 || n == 3) && ints(0, n) ? "" : "mouse needs X Y [BUTTONS]";
-    if (c.name == "wheel") return n == 1 && ints(0, 1) ? "" : "wheel needs a whole number";
+    // Values go into 32-bit fields: wider ones would wrap.
+    auto int32s = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to && i < n; ++i)
+            if (!parseInt(c.args[i], v) || v < INT32_MIN || v > INT32_MAX) return false;
+        return true;
+    };
+    if (c.name == "mouse") return (n == 2 || n == 3) && int32s(0, n) ? "" : "mouse needs X Y [BUTTONS]";
+    if (c.name == "wheel") return n == 1 && int32s(0, 1) ? "" : "wheel needs a whole number";
     if (c.name == "line") return "";
     if (c.name == "pass") {
         if (n > 1 || !ints(0, n)) return "pass takes an optional count";
@@ -139,6 +153,9 @@ std::string check(const Command& c) {
         return "";
     }
     if (c.name == "shot") return n == 1 ? "" : "shot needs a file name";
+    // Every frame's time is kept for the median: the count is bounded.
+    if (c.name == "time")
+        return n == 1 && ints(0, 1) && v > 0 && v <= kMaxTimedFrames ? "" : "time needs a count from 1 to 10000000";
     if (c.name == "export") return n == 3 && ints(1, 3) ? "" : "export needs FILE W H";
     if (c.name == "telescope") {
         std::string host;
@@ -149,7 +166,6 @@ std::string check(const Command& c) {
         double seconds = 0;
         return n == 1 && parseSeconds(c.args[0], seconds) ? "" : "wait needs seconds (0 to 3600)";
     }
-    if (c.name == "time") return n == 1 && ints(0, 1) && std::stoll(c.args[0]) > 0 ? "" : "time needs a positive count";
     return "unknown command '" + c.name + "'";
 }
 

@@ -205,5 +205,7 @@ void exportChartByKey(AppState& s) {
     const ClockDateTime& t = s.clock.shown;
     const std::string name = "mapa-" + std::to_string(t.year) + "-" + twoDigits(t.month) + "-" + twoDigits(t.day) +
                              "-" + twoDigits(t.hour) + twoDigits(t.minute) + ".png";
-    if (exportChart(s, userFileToWrite(s, name), CHART_WIDTH, CHART_HEIGHT)) offerFileToUser(s.platform, s.exportFile);
+    std::string path;
+    if (!userFileToWrite(s, name, FileRole::Saved, path)) return;
+    if (exportChart(s, path, CHART_WIDTH, CHART_HEIGHT)) offerFileToUser(s.platform, s.exportFile);
 }

@@ -19,11 +19,16 @@ constexpr int32_t kMinWidth = 320, kMinHeight = 200, kMaxSide = 8192;
 // "WxH" with both numbers in range.
 bool parseSize(const std::string& text, int32_t& w, int32_t& h) {
     const size_t x = text.find('x');
-    if (x == std::string::npos || x == 0 || x + 1 >= text.size() || text.size() > 11) return false;
+    if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return false;
     for (size_t i = 0; i < text.size(); ++i)
         if (i != x && (text[i] < '0' || text[i] > '9')) return false;
-    w = std::atoi(text.substr(0, x).c_str());
-    h = std::atoi(text.substr(x + 1).c_str());
+    // A side too long for 32 bits is a size all the same, and out of range.
+    auto side = [](const std::string& digits) {
+        const size_t first = std::min(digits.find_first_not_of('0'), digits.size());
+        return digits.size() - first > 9 ? INT32_MAX : std::atoi(digits.c_str());
+    };
+    w = side(text.substr(0, x));
+    h = side(text.substr(x + 1));
     return true;
 }
 

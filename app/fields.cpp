@@ -69,6 +69,7 @@ Table makeTable() {
     SCALAR("menuBase", s.menuBase);
     SCALAR("dataDir", s.dataDir);
     SCALAR("userDir", s.userDir);
+    SCALAR("cacheDir", s.cacheDir);
     SCALAR("programEnded", s.programEnded);
     SCALAR("framesDrawn", s.framesDrawn);
     // failures the user sees

@@ -3,6 +3,7 @@
 #include "app/find.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -160,10 +161,14 @@ FindResult findByName(AppState& s, const std::string& typed) {
         offer(r, o, LockTarget::TypedObject, d.sizeArcmin / 60.0f, d.magnitude);
     }
     // Stars: "HIP n", proper names, Bayer and Flamsteed designations.
+    // A number beyond 32 bits or 0 finds no star rather than one it wraps to.
     int32_t hip = -1;
     if (key.size() > 3 && key.compare(0, 3, "hip") == 0 &&
-        std::all_of(key.begin() + 3, key.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
-        hip = std::atoi(key.c_str() + 3);
+        std::all_of(key.begin() + 3, key.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+        int32_t number = 0;
+        const auto [end, ec] = std::from_chars(key.data() + 3, key.data() + key.size(), number);
+        if (ec == std::errc() && end == key.data() + key.size() && number > 0) hip = number;
+    }
     for (size_t i = 0; i < n.stars.size(); ++i) {
         const StarNameKey& k = n.stars[i];
         bool match = k.hip == hip;

@@ -1,4 +1,5 @@
 // Start-up, the frame loop and its four phases: input, update, draw, show.
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -94,7 +95,9 @@ void startUp(AppState& s) {
     s.screenHeight = s.platform.desktopHeight;
     openRaster(s.raster, s.screenWidth, s.screenHeight);
     if (s.dataDir.empty()) s.dataDir = "dataSk/";
+    const auto started = std::chrono::system_clock::now();
     if (s.userDir.empty()) s.userDir = userFolderFor(s.dataDir);
+    if (s.cacheDir.empty()) s.cacheDir = cacheFolderFor(s.dataDir);
 
     // Data files, in their fixed order.
     readStarIndex(s);
@@ -105,6 +108,7 @@ void startUp(AppState& s) {
     setTextColour(s.raster, 0xFFC800);
     readShowerTable(s);
     readSettings(s);
+    removeStaleSaves(s, started);
     readSiteZones(s);
     readPreferences(s);
     readInstruments(s);

@@ -1,8 +1,10 @@
 // The help screens: notes laid over the picture next to the things they
 // explain, the title block of the whole-sky disc, the note on the panorama,
 // and the help of the site list and the object input when they are open.
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "app/app.h"
 #include "app/usage.h"
@@ -45,10 +47,6 @@ const char* const kKeyList[] = {
     " Q - nemaz obrazovku                    ",
 };
 
-// Key names printed again over their lines, rows 20 to 34.
-const char* const kKeyNames[] = {" M", " I", " Tab", " O", " C", " T", " U", " R",
-                                 " N S E W", " P", " H", " Y", " X", " K", " Q"};
-
 // Menu notes; columns counted from menuBase.
 const Note kMenuNotes[] = {
     {4, -1, " Zobrazi sa cela Vizura "},
@@ -89,28 +87,48 @@ const char* const kSiteListHelp[] = {
     " Pre navrat k povodnemu  miestu kliknite do pozadovaneho kruzku v tejto ponuke. ",
 };
 
-void drawPanelHelp(AppState& s) {
-    Raster& r = s.raster;
-    if (s.siteListShown) {
-        for (int32_t i = 0; i < 7; ++i) printAt(r, 40 + i, 48, kSiteListHelp[i]);
-        setTextColour(r, 0x00008C);
-        printAt(r, 41, 64, "dd.mmss");
-        setTextColour(r, 0x640000);
-        printAt(r, 43, 80, "Uloz");
-        setTextColour(r, 0x005000);
-        printAt(r, 45, 119, "W E N S");
-        setTextColour(r, kInk);
-    }
+// One text of the help screens at its cell: its plain form (with the
+// paper around it) is what covers the sky, and a right click there must not
+// reach the sky beneath.
+struct HelpText {
+    int32_t row, column;
+    std::string text;
+    Colour ink = kInk, paper = kPaper;
+    size_t keyLength = 0;  // the key name it begins with, printed again in green
+};
+
+// The length of the key name a key line begins with (up to " - ").
+size_t keyNameLength(const std::string& line) {
+    const size_t dash = line.find(" - ");
+    return dash == std::string::npos ? 0 : dash;
+}
+
+// The texts of the help of the open site list and object input.
+void addPanelHelp(const AppState& s, std::vector<HelpText>& out) {
+    if (s.siteListShown)
+        for (int32_t i = 0; i < 7; ++i) out.push_back({40 + i, 48, kSiteListHelp[i]});
     if (s.objectInputShown) {
-        printAt(r, 13, 42, " Zadajte suradnice objektu (v stupnoch a zlomkoch stupna) ");
-        printAt(r, 14, 42, " Objekt bude zobrazovany na zodpovedajucom mieste vizury. ");
+        out.push_back({13, 42, " Zadajte suradnice objektu (v stupnoch a zlomkoch stupna) "});
+        out.push_back({14, 42, " Objekt bude zobrazovany na zodpovedajucom mieste vizury. "});
     }
+}
+
+void drawPanelHighlights(AppState& s) {
+    Raster& r = s.raster;
+    if (!s.siteListShown) return;
+    setTextColour(r, 0x00008C);
+    printAt(r, 41, 64, "dd.mmss");
+    setTextColour(r, 0x640000);
+    printAt(r, 43, 80, "Uloz");
+    setTextColour(r, 0x005000);
+    printAt(r, 45, 119, "W E N S");
+    setTextColour(r, kInk);
 }
 
 // The keys added after the fixed list, from the usage table, in rows below
 // it; where the screen ends, they go on in a second column beside the list.
-void drawLaterKeys(AppState& s) {
-    Raster& r = s.raster;
+template <typename Take>
+void forEachLaterKey(const AppState& s, Take take) {
     const int32_t rows = s.screenHeight / 14;
     int32_t row = 35, column = 1;
     for (const KeyRow& k : keyRows()) {
@@ -119,93 +137,119 @@ void drawLaterKeys(AppState& s) {
             row = 20;
             column = 42;
         }
-        const std::string line = laterKeyHelpLine(k);
-        printAt(r, row, column, line);
-        const size_t dash = line.find(" - ");
-        setTextColour(r, 0x007800);
-        printAt(r, row, column, line.substr(0, dash == std::string::npos ? 0 : dash));
-        setTextColour(r, kInk);
+        take(row, column, laterKeyHelpLine(k));
         ++row;
     }
 }
 
-void drawMainHelp(AppState& s) {
-    Raster& r = s.raster;
+void addMainHelp(const AppState& s, std::vector<HelpText>& out) {
     const int32_t base = s.menuBase;
     const int32_t kind = s.view.viewKind;
 
     if (s.tablesPanelShown) {
-        printAt(r, 51, 1, " Juliansky datum    Miestny hviezdny cas");
-        printAt(r, 12, 25, " Dlzka Slnka ");
+        out.push_back({51, 1, " Juliansky datum    Miestny hviezdny cas"});
+        out.push_back({12, 25, " Dlzka Slnka "});
     }
-    for (const Note& n : kPanelNotes) printAt(r, n.row, n.column, n.text);
-    for (int32_t i = 0; i < 17; ++i) printAt(r, 18 + i, 1, kKeyList[i]);
-    setTextColour(r, 0x007800);
-    for (int32_t i = 0; i < 15; ++i) printAt(r, 20 + i, 1, kKeyNames[i]);
-    setTextColour(r, kInk);
-    drawLaterKeys(s);
-    for (const Note& n : kMenuNotes) printAt(r, n.row, base + n.column, n.text);
+    for (const Note& n : kPanelNotes) out.push_back({n.row, n.column, n.text});
+    // The fixed list's lines from its third name a key each.
+    for (int32_t i = 0; i < 17; ++i)
+        out.push_back({18 + i, 1, kKeyList[i], kInk, kPaper, i >= 2 ? keyNameLength(kKeyList[i]) : 0});
+    forEachLaterKey(s, [&](int32_t row, int32_t column, const std::string& line) {
+        out.push_back({row, column, line, kInk, kPaper, keyNameLength(line)});
+    });
+    for (const Note& n : kMenuNotes) out.push_back({n.row, base + n.column, n.text});
 
-    if (kind == ViewKind::Strip) printAt(r, 4, base + 40, " Kliknutie nad ciaru zobrazi oblast zenitu ");
-    if (kind == ViewKind::ZenithDisc) printAt(r, 24, base + 20, " Kliknutie mimo kruznice vrati zobrazenie k obzoru ");
+    if (kind == ViewKind::Strip) out.push_back({4, base + 40, " Kliknutie nad ciaru zobrazi oblast zenitu "});
+    if (kind == ViewKind::ZenithDisc)
+        out.push_back({24, base + 20, " Kliknutie mimo kruznice vrati zobrazenie k obzoru "});
     if (kind == ViewKind::WholeSky) {
-        printAt(r, 28, base + 10, " Kliknutie v tejto oblasti zmeni zobrazenie na horizontalne ");
-        printAt(r, 43, base + 15, " Orientacia zobrazenia vizury moze byt zmenena klavesou O ");
+        out.push_back({28, base + 10, " Kliknutie v tejto oblasti zmeni zobrazenie na horizontalne "});
+        out.push_back({43, base + 15, " Orientacia zobrazenia vizury moze byt zmenena klavesou O "});
     } else {
-        printAt(r, 29, base + 10,
-                "      Po kliknuti do tejto oblasti sa zvoli novy stred okna      ");
-        printAt(r, 30, base + 10,
-                " Zvacsenie zobrazenia sa meni kolieskom mysi alebo klavesami + - ");
+        out.push_back({29, base + 10, "      Po kliknuti do tejto oblasti sa zvoli novy stred okna      "});
+        out.push_back({30, base + 10, " Zvacsenie zobrazenia sa meni kolieskom mysi alebo klavesami + - "});
     }
+}
 
+// The menu words and hints printed again in their colours over the texts of
+// addMainHelp.
+void drawMainHighlights(AppState& s) {
+    Raster& r = s.raster;
+    const int32_t base = s.menuBase;
     for (const Highlight& hl : kHighlights) {
         setTextColour(r, hl.colour);
         printAt(r, hl.row, hl.fromMenu ? base + hl.column : hl.column, hl.text);
     }
     setTextColour(r, 0x005000);
-    if (kind == ViewKind::WholeSky)
+    if (s.view.viewKind == ViewKind::WholeSky)
         printAt(r, 43, base + 71, "O");
     else
         printAt(r, 30, base + 71, "+ -");
 }
 
-void drawTitleBlock(AppState& s) {
-    Raster& r = s.raster;
+void addTitleBlock(const AppState& s, std::vector<HelpText>& out) {
     const int32_t row = int32_t(std::lround(s.screenHeight / 14.0));
     const int32_t column = s.tablesPanelShown ? 43 : 2;
-    setTextColours(r, 0xF00000, 0x000000);
-    printAt(r, row - 5, column, "VIZURA 2011");
-    setTextColour(r, 0xF0C800);
-    printAt(r, row - 3, column, " Vizura - planetarium pre pozorovatelov, tim projektu Vizura ");
-    setTextColour(r, 0x969696);
-    printAt(r, row - 1, column, " Zostavene z vlastnych zdrojov v jazyku C++ ");
-    setTextColour(r, 0x00A000);
-    printAt(r, row - 3, int32_t(std::lround(s.screenWidth / 8.0)) - 21, "vizura@example.org");
+    out.push_back({row - 5, column, "VIZURA 2011", 0xF00000, 0x000000});
+    out.push_back({row - 3, column, " Vizura - planetarium pre pozorovatelov, tim projektu Vizura ", 0xF0C800, 0x000000});
+    out.push_back({row - 1, column, " Zostavene z vlastnych zdrojov v jazyku C++ ", 0x969696, 0x000000});
+    out.push_back({row - 3, int32_t(std::lround(s.screenWidth / 8.0)) - 21, "vizura@example.org", 0x00A000, 0x000000});
 }
 
-void drawPanoramaNote(AppState& s) {
-    Raster& r = s.raster;
+void addPanoramaNote(const AppState& s, std::vector<HelpText>& out) {
     const int32_t row = int32_t(std::lround(s.screenHeight / 14.0));
     const int32_t column = s.tablesPanelShown ? 43 : 2;
-    setTextColours(r, 0xF0C800, 0x000000);
-    printAt(r, row - 4, column,
-            " Panorama: obec Guereins pri Lyone (Francuzsko), autor snimkov Fabien Chereau ");
-    printAt(r, row - 3, column,
-            " Je mozne nahradit ju vasim vlastnym panoramatickym snimkom.                  ");
-    printAt(r, row - 2, column,
-            " Postup je popisany v subore Citaj_ma.txt.                                    ");
+    const Colour ink = 0xF0C800;
+    out.push_back({row - 4, column,
+                   " Panorama: obec Guereins pri Lyone (Francuzsko), autor snimkov Fabien Chereau ", ink, 0x000000});
+    out.push_back({row - 3, column,
+                   " Je mozne nahradit ju vasim vlastnym panoramatickym snimkom.                  ", ink, 0x000000});
+    out.push_back({row - 2, column,
+                   " Postup je popisany v subore Citaj_ma.txt.                                    ", ink, 0x000000});
+}
+
+bool panelHelpShown(const AppState& s) { return s.siteListShown || s.showerListShown || s.objectInputShown; }
+
+// Every text of the help screen, in the order it is printed.
+std::vector<HelpText> helpTexts(const AppState& s) {
+    std::vector<HelpText> out;
+    if (panelHelpShown(s)) {
+        addPanelHelp(s, out);
+        return out;
+    }
+    addMainHelp(s, out);
+    if (s.view.viewKind == ViewKind::WholeSky) addTitleBlock(s, out);
+    if (s.view.viewKind == ViewKind::Strip && s.flags.colourSetting == ColourSetting::Natural) addPanoramaNote(s, out);
+    return out;
 }
 
 }  // namespace
 
 void drawHelp(AppState& s) {
-    setTextColours(s.raster, kInk, kPaper);
-    if (s.siteListShown || s.showerListShown || s.objectInputShown) {
-        drawPanelHelp(s);
-        return;
+    Raster& r = s.raster;
+    const std::vector<HelpText> texts = helpTexts(s);
+    // The main help's texts up to the title block are highlighted before it.
+    const size_t mainTexts =
+        std::find_if(texts.begin(), texts.end(), [](const HelpText& h) { return h.paper != kPaper; }) - texts.begin();
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (i == mainTexts && !panelHelpShown(s)) drawMainHighlights(s);
+        const HelpText& h = texts[i];
+        setTextColours(r, h.ink, h.paper);
+        printAt(r, h.row, h.column, h.text);
+        if (h.keyLength == 0) continue;
+        setTextColour(r, 0x007800);
+        printAt(r, h.row, h.column, h.text.substr(0, h.keyLength));
     }
-    drawMainHelp(s);
-    if (s.view.viewKind == ViewKind::WholeSky) drawTitleBlock(s);
-    if (s.view.viewKind == ViewKind::Strip && s.flags.colourSetting == ColourSetting::Natural) drawPanoramaNote(s);
-    setTextColours(s.raster, kInk, kPaper);
+    if (texts.size() == mainTexts && !panelHelpShown(s)) drawMainHighlights(s);
+    setTextColours(r, kInk, kPaper);
+    if (panelHelpShown(s)) drawPanelHighlights(s);
+    setTextColours(r, kInk, kPaper);
+}
+
+bool pointerOnHelpText(const AppState& s) {
+    if (!s.helpShown) return false;
+    for (const HelpText& h : helpTexts(s))
+        if (s.pointerRow == h.row && s.pointerCol >= h.column && s.pointerCol < h.column + int32_t(h.text.size()))
+            return true;
+    return false;
 }

@@ -346,6 +346,12 @@ LabelBox infoBoxArea(AppState& s) {
     return {left - 1, top - 14 * b.height, left + 8 * b.width, top + 1};
 }
 
+bool pointerOnInfoBox(AppState& s) {
+    if (!s.infoBoxShown) return false;
+    const LabelBox b = infoBoxArea(s);
+    return s.pointerX >= b.left && s.pointerX <= b.right && s.pointerY >= b.bottom && s.pointerY <= b.top;
+}
+
 void drawInfoBox(AppState& s) {
     if (!s.infoBoxShown) return;
     Raster& r = s.raster;

@@ -11,6 +11,7 @@ void drawFindMessage(AppState& s);
 void drawFindPrompt(AppState& s);
 // The box's rectangle on the screen (drawn last; the labels keep out of it).
 LabelBox infoBoxArea(AppState& s);
+bool pointerOnInfoBox(AppState& s);
 // A left click on the telescope's buttons of the box (shown while a
 // telescope is connected): "Nasmeruj" points the mount at the box's object,
 // "Synchronizuj" takes the object as where it points, "Zastav" stops it.

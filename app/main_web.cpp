@@ -76,6 +76,7 @@ int main() {
     // files (settings, horizon profile, mask) in IndexedDB.
     s.dataDir = "/data/";
     s.userDir = "/user/";
+    s.cacheDir = "/user/";
     startUp(s);
 
     bool timing = frames > 0 && frames <= 1000000;

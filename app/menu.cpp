@@ -3,6 +3,7 @@
 // frames (the sky under the pointer and the position set by keys).
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "app/app.h"
@@ -272,6 +273,21 @@ bool submenuClick(AppState& s) {
 }
 
 }  // namespace
+
+bool pointerOnSubmenu(const AppState& s) {
+    if (s.openMenu == MenuEntry::None) return false;
+    int32_t rows = 0, width = 12;
+    if (s.openMenu == MenuEntry::Display) rows = int32_t(std::size(kDisplayItems));
+    if (s.openMenu == MenuEntry::Misc) rows = int32_t(std::size(kMiscItems));
+    if (s.openMenu == MenuEntry::Lock) {
+        rows = lockRows(s);
+        width = 9;
+        // Marked names print narrower than their bytes: an upper bound.
+        for (int32_t k = 1; k <= rows; ++k) width = std::max(width, 1 + int32_t(s.objectNames[size_t(k)].size()));
+    }
+    const int32_t column = submenuColumn(s, s.openMenu);
+    return s.pointerRow >= 4 && s.pointerRow < 4 + rows && s.pointerCol >= column && s.pointerCol < column + width;
+}
 
 bool handleClicks(AppState& s) {
     const bool click = clicked(s);

@@ -5,12 +5,14 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/app.h"
 #include "app/describe.h"
 #include "app/infobox.h"
 #include "astro/astro.h"
 #include "catalog/catalog.h"
 #include "render/layout.h"
 #include "render/render.h"
+#include "textui/textui.h"
 
 namespace {
 
@@ -174,6 +176,11 @@ PickedObject constellationPick(const AppState& s, float ra, float dec) {
 
 bool identifyClick(AppState& s) {
     if (s.mouseButtons != RIGHT_BUTTON) return false;
+    // What lies over the sky takes the click as it takes a left one: the sky
+    // beneath is not named, and an open info box stays.
+    if (pointerOnSubmenu(s) || pointerOnTextPanel(s) || pointerOnShowerList(s) || pointerOnTonightPanel(s) ||
+        pointerOnHelpText(s) || pointerOnInfoBox(s))
+        return false;
     pauseMs(s.platform, s.raster, 100);
     if (!pointerOnSky(s)) {
         s.infoBoxShown = false;

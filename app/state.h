@@ -470,6 +470,9 @@ struct AppState {
     // Folder of the files the program writes when the data folder cannot take
     // them (an installed one); "" = the data folder itself. Ends in '/'.
     std::string userDir;
+    // Folder of the files derived from the shipped data (the panorama mask
+    // and profile) under the same rule; "" = as userDir. Ends in '/'.
+    std::string cacheDir;
 
     Platform platform;
     Raster raster;
@@ -580,6 +583,7 @@ struct AppState {
     // star zone index [i 0..35][j 0..18] and the two catalogues, read once
     // as far as they are ever read; empty when missing
     std::array<std::array<int32_t, 19>, 36> starZoneIndex{};
+    bool starIndexSound = false;  // ic.dat read whole and in order
     std::vector<uint8_t> northCatalogue;  // kat1.dat
     std::vector<uint8_t> southCatalogue;  // kat2.dat
     // B-V codes of the catalogues' records, one byte each in record order

@@ -318,6 +318,15 @@ void drawTonightPanel(AppState& s) {
                column, PANEL_HEAD);
 }
 
+bool pointerOnTonightPanel(const AppState& s) {
+    const TonightList& t = s.tonight;
+    if (!t.shown || s.pointerCol < panelColumn(s)) return false;
+    const int32_t shown = std::min<int32_t>(panelRows(s), int32_t(t.entries.size()) - t.firstShown);
+    const bool more = t.firstShown + shown < int32_t(t.entries.size()) || t.firstShown > 0;
+    const int32_t last = PANEL_ROW + 2 + std::max(shown, 1) + (more ? 1 : 0);
+    return s.pointerRow >= PANEL_ROW && s.pointerRow <= last;
+}
+
 bool tonightClick(AppState& s) {
     TonightList& t = s.tonight;
     if (!t.shown || s.mouseButtons != 1 || s.pointerCol < panelColumn(s)) return false;

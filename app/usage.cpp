@@ -93,7 +93,7 @@ const BatchCommandRow kCommands[] = {
     {"print", "NAME...", "NAME=VALUE for each state field (NAME[i] for one element of an array); see PRINT FIELDS"},
     {"shot", "FILE", "the shown page as a PNG picture"},
     {"export", "FILE W H", "the view as a printable star chart of W by H pixels (PNG, white chart, with a legend)"},
-    {"time", "N", "draw N frames and print frames=N median_ms=... mean_ms=..."},
+    {"time", "N", "draw N frames (1 to 10000000) and print frames=N median_ms=... mean_ms=..."},
     {"telescope", "HOST:PORT",
      "connect to the telescope mount of the INDI server at HOST:PORT (an IPv6 address in brackets); "
      "the link is followed in every pass and wait, see telescopeState"},

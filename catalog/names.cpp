@@ -132,7 +132,11 @@ void readNameCatalogue(AppState& s) {
     const std::vector<uint8_t> bytes = readFileBytes(path);
     if (bytes.empty()) return;  // a missing file is reported with the others
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    int32_t damaged = 0;
+    int32_t damaged = 0, records = 0;
+    // The last line "E,count" counts the records before it: without it, or
+    // with another count, the file was cut short or mixed up.
+    int32_t endCount = -1;
+    bool afterEnd = false;
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
@@ -142,6 +146,14 @@ void readNameCatalogue(AppState& s) {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.empty()) continue;
         const std::vector<std::string_view> f = splitFields(line);
+        if (endCount >= 0) afterEnd = true;
+        if (f.size() == 2 && f[0] == "E") {
+            float count = 0;
+            if (number(f[1], count) && count >= 0) endCount = int32_t(count);
+            else ++damaged;
+            continue;
+        }
+        ++records;
         bool ok = false;
         if (!f.empty() && f[0] == "S") ok = parseStar(f, c);
         else if (!f.empty() && f[0] == "D") ok = parseDeepSky(f, c);
@@ -154,9 +166,14 @@ void readNameCatalogue(AppState& s) {
     }
     indexStars(c);
     c.loaded = !c.stars.empty();
+    std::string fault;
     if (damaged > 0 || !c.loaded)
-        reportFailure(s.status, STATUS_DAMAGED_FILE, NAMES_FILE,
-                      path + ": " + std::to_string(damaged) + " records could not be read");
+        fault = std::to_string(damaged) + " records could not be read";
+    else if (endCount < 0)
+        fault = "cut short: its end record is missing (" + std::to_string(records) + " records read)";
+    else if (afterEnd || endCount != records)
+        fault = std::to_string(records) + " records where its end record counts " + std::to_string(endCount);
+    if (!fault.empty()) reportFailure(s.status, STATUS_DAMAGED_FILE, NAMES_FILE, path + ": " + fault);
 }
 
 int32_t findStarName(const NameCatalogue& c, float raDeg, float decDeg, float magnitude) {

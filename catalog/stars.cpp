@@ -101,15 +101,53 @@ void drawStarDot(Raster& r, ScreenPoint p, float d, bool wholeSky, Colour colour
     }
 }
 
+namespace {
+
+constexpr int32_t ZONE_COLUMNS = 36, ZONE_ROWS = 18, NORTH_ROWS = 9;
+// The filler record that ends every zone's run (magnitude 15.5): never drawn.
+constexpr uint8_t FILLER_MAGNITUDE = 255;
+
+// The first records of one catalogue's zones in the order they lie in the
+// file: by right ascension, then by declination band.
+std::vector<int32_t> zoneStarts(const AppState& s, bool north) {
+    std::vector<int32_t> starts;
+    for (int32_t i = 0; i < ZONE_COLUMNS; ++i)
+        for (int32_t j = north ? 0 : NORTH_ROWS; j < (north ? NORTH_ROWS : ZONE_ROWS); ++j)
+            starts.push_back(s.starZoneIndex[size_t(i)][size_t(j)]);
+    return starts;
+}
+
+// The zone table's own rule: each catalogue's zones follow one another from
+// its first record, each holding at least one.
+bool zonesInOrder(const std::vector<int32_t>& starts) {
+    if (starts.empty() || starts[0] != 1) return false;
+    for (size_t k = 1; k < starts.size(); ++k)
+        if (starts[k] <= starts[k - 1]) return false;
+    return true;
+}
+
+}  // namespace
+
 void readStarIndex(AppState& s) {
     for (auto& row : s.starZoneIndex) row.fill(0);
+    s.starIndexSound = false;
     TextItems items;
-    if (!openTextItems(items, s.dataDir + "ic.dat")) return;
-    for (size_t i = 0; i < 36; ++i)
-        for (size_t j = 0; j < 18; ++j) {
-            if (atEnd(items)) return;
+    const std::string path = s.dataDir + "ic.dat";
+    if (!openTextItems(items, path)) return;  // a missing file is reported with the others
+    int32_t entries = 0;
+    for (size_t i = 0; i < size_t(ZONE_COLUMNS); ++i)
+        for (size_t j = 0; j < size_t(ZONE_ROWS) && !atEnd(items); ++j, ++entries)
             s.starZoneIndex[i][j] = readInt(items);
-        }
+    const int32_t expected = ZONE_COLUMNS * ZONE_ROWS;
+    std::string fault;
+    if (entries < expected)
+        fault = "holds " + std::to_string(entries) + " of its " + std::to_string(expected) + " zones";
+    else if (!atEnd(items))
+        fault = "holds more than its " + std::to_string(expected) + " zones";
+    else if (!zonesInOrder(zoneStarts(s, true)) || !zonesInOrder(zoneStarts(s, false)))
+        fault = "its zones do not follow one another from the first record";
+    s.starIndexSound = fault.empty();
+    if (!s.starIndexSound) reportFailure(s.status, STATUS_DAMAGED_FILE, "ic.dat", path + " " + fault);
 }
 
 namespace {
@@ -137,16 +175,65 @@ std::vector<uint8_t> readCatalogue(const std::string& path, long& fileBytes) {
     return bytes;
 }
 
-// The colour file of a catalogue, when it holds one byte for each of the
-// catalogue's records; otherwise empty (the stars are then drawn white) and,
-// when the file is there but does not match, the user is told.
+// What is wrong with a catalogue of fileBytes bytes (bytes: the part ever
+// read), checked against the zone table when that is sound: "" when nothing.
+// Every zone is a run of records of never decreasing magnitude that ends
+// with a filler record, so a cut, a shifted or an overwritten stretch shows.
+std::string catalogueFault(const AppState& s, const std::vector<uint8_t>& bytes, long fileBytes, bool north) {
+    if (fileBytes == 0) return "is empty";
+    if (fileBytes % RECORD_BYTES != 0) return "does not hold whole records (cut short?)";
+    if (!s.starIndexSound) return "";
+    const std::vector<int32_t> starts = zoneStarts(s, north);
+    const int64_t records = int64_t(bytes.size()) / RECORD_BYTES;
+    const bool whole = int64_t(bytes.size()) == fileBytes;  // else a part beyond the read bound
+    for (size_t k = 0; k < starts.size(); ++k) {
+        const int64_t first = starts[k];
+        int64_t last = k + 1 < starts.size() ? starts[k + 1] - 1 : records;
+        if (first > records) {
+            if (!whole) break;
+            return "ends before zone " + std::to_string(k + 1) + " of " + std::to_string(starts.size()) +
+                   " (cut short)";
+        }
+        if (last > records) {
+            if (!whole) break;
+            last = records;
+        }
+        auto magnitude = [&](int64_t record) { return bytes[size_t(RECORD_BYTES * record - 1)]; };
+        for (int64_t r = first + 1; r <= last; ++r)
+            if (magnitude(r) < magnitude(r - 1))
+                return "zone " + std::to_string(k + 1) + " is out of order at record " + std::to_string(r);
+        if (magnitude(last) != FILLER_MAGNITUDE && (last < records || whole))
+            return "zone " + std::to_string(k + 1) + " lacks its end record" +
+                   (last == records ? std::string(" (cut short)") : std::string());
+    }
+    return "";
+}
+
+// Reads one catalogue and reports it when it is damaged; fileBytes -1 for
+// one that cannot be read (reported with the other data files) or damaged.
+std::vector<uint8_t> readCheckedCatalogue(AppState& s, const char* name, bool north, long& fileBytes) {
+    const std::string path = s.dataDir + name;
+    std::vector<uint8_t> bytes = readCatalogue(path, fileBytes);
+    if (fileBytes < 0) return bytes;
+    const std::string fault = catalogueFault(s, bytes, fileBytes, north);
+    if (fault.empty()) return bytes;
+    // What can be read is still drawn; the colours are not matched to it.
+    fileBytes = -1;
+    reportFailure(s.status, STATUS_DAMAGED_FILE, name, path + " " + fault);
+    return bytes;
+}
+
+// The colour file of a sound catalogue, when it holds one byte for each of
+// the catalogue's records; otherwise empty (the stars are then drawn white)
+// and, when the file is there but does not match, the user is told. A
+// damaged catalogue is reported itself, never through its colours.
 std::vector<uint8_t> readColourCodes(AppState& s, long catalogueBytes, const char* catalogueName, const char* name) {
     if (catalogueBytes < 0) return {};
     const std::string path = s.dataDir + name;
     if (!fileExists(path)) return {};  // reported with the other data files
     std::vector<uint8_t> codes = readFileBytes(path);
     if (codes.size() != size_t(catalogueBytes) / RECORD_BYTES) {
-        reportFailure(s.status, STATUS_UNREADABLE_FILE, name,
+        reportFailure(s.status, STATUS_DAMAGED_FILE, name,
                       path + " does not match " + catalogueName + "; the stars are drawn white");
         return {};
     }
@@ -157,8 +244,8 @@ std::vector<uint8_t> readColourCodes(AppState& s, long catalogueBytes, const cha
 
 void openStarCatalogues(AppState& s) {
     long northBytes = -1, southBytes = -1;
-    s.northCatalogue = readCatalogue(s.dataDir + "kat1.dat", northBytes);
-    s.southCatalogue = readCatalogue(s.dataDir + "kat2.dat", southBytes);
+    s.northCatalogue = readCheckedCatalogue(s, "kat1.dat", true, northBytes);
+    s.southCatalogue = readCheckedCatalogue(s, "kat2.dat", false, southBytes);
     s.northColourCodes = readColourCodes(s, northBytes, "kat1.dat", "kat1bv.dat");
     s.southColourCodes = readColourCodes(s, southBytes, "kat2.dat", "kat2bv.dat");
 }

@@ -1,5 +1,6 @@
 // Data-file access: locating the data folder, whole-file reads, atomic
 // writes and the comma/line separated item reader of the settings files.
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -127,7 +129,11 @@ std::string dataFolderProblem(const DataFolderSearch& search) {
     return text;
 }
 
-std::string userFolderFor(const std::string& dataDir) {
+namespace {
+
+// The folder of the program's own files under one of the XDG base folders:
+// "" when the data folder takes them itself.
+std::string baseFolderFor(const std::string& dataDir, const char* variable, const char* underHome) {
     std::string dir = dataDir;
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     std::string real = dir;
@@ -141,32 +147,79 @@ std::string userFolderFor(const std::string& dataDir) {
     const bool isInstalled = real.size() >= installed.size() &&
                              real.compare(real.size() - installed.size(), installed.size(), installed) == 0;
     if (!isInstalled && ::access(dir.c_str(), W_OK) == 0) return {};
-    // The XDG base directory rules: only an absolute XDG_DATA_HOME counts.
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') return std::string(xdg) + "/vizura/";
-    std::string home;
-    if (const char* h = std::getenv("HOME"); h && h[0] == '/') {
-        home = h;
-    } else if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) {
-        home = pw->pw_dir;
+    // The XDG base directory rules: only an absolute path counts.
+    const char* xdg = std::getenv(variable);
+    std::string base;
+    if (xdg && xdg[0] == '/') {
+        base = xdg;
+    } else {
+        if (const char* h = std::getenv("HOME"); h && h[0] == '/') {
+            base = h;
+        } else if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/') {
+            base = pw->pw_dir;
+        }
+        if (base.empty()) return {};
+        while (!base.empty() && base.back() == '/') base.pop_back();  // HOME=/ gives "/.local/..."
+        base += underHome;
     }
-    if (home.empty()) return {};
-    return home + "/.local/share/vizura/";
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    return base + "/vizura/";
 }
+
+}  // namespace
+
+std::string userFolderFor(const std::string& dataDir) {
+    return baseFolderFor(dataDir, "XDG_DATA_HOME", "/.local/share");
+}
+
+std::string cacheFolderFor(const std::string& dataDir) { return baseFolderFor(dataDir, "XDG_CACHE_HOME", "/.cache"); }
 
 bool fileExists(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0;
 }
 
-bool makeFolders(const std::string& path) {
-    if (path.empty()) return false;
+bool makeFolders(const std::string& path, std::string* failed) {
+    if (path.empty()) {
+        errno = ENOENT;
+        if (failed) *failed = path;
+        return false;
+    }
     if (isDirectory(path)) return true;
     std::string dir = path;
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     const std::string parent = folderOf(dir);
-    if (parent != dir && !makeFolders(parent)) return false;
-    return ::mkdir(dir.c_str(), 0700) == 0 || (errno == EEXIST && isDirectory(dir));
+    if (parent != dir && !makeFolders(parent, failed)) return false;
+    if (::mkdir(dir.c_str(), 0700) == 0) return true;
+    if (errno == EEXIST) {
+        if (isDirectory(dir)) return true;
+        errno = ENOTDIR;  // a file stands where the folder should be
+    }
+    if (failed) *failed = dir;
+    return false;
+}
+
+void removeStaleTemporaries(const std::string& folder, const std::vector<std::string>& names,
+                            std::chrono::system_clock::time_point before) {
+    DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!d) return;
+    const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    while (const dirent* entry = ::readdir(d)) {
+        const std::string name = entry->d_name;
+        // mkstemp's names: the target, a full stop and six letters or digits.
+        if (name.size() < 8 || name[name.size() - 7] != '.') continue;
+        const std::string target = name.substr(0, name.size() - 7);
+        if (std::find(names.begin(), names.end(), target) == names.end()) continue;
+        if (!std::all_of(name.end() - 6, name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+            continue;
+        struct stat st {};
+        const std::string path = prefix + name;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        const auto changed = std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
+        if (changed < before) ::unlink(path.c_str());
+    }
+    ::closedir(d);
 }
 
 std::vector<uint8_t> readFileBytes(const std::string& path) {
@@ -191,11 +244,33 @@ std::vector<uint8_t> readFileBytes(const std::string& path) {
     return bytes;
 }
 
-bool writeFileAtomic(const std::string& path, const std::string& contents) {
-    if (path.empty() || path.back() == '/') {
+namespace {
+
+// A symbolic link is written through: the new file replaces the link's
+// target, in the target's folder, and the link stays. A dangling link names
+// the file to make.
+std::string throughLinks(const std::string& path) {
+    std::string at = path;
+    for (int hops = 0; hops < 16; ++hops) {
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+        std::vector<char> buf(4096);
+        const ssize_t n = ::readlink(at.c_str(), buf.data(), buf.size() - 1);
+        if (n <= 0) return at;
+        const std::string target(buf.data(), size_t(n));
+        at = target[0] == '/' ? target : folderOf(at) + "/" + target;
+    }
+    return at;  // a loop of links: the rename fails and is reported
+}
+
+}  // namespace
+
+bool writeFileAtomic(const std::string& given, const std::string& contents) {
+    if (given.empty() || given.back() == '/') {
         errno = EINVAL;
         return false;
     }
+    const std::string path = throughLinks(given);
     std::string temp = path + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) return false;

@@ -4,6 +4,7 @@
 // and vizura-batch), chosen when the Platform is opened.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -199,10 +200,21 @@ std::string dataFolderProblem(const DataFolderSearch& search);
 // $XDG_DATA_HOME/vizura/ (else ~/.local/share/vizura/) when the data folder
 // is an installed one (it lies in .../share/vizura/) or cannot be written.
 std::string userFolderFor(const std::string& dataDir);
+// Where the files made from the shipped data and never edited by the user
+// (the panorama mask and profile) go under the same rule: "" for a working
+// copy, else $XDG_CACHE_HOME/vizura/ (else ~/.cache/vizura/).
+std::string cacheFolderFor(const std::string& dataDir);
 bool fileExists(const std::string& path);
 // Makes a folder and the missing ones above it (new ones private to the
-// user). True when it exists afterwards.
-bool makeFolders(const std::string& path);
+// user). True when it exists afterwards; else errno tells why and `failed`
+// (when given) names the folder that could not be made.
+bool makeFolders(const std::string& path, std::string* failed = nullptr);
+// Removes from `folder` the temporary files that interrupted writes of the
+// named files left behind (see writeFileAtomic): "NAME.XXXXXX", last changed
+// before `before` (the program's start, so that a write in progress is left
+// alone).
+void removeStaleTemporaries(const std::string& folder, const std::vector<std::string>& names,
+                            std::chrono::system_clock::time_point before);
 // Whole file as bytes; empty when missing or unreadable.
 std::vector<uint8_t> readFileBytes(const std::string& path);
 // Writes bytes to a temporary file beside path and renames it into place, so

@@ -19,6 +19,7 @@ struct StatusLine {
 inline constexpr const char* STATUS_MISSING_FILE = "Ch,yba s,ubor";              // Chýba súbor
 inline constexpr const char* STATUS_UNREADABLE_FILE = "Ned,a sa .c,ita.t s,ubor";  // Nedá sa čítať súbor
 inline constexpr const char* STATUS_NOT_SAVED = "Nepodarilo sa ulo.zi.t";        // Nepodarilo sa uložiť
+inline constexpr const char* STATUS_FAULTY_FILE = "Chyba v s,ubore";              // Chyba v súbore
 inline constexpr const char* STATUS_DAMAGED_FILE = "Po.skoden,y s,ubor";        // Poškodený súbor
 inline constexpr const char* STATUS_CHART_SAVED = "Mapa ulo.zen,a do";           // Mapa uložená do (not a failure)
 inline constexpr const char* STATUS_NO_DATA_FOLDER = "Ch,yba prie.cinok s ,udajmi";  // Chýba priečinok s údajmi

@@ -146,25 +146,29 @@ void loadPictures(AppState& s) {
     if (!isPlainFileBase(s.site.panoramaName)) return;
     const std::vector<uint8_t> photoHead = firstBytes(panoramaPath(s, ".bmp"), 5);
     const std::vector<uint8_t> maskHead = firstBytes(maskPath(s), 5);
-    if (photoHead != maskHead) makePanoramaMask(s);
+    // A mask made now is used as made, whether or not it could be stored.
+    std::string madeMask;
+    if (photoHead != maskHead) madeMask = makePanoramaMask(s);
 
     if (s.flags.brightSky) {
         const std::vector<uint8_t> photo = readFileBytes(panoramaPath(s, ".bmp"));
         int32_t w = 0, h = 0;
         if (!panoramaFits(photo, w, h)) return;
         Image image, mask;
-        if (decodeBmp(photo.data(), photo.size(), image) &&
-            loadBmp(maskPath(s), mask) && mask.width == image.width &&
+        const bool maskRead = madeMask.empty()
+                                  ? loadBmp(maskPath(s), mask)
+                                  : decodeBmp(reinterpret_cast<const uint8_t*>(madeMask.data()), madeMask.size(), mask);
+        if (decodeBmp(photo.data(), photo.size(), image) && maskRead && mask.width == image.width &&
             mask.height == image.height) {
             setPanoramaPictures(s, std::move(image), std::move(mask));
         }
     }
 }
 
-void makePanoramaMask(AppState& s) {
+std::string makePanoramaMask(AppState& s) {
     const std::vector<uint8_t> photo = readFileBytes(panoramaPath(s, ".bmp"));
     int32_t w = 0, h = 0;
-    if (!isPlainFileBase(s.site.panoramaName) || !panoramaFits(photo, w, h)) return;
+    if (!isPlainFileBase(s.site.panoramaName) || !panoramaFits(photo, w, h)) return {};
 
     const Colour amber = rgb(255, 200, 0);
     setTextColour(s.raster, amber);
@@ -190,15 +194,17 @@ void makePanoramaMask(AppState& s) {
         }
     }
     s.site.horizonProfile[0] = s.site.horizonProfile[4000];
-    // Without its mask the picture is not shown, and the mask is made again
-    // at the next start: the profile is written only beside a mask.
+    // A mask that cannot be stored serves this run and is made again at the
+    // next start: the profile is written only beside a stored mask.
     const std::string maskName = s.site.panoramaName + "c.bmp";
-    const std::string maskFile = userFileToWrite(s, maskName);
+    std::string maskFile;
+    if (!userFileToWrite(s, maskName, FileRole::Derived, maskFile)) return mask;
     if (!writeFileAtomic(maskFile, mask)) {
         reportWriteFailure(s, maskFile, maskName);
-        return;
+        return mask;
     }
     writeHorizonProfile(s);
+    return mask;
 }
 
 // The photograph fades with the Sun's altitude from full light at sunset to

@@ -135,7 +135,9 @@ void drawJupiterSystem(Raster& r, ScreenPoint p, int32_t rJ, const std::array<Ga
 
 // Panorama and pictures
 void loadPictures(AppState& s);
-void makePanoramaMask(AppState& s);
+// Makes the mask of the panorama photograph (and its profile), stores both
+// and returns the mask's BMP bytes ("" when there is no photograph to mask).
+std::string makePanoramaMask(AppState& s);
 // The panorama's photograph and its mask (what pastePanorama shows).
 void setPanoramaPictures(AppState& s, Image photo, Image mask);
 void pastePanorama(AppState& s);

@@ -75,7 +75,8 @@ bool writePreferences(AppState& s) {
     std::string out = "# Vizura: nastavenia (nocny rezim, zorne pole)\n";
     out += "nightMode " + std::to_string(s.flags.nightMode ? 1 : 0) + "\n";
     out += "fovInstrument " + std::to_string(s.fovInstrument) + "\n";
-    const std::string path = userFileToWrite(s, PREFERENCES_FILE);
+    std::string path;
+    if (!userFileToWrite(s, PREFERENCES_FILE, FileRole::Saved, path)) return false;
     if (!writeFileAtomic(path, out)) {
         reportWriteFailure(s, path, PREFERENCES_FILE);
         return false;

@@ -3,12 +3,16 @@
 // CR LF line ends. They are rewritten through a temporary file that is renamed
 // into place, so an interrupted or failed write leaves the old file whole.
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "astro/astro.h"
 #include "store/store.h"
@@ -82,19 +86,142 @@ int32_t profileValue(const std::string& item) {
     return int32_t(std::lround(v));
 }
 
+// The check of udaje.dat's layout before anything is taken from it: the item
+// reader runs on across line ends, so one record with a field too few or too
+// many (a quote left open, a comma typed into a name, a line cut short) would
+// shift every later field, and the next save would write the shifted values
+// back over the sites. A file may end after any whole record.
+enum class FieldType { Text, Number };
+
+constexpr FieldType kSiteFields[] = {FieldType::Text,   FieldType::Number, FieldType::Number, FieldType::Number,
+                                     FieldType::Text,   FieldType::Text,   FieldType::Number};
+constexpr FieldType kNameAndTwoNumbers[] = {FieldType::Text, FieldType::Number, FieldType::Number};
+
+bool isNumberText(std::string_view text) {
+    size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    size_t digits = 0;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++digits;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, ++digits;
+    }
+    if (digits == 0) return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        const size_t start = i;
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+        if (i == start) return false;
+    }
+    return i == text.size();
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+}
+
+// The fields of one line, split at commas outside quotes; false for a quote
+// left open, text after a closing quote or a control character.
+bool splitRecord(std::string_view line, std::vector<std::string_view>& fields, std::vector<bool>& wasQuoted) {
+    fields.clear();
+    wasQuoted.clear();
+    size_t i = 0;
+    for (;;) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        if (i < line.size() && line[i] == '"') {
+            const size_t close = line.find('"', i + 1);
+            if (close == std::string_view::npos) return false;
+            fields.push_back(line.substr(i + 1, close - i - 1));
+            wasQuoted.push_back(true);
+            i = close + 1;
+            while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+            if (i < line.size() && line[i] != ',') return false;
+        } else {
+            const size_t comma = std::min(line.find(',', i), line.size());
+            fields.push_back(trimmed(line.substr(i, comma - i)));
+            wasQuoted.push_back(false);
+            i = comma;
+        }
+        if (i >= line.size()) break;
+        ++i;  // the comma
+    }
+    for (std::string_view f : fields)
+        for (char c : f)
+            if (static_cast<unsigned char>(c) < 32 && c != '\t') return false;
+    return true;
+}
+
+bool recordFits(std::string_view line, std::span<const FieldType> types) {
+    std::vector<std::string_view> fields;
+    std::vector<bool> wasQuoted;
+    if (!splitRecord(line, fields, wasQuoted) || fields.size() != types.size()) return false;
+    for (size_t k = 0; k < types.size(); ++k)
+        // An empty number reads as 0, as the reader has always taken it.
+        if (types[k] == FieldType::Number && !trimmed(fields[k]).empty() && !isNumberText(trimmed(fields[k])))
+            return false;
+    return true;
+}
+
 }  // namespace
+
+int32_t settingsFaultLine(const std::string& data) {
+    std::string_view rest(data);
+    if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3);
+    int32_t lineNumber = 0, records = 0;
+    while (!rest.empty()) {
+        const size_t end = std::min(rest.find_first_of("\r\n"), rest.size());
+        const std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(end);
+        if (rest.substr(0, 2) == "\r\n")
+            rest.remove_prefix(2);
+        else if (!rest.empty())
+            rest.remove_prefix(1);
+        ++lineNumber;
+        if (trimmed(line).empty()) continue;  // blank lines between records are harmless
+        ++records;
+        if (records > 7) return lineNumber;
+        const bool fits = records <= 5 ? recordFits(line, kSiteFields) : recordFits(line, kNameAndTwoNumbers);
+        if (!fits) return lineNumber;
+    }
+    // Fewer whole records leave the fields after them empty, as the file
+    // has always been read: nothing is shifted.
+    return 0;
+}
 
 std::string userFileToRead(const AppState& s, const std::string& name) {
     // A file that exists there but cannot be read is still the user's file:
     // it is not bypassed for the installed copy.
-    if (!s.userDir.empty() && fileExists(s.userDir + name)) return s.userDir + name;
+    for (const std::string* folder : {&s.cacheDir, &s.userDir})
+        if (!folder->empty() && fileExists(*folder + name)) return *folder + name;
     return s.dataDir + name;
 }
 
-std::string userFileToWrite(const AppState& s, const std::string& name) {
-    if (s.userDir.empty()) return s.dataDir + name;
-    makeFolders(s.userDir);  // a failure shows as the failed write
-    return s.userDir + name;
+bool userFileToWrite(AppState& s, const std::string& name, FileRole role, std::string& path) {
+    const std::string& folder = role == FileRole::Derived && !s.cacheDir.empty() ? s.cacheDir : s.userDir;
+    if (folder.empty()) {
+        path = s.dataDir + name;
+        return true;
+    }
+    path = folder + name;
+    std::string failed;
+    if (makeFolders(folder, &failed)) return true;
+    reportFailure(s.status, STATUS_NOT_SAVED, name,
+                  "cannot make the folder " + failed + " for " + name + ": " + std::strerror(errno));
+    return false;
+}
+
+void removeStaleSaves(const AppState& s, std::chrono::system_clock::time_point started) {
+    const std::string& panorama = s.site.panoramaName;
+    std::vector<std::string> names = {"udaje.dat", "udaje.dat.bak", PREFERENCES_FILE};
+    if (isPlainFileBase(panorama)) {
+        names.push_back(panorama + "c.bmp");
+        names.push_back(panorama + "l.dat");
+    }
+    for (const std::string* folder : {&s.dataDir, &s.userDir, &s.cacheDir})
+        if (!folder->empty()) removeStaleTemporaries(*folder, names, started);
 }
 
 bool isPlainFileBase(const std::string& name) {
@@ -124,6 +251,20 @@ void readSettings(AppState& s) {
         reportFailure(s.status, STATUS_MISSING_FILE, "udaje.dat", "missing " + path + "; the sites start blank");
     }
     if (access == FileAccess::Readable && openTextItems(t, path)) {
+        if (atEnd(t))
+            reportFailure(s.status, STATUS_FAULTY_FILE, "udaje.dat, riadok 1",
+                          path + " is empty; the sites start blank");
+        else if (const int32_t line = settingsFaultLine(t.data); line != 0) {
+            // Nothing is taken from a file that does not read as its seven
+            // records, and no save may replace it: the user can mend it.
+            s.settingsUnreadable = true;
+            reportFailure(s.status, STATUS_FAULTY_FILE, "udaje.dat, riadok " + std::to_string(line),
+                          "error in " + path + ", line " + std::to_string(line) +
+                              "; the sites start blank and no save will replace it");
+            t.data.clear();
+        }
+    }
+    if (access == FileAccess::Readable && !s.settingsUnreadable && !atEnd(t)) {
         for (int32_t i = 1; i <= 5; ++i) {
             SiteEntry& e = site.siteList[size_t(i)];
             e.name = cut(readItem(t), kNameLength);
@@ -209,7 +350,19 @@ bool writeSettings(AppState& s) {
            plainInt(site.horizonShiftRight) + "\r\n";
     out += quoted(site.spareName) + "," + plainInt(site.spareValueA) + "," +
            plainInt(site.spareValueB) + "\r\n";
-    const std::string path = userFileToWrite(s, "udaje.dat");
+    std::string path;
+    if (!userFileToWrite(s, "udaje.dat", FileRole::Saved, path)) {
+        s.saveFailed = true;
+        return false;
+    }
+    // The file being replaced read well at start-up; a copy of it stays
+    // beside the new one, for a save the user regrets.
+    const std::vector<uint8_t> previous = readFileBytes(userFileToRead(s, "udaje.dat"));
+    const std::string previousText(previous.begin(), previous.end());
+    if (!previousText.empty() && previousText != out && settingsFaultLine(previousText) == 0 &&
+        !writeFileAtomic(path + ".bak", previousText)) {
+        reportWriteFailure(s, path + ".bak", "udaje.dat.bak");
+    }
     s.saveFailed = !writeFileAtomic(path, out);
     if (s.saveFailed) {
         reportWriteFailure(s, path, "udaje.dat");
@@ -229,7 +382,8 @@ bool writeHorizonProfile(AppState& s) {
         out += first + signedInt(record[1]) + "\r\n";
     }
     const std::string name = s.site.panoramaName + "l.dat";
-    const std::string path = userFileToWrite(s, name);
+    std::string path;
+    if (!userFileToWrite(s, name, FileRole::Derived, path)) return false;
     if (!writeFileAtomic(path, out)) {
         reportWriteFailure(s, path, name);
         return false;

@@ -3,12 +3,17 @@
 // sits below the drawing and text layers, which save through it.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "app/state.h"
 
 void readSettings(AppState& s);
+// 0 when the text of udaje.dat reads as its seven records or fewer (each
+// with its field count and numbers where numbers belong), else the line
+// number where it does not.
+int32_t settingsFaultLine(const std::string& data);
 // Both report a failure through the status line and return false.
 bool writeSettings(AppState& s);
 bool writeHorizonProfile(AppState& s);
@@ -19,12 +24,21 @@ void reportWriteFailure(AppState& s, const std::string& path, const std::string&
 // True for a name that can safely stand in front of a suffix inside the data
 // folder: no path separators, drive marks, quotes or control characters.
 bool isPlainFileBase(const std::string& name);
-// The files the program writes (udaje.dat, the profile l.dat, the panorama
-// mask) by name: read from the user folder when it holds the file, else from
-// the data folder; written to the user folder (made on first use) when there
-// is one, else to the data folder.
+// The files the program writes: the user's (udaje.dat and its backup) and
+// those derived from the shipped panorama that the user never edits (the
+// mask and the profile l.dat).
+enum class FileRole { Saved, Derived };
+// By name: read from the cache folder or the user folder when one holds the
+// file, else from the data folder.
 std::string userFileToRead(const AppState& s, const std::string& name);
-std::string userFileToWrite(const AppState& s, const std::string& name);
+// Where to write `name`: the cache folder (derived files) or the user folder,
+// made on first use, else the data folder itself. False, with the failure
+// reported (the folder that could not be made and why), when the folder
+// cannot be made.
+bool userFileToWrite(AppState& s, const std::string& name, FileRole role, std::string& path);
+// Removes what interrupted saves of earlier runs left behind (see
+// removeStaleTemporaries) from the folders the program writes to.
+void removeStaleSaves(const AppState& s, std::chrono::system_clock::time_point started);
 
 // The user's preferences that udaje.dat has no room for (night light, the
 // interface scale, the framed instrument), in PREFERENCES_FILE beside the

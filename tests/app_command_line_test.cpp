@@ -32,6 +32,7 @@ TEST(CommandLine, WindowProgramOptions) {
         // The size is optional: a following option is not taken for it.
         {{"--window", "--data", "/d"}, true, 0, 0, "/d", ""},
         {{"--window", "100x100"}, true, 100, 100, "", "--window size out of range (320x200 to 8192x8192)"},
+        {{"--window", "100000x100000"}, true, 100000, 100000, "", "--window size out of range (320x200 to 8192x8192)"},
         {{"--window=big"}, true, 0, 0, "", "--window takes a size as WIDTHxHEIGHT, e.g. 1280x800"},
         {{"--window", "big"}, true, 0, 0, "", "unexpected argument 'big'"},
         {{"--data"}, false, 0, 0, "", "--data needs a folder"},

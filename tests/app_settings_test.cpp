@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "app_support.h"
 #include "astro/astro.h"
@@ -98,7 +99,8 @@ TEST(Settings, TextsAreCutToTheirFieldsAndCannotBreakTheRecords) {
     TempDir dir;
     dir.write("udaje.dat",
               "\"Abcdefghijklmnopqrstuvwxy\",1,2,3,\"ABCDEFG\",\"HIJKLMNOP\",1\r\n"
-              "Plain name , 4.5 , 6 , 7 , Z1 , Z2 , 0\r\n");
+              "Plain name , 4.5 , 6 , 7 , Z1 , Z2 , 0\r\n"
+              ",,,,,,0\r\n,,,,,,0\r\n,,,,,,0\r\n\"\",0,0\r\n\"\",0,0\r\n");
     auto s = makeState(1280, 1024, dir.dir());
     readSettings(*s);
     EXPECT_EQ(s->site.siteList[1].name, "Abcdefghijklmnopqrst");
@@ -107,7 +109,6 @@ TEST(Settings, TextsAreCutToTheirFieldsAndCannotBreakTheRecords) {
     EXPECT_EQ(s->site.siteList[2].name, "Plain name");  // unquoted texts are read too
     EXPECT_EQ(s->site.siteList[2].longitudeDms, 4.5f);
     EXPECT_EQ(s->site.siteList[2].zoneName, "Z1");
-    // A short file leaves the rest empty.
     EXPECT_EQ(s->site.siteList[3].name, "");
     EXPECT_EQ(s->site.panoramaName, "");
 
@@ -194,4 +195,92 @@ TEST(Settings, MissingFilesLeaveEverythingEmpty) {
     EXPECT_EQ(s->site.siteList[1].name, "");
     EXPECT_EQ(s->site.panoramaName, "");
     EXPECT_EQ(s->site.horizonProfile[10], (std::array<int32_t, 2>{0, 0}));
+}
+
+// One slip in a hand-edited udaje.dat must not shift every later field, and
+// no save may write such a misreading back over the user's sites.
+TEST(Settings, AFileThatDoesNotReadAsItsSevenRecordsIsNamedByLineAndNeverSavedOver) {
+    struct Case {
+        const char* what;
+        std::string file;
+        int32_t line;  // 0: reads well
+    };
+    const Case cases[] = {
+        {"as written", kSites, 0},
+        {"LF line ends, a mark, blank lines, a comma inside quotes",
+         "\xEF\xBB\xBF" + replaceAll(replaceAll(kSites, "\r\n", "\n"), "\"Greenwich\"", "\n\"Green,wich\""), 0},
+        {"a quote left open in record 2", replaceAll(kSites, "\"Kosice\"", "\"Kosice"), 2},
+        {"a field too many in record 1", replaceAll(kSites, "\"SELC\",0\r\n\"Kosice", "\"SELC\",0,5\r\n\"Kosice"), 1},
+        {"a field too few in the panorama record", replaceAll(kSites, "\"obzor\",3,-2", "\"obzor\",3"), 6},
+        {"letters for a number", replaceAll(kSites, "-74.0021", "-74.00x1"), 3},
+        {"ends after five whole records", kSites.substr(0, kSites.find("\"obzor\"")), 0},
+        {"cut inside a record", kSites.substr(0, kSites.find("48.44")), 2},
+        {"an eighth record", kSites + "\"more\",1,2\r\n", 8},
+        {"binary bytes", std::string("\x01\x7f\xfe,\0,3\n", 8) + kSites, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(settingsFaultLine(c.file), c.line);
+        TempDir dir;
+        dir.write("udaje.dat", c.file);
+        auto s = makeState(1280, 1024, dir.dir());
+        readSettings(*s);
+        if (c.line == 0) {
+            EXPECT_EQ(s->site.siteIndex, 2);
+            EXPECT_FALSE(s->settingsUnreadable);
+            continue;
+        }
+        // Nothing taken from it, the place named, every save refused.
+        EXPECT_TRUE(s->settingsUnreadable);
+        EXPECT_EQ(s->site.siteIndex, 0);
+        EXPECT_EQ(s->site.siteList[1].name, "");
+        EXPECT_EQ(s->status.text, STATUS_FAULTY_FILE);
+        EXPECT_EQ(s->status.subject, "udaje.dat, riadok " + std::to_string(c.line));
+        EXPECT_FALSE(writeSettings(*s));
+        EXPECT_EQ(dir.read("udaje.dat"), c.file);
+        EXPECT_FALSE(std::filesystem::exists(dir.path / "udaje.dat.bak"));
+    }
+}
+
+TEST(Settings, ASaveKeepsThePreviousFileAsBackupAndWritesThroughALink) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.path / "real");
+    dir.write("real/udaje.dat", kSites);
+    std::filesystem::create_symlink("real/udaje.dat", dir.path / "udaje.dat");
+    auto s = makeState(1280, 1024, dir.dir());
+    readSettings(*s);
+    s->site.siteList[5].name = "Changed";
+    ASSERT_TRUE(writeSettings(*s));
+
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path / "udaje.dat"));
+    EXPECT_EQ(dir.read("udaje.dat.bak"), kSites);
+    const std::string saved = dir.read("real/udaje.dat");
+    EXPECT_EQ(saved, replaceAll(kSites, "\"Greenwich\"", "\"Changed\""));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path / "real"), {}), 1);
+
+    // The next save backs up what the last one wrote.
+    s->site.siteList[5].name = "Again";
+    ASSERT_TRUE(writeSettings(*s));
+    EXPECT_EQ(dir.read("udaje.dat.bak"), saved);
+}
+
+// Temporary files of interrupted saves: only the program's own names, only
+// those older than this run, are removed at start.
+TEST(Settings, StaleTemporariesOfEarlierRunsAreRemoved) {
+    TempDir dir;
+    auto s = makeState(1280, 1024, dir.dir());
+    s->site.panoramaName = "obzor";
+    const char* names[] = {"udaje.dat.Ab12Cd", "udaje.dat.bak.x9Y8z7", "obzorc.bmp.QWErty", "obzorl.dat.000000",
+                           "udaje.dat.keep", "notes.txt.Ab12Cd", "otherc.bmp.Ab12Cd", "udaje.dat.fresh1"};
+    for (const char* name : names) dir.write(name, "x");
+    const auto started = std::chrono::system_clock::now();
+    // Written by a run still going: newer than this run's start.
+    std::filesystem::last_write_time(dir.path / "udaje.dat.fresh1",
+                                     std::filesystem::file_time_type::clock::now() + std::chrono::hours(1));
+    removeStaleSaves(*s, started);
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path)) left.push_back(entry.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"notes.txt.Ab12Cd", "otherc.bmp.Ab12Cd", "udaje.dat.fresh1",
+                                              "udaje.dat.keep"}));
 }

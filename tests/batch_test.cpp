@@ -12,7 +12,10 @@ TEST(Batch, BadScriptIsRejectedBeforeAnythingRuns) {
     const std::string shot = tempPath("bad.png");
     std::remove(shot.c_str());
     for (const char* bad : {"frobnicate\n", "print noSuchField\n", "key NoSuchKey\n",
-                            "pass\nsize 800 600\n", "print bodyRa[8]\n", "pass -1\n"}) {
+                            "pass\nsize 800 600\n", "print bodyRa[8]\n", "pass -1\n",
+                            // counts and dates out of range, checked before the run as well
+                            "time 99999999999999\n", "now 2026-02-31 12:00:00\n", "today 9999-99-99\n",
+                            "mouse 1 99999999999\n"}) {
         const BatchResult r = runBatch(std::string("shot ") + shot + "\n" + bad);
         EXPECT_EQ(r.status, 2) << bad;
         EXPECT_TRUE(r.out.empty()) << bad;

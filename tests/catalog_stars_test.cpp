@@ -305,3 +305,64 @@ TEST(StarZones, StarsReachEveryEdgeOfTheScreen) {
         EXPECT_GT(starsIn(-960, -540, 959, -421), 10) << "bottom";
     }
 }
+
+// Each damaged file is named itself at start: the zone table by its own
+// rule (every zone in file order, from record 1), a catalogue by its zones
+// (each a run of never fainter-to-brighter records closed by a filler), and
+// a colour file only against a sound catalogue, never for its catalogue.
+TEST(StarReading, ADamagedFileIsNamedNotTheFileThatDependsOnIt) {
+    // Every zone holds one star and its filler: zone k (file order) starts
+    // at record 2k + 1 of its catalogue.
+    std::string index;
+    for (int i = 0; i < 36; ++i)
+        for (int j = 0; j < 18; ++j) index += std::to_string(2 * (i * 9 + j % 9) + 1) + "\r\n";
+    std::string catalogue;
+    for (int k = 0; k < 324; ++k) catalogue += record(100, 100, codeOf(4.0f)) + FILLER;
+    const std::string colours(648, char(80));
+    std::string noise(catalogue.size(), '\0');
+    for (size_t k = 0; k < noise.size(); ++k) noise[k] = char((k * 73 + 11) % 256);
+    std::string swapped = index;
+    swapped.replace(0, 5, "3\r\n1\r");  // zones 1 and 2 of the north swapped
+
+    struct Case {
+        const char* what;
+        std::string ic, kat1, kat2bv;
+        const char* named;  // "" for nothing reported
+    };
+    const Case cases[] = {
+        {"sound", index, catalogue, colours, ""},
+        {"kat1.dat cut at a record", index, catalogue.substr(0, catalogue.size() - 50), colours, "kat1.dat"},
+        {"kat1.dat cut inside a record", index, catalogue.substr(0, catalogue.size() - 3), colours, "kat1.dat"},
+        {"kat1.dat empty", index, "", colours, "kat1.dat"},
+        {"kat1.dat random bytes", index, noise, colours, "kat1.dat"},
+        {"ic.dat cut", index.substr(0, index.size() / 2), catalogue, colours, "ic.dat"},
+        {"ic.dat out of order", swapped, catalogue, colours, "ic.dat"},
+        {"kat2bv.dat a byte short", index, catalogue, colours.substr(1), "kat2bv.dat"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        skytest::ScratchDir dir("damaged");
+        dir.write("ic.dat", c.ic);
+        dir.write("kat1.dat", c.kat1);
+        dir.write("kat2.dat", catalogue);
+        dir.write("kat1bv.dat", colours);
+        dir.write("kat2bv.dat", c.kat2bv);
+        StarView v = closeUp();
+        AppState& s = *v.s;
+        testing::internal::CaptureStderr();
+        v.open(dir);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(s.status.subject, c.named);
+        if (*c.named == '\0') {
+            EXPECT_EQ(s.northColourCodes.size(), 648u);
+            EXPECT_EQ(err, "");
+            continue;
+        }
+        EXPECT_EQ(s.status.text, STATUS_DAMAGED_FILE);
+        EXPECT_NE(err.find(dir.dir() + c.named), std::string::npos) << err;
+        const bool colourFile = std::string(c.named).find("bv.dat") != std::string::npos;
+        if (!colourFile) {
+            EXPECT_EQ(err.find("bv.dat"), std::string::npos) << err;
+        }
+    }
+}

@@ -122,6 +122,7 @@ TEST(Find, UnknownNameLeavesEverythingAsItWas) {
         const char* message;
     } cases[] = {
         {"Xyzzy 12", "Nena.siel som: Xyzzy 12"},
+        {"HIP 4294967297", "Nena.siel som: HIP 4294967297"},  // not HIP 1, wrapped
         {"Mal\xC3\xBD medve\xC4\x8F x", "Nena.siel som: Mal\xC3\xBD medve\xC4\x8F x"},
         {"", ""},
     };
@@ -199,6 +200,44 @@ TEST(Identify, RightClickNamesTheObjectDrawnThere) {
     EXPECT_EQ(value(r.out, "programEnded"), "<missing>");  // Esc with nothing open ended it
 }
 
+// A right click on whatever lies over the sky (a panel, a list, a submenu,
+// the help text, the info box itself) leaves the sky alone, as a left click
+// does; the same click without it names what is beneath.
+TEST(Identify, RightClickOnAnOpenPanelDoesNothingToTheSky) {
+    const std::string rozne = "mouse 925 20 1\npass\nmouse 925 20\npass\n";
+    struct Case {
+        const char* what;
+        std::string open;
+        const char* pixel;
+    };
+    const Case cases[] = {
+        {"site list", "mouse 1005 20 1\npass\nmouse 1005 20\npass\n", "600 300"},
+        {"shower list", rozne + "mouse 900 48 1\npass\nmouse 900 48\npass\n", "600 400"},
+        {"object input", rozne + "mouse 900 90 1\npass\nmouse 900 90\npass\n", "400 100"},
+        {"tonight", "key J\npass\n", "1700 150"},
+        {"tables panel", "key T\npass\n", "100 500"},
+        {"help text", "key H\npass\n", "100 350"},
+        {"open submenu", "mouse 660 20 1\npass\nmouse 660 20\npass\n", "670 62"},
+        {"info box", "mouse " + kBetelgeusePixel + " 2\npass\nmouse " + kBetelgeusePixel + "\npass\n", "280 560"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool opened : {false, true}) {
+            const std::string click = std::string("mouse ") + c.pixel + " 2\npass\nmouse " + c.pixel + "\npass\n";
+            const BatchResult r = runBatch(kStart + (opened ? c.open : "") + "print identifiedName\n" + click +
+                                           "print identifiedName infoBoxShown\n");
+            ASSERT_EQ(r.status, 0) << r.err;
+            if (!opened) {
+                EXPECT_EQ(value(r.out, "infoBoxShown"), "1") << "the pixel is on the sky";
+                continue;
+            }
+            const bool box = std::string(c.what) == "info box";
+            EXPECT_EQ(value(r.out, "identifiedName", 1), value(r.out, "identifiedName", 0));
+            EXPECT_EQ(value(r.out, "infoBoxShown"), box ? "1" : "0");
+        }
+    }
+}
+
 // Without the names file a star is still identified by its kind, magnitude
 // and place, and find says that names are not available.
 TEST(Identify, MissingNamesFileLeavesCoordinatesOnly) {
@@ -219,6 +258,39 @@ TEST(Identify, MissingNamesFileLeavesCoordinatesOnly) {
     EXPECT_EQ(value(r.out, "infoBoxShown"), "1");
     EXPECT_EQ(value(r.out, "statusSubject"), "nazvy.dat");
     EXPECT_EQ(value(r.out, "findMessage"), "Men,a nie s,u k dispoz,icii: Sirius");
+}
+
+// A names file cut short is named at start, wherever the cut falls (the
+// stars before the cut are still found); the whole file is not.
+TEST(Identify, ANamesFileCutShortIsNamed) {
+    const std::string whole = slurp(std::string(VIZURA_SOURCE_DIR) + "/dataSk/nazvy.dat");
+    const size_t half = whole.size() / 2;
+    const size_t lineEnd = whole.find('\n', half) + 1;
+    std::string lineLost = whole;
+    lineLost.erase(lineEnd, whole.find('\n', lineEnd) + 1 - lineEnd);
+    const struct {
+        const char* what;
+        std::string text;
+        bool named;
+    } cases[] = {
+        {"whole", whole, false},
+        {"cut at a line end", whole.substr(0, lineEnd), true},
+        {"cut inside a line", whole.substr(0, half), true},
+        {"a line lost", lineLost, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        skytest::ScratchDir dir("names");
+        dir.write("nazvy.dat", c.text);
+        auto s = skytest::chartState(640, 480);
+        s->dataDir = dir.dir();
+        readNameCatalogue(*s);
+        EXPECT_TRUE(s->names.loaded);
+        EXPECT_EQ(s->status.subject, c.named ? "nazvy.dat" : "");
+        if (c.named) {
+            EXPECT_EQ(s->status.text, STATUS_DAMAGED_FILE);
+        }
+    }
 }
 
 TEST(Labels, KeyATogglesThem) {

@@ -152,3 +152,24 @@ TEST(Panorama, PicturesThatDoNotFitAreRefused) {
     loadPictures(s);
     EXPECT_FALSE(std::filesystem::exists(f.dir + "cutc.bmp"));
 }
+
+// Installed data and a cache folder that cannot be made (a file stands in its
+// way): the mask made in memory serves this run, and the message names the
+// folder and the real cause.
+TEST(Panorama, AMaskThatCannotBeStoredIsStillUsed) {
+    PanoramaFixture f;
+    AppState& s = *f.state;
+    ASSERT_TRUE(saveBmp(f.dir + "test.bmp", createImage(4, 3, 0x203040)));
+    { std::ofstream(f.dir + "home", std::ios::binary) << "a file"; }
+    s.cacheDir = f.dir + "home/.cache/vizura/";
+    testing::internal::CaptureStderr();
+    loadPictures(s);
+    const std::string err = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(s.panorama.photo.width, 4);
+    EXPECT_EQ(s.panorama.mask.width, 4);
+    EXPECT_EQ(s.site.horizonProfile[2], (std::array<int32_t, 2>{2, 0}));
+    EXPECT_EQ(s.status.subject, "testc.bmp");
+    EXPECT_NE(err.find("cannot make the folder " + f.dir + "home for testc.bmp: Not a directory"), std::string::npos) << err;
+    EXPECT_FALSE(std::filesystem::exists(f.dir + "testc.bmp"));
+}

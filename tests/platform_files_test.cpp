@@ -195,6 +195,18 @@ TEST(DataFiles, UserFolderOnlyForAnInstalledOrReadOnlyDataFolder) {
     }
     EnvVar noXdg("XDG_DATA_HOME", nullptr);
     EXPECT_EQ(userFolderFor(installed), "/home/someone/.local/share/vizura/");
+    // Files derived from the shipped data go to the cache under the same rule.
+    EnvVar noCache("XDG_CACHE_HOME", nullptr);
+    EXPECT_EQ(cacheFolderFor(clone + "/"), "");
+    EXPECT_EQ(cacheFolderFor(installed), "/home/someone/.cache/vizura/");
+    {
+        EnvVar xdg("XDG_CACHE_HOME", "/xdg/cache/");
+        EXPECT_EQ(cacheFolderFor(installed), "/xdg/cache/vizura/");
+    }
+    {
+        EnvVar root("HOME", "/");
+        EXPECT_EQ(userFolderFor(installed), "/.local/share/vizura/");
+    }
     // A folder that cannot be written (root writes anywhere, so only then).
     fs::permissions(clone, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
@@ -207,7 +219,10 @@ TEST(DataFiles, UserFolderOnlyForAnInstalledOrReadOnlyDataFolder) {
     EXPECT_TRUE(makeFolders(deep));
     EXPECT_TRUE(fs::is_directory(deep));
     EXPECT_TRUE(makeFolders(deep));
-    EXPECT_FALSE(makeFolders(dir.file("plain", "x") + "/sub"));
+    std::string failed;
+    EXPECT_FALSE(makeFolders(dir.file("plain", "x") + "/sub/more", &failed));
+    EXPECT_EQ(failed, (dir.path / "plain").string());
+    EXPECT_EQ(errno, ENOTDIR);
 }
 
 TEST(HeadlessBackend, QueuesFeedKeysAndLinesAndPausesAreRecorded) {

@@ -121,7 +121,8 @@ TEST(TimeZones, SiteClockFollowsItsZone) {
 // zone of udaje.dat.
 TEST(TimeZones, UnknownZoneIsReportedAndTheSiteKeepsItsZone) {
     const std::string dir = siteFolder("badzone",
-                                       "\"Bratislava\",17.0624,48.0853,1,\"SEC\",\"SELC\",1\r\n\"obzor\",0,0\r\n",
+                                       "\"Bratislava\",17.0624,48.0853,1,\"SEC\",\"SELC\",1\r\n"
+                                       ",,,,,,0\r\n,,,,,,0\r\n,,,,,,0\r\n,,,,,,0\r\n\"obzor\",0,0\r\n",
                                        "\"Europe/Bratislawa\"\r\n");
     const BatchResult r =
         runBatch("data " + dir + "\ntoday 2026-07-01\npass\nprint siteTimeZones[1] zoneName\n");

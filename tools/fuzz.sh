@@ -73,6 +73,21 @@ open(sys.argv[2], 'wb').write(bytes(head) + rows)
 PY
 }
 
+# The damage a user's files meet: each seed also cut in half, with a stretch
+# of its middle overwritten by random bytes, and (udaje.dat) with the slip of
+# a hand edit, a closing quote left out of record 2.
+damaged_seeds() {
+  local seed="$1" corpus="$2" name size
+  name="$(basename "$seed")"
+  size=$(stat -c %s "$seed")
+  head -c $((size / 2)) "$seed" >"$corpus/cut-$name"
+  { head -c $((size / 2)) "$seed"; head -c 64 /dev/urandom; tail -c +$((size / 2 + 65)) "$seed"; } \
+    >"$corpus/noise-$name"
+  if [ "$name" = udaje.dat ]; then
+    sed '2s/^"\([^"]*\)"/"\1/' "$seed" >"$corpus/slip-$name"
+  fi
+}
+
 run_target() {
   local t="$1" corpus="$scratch/$1" log="$scratch/$1.log" f rc execs
   mkdir -p "$corpus"
@@ -89,6 +104,7 @@ run_target() {
     fi
     head -c "$cap" "dataSk/$f" >"$corpus/$f"
     case "$f" in *.bmp) small_picture "dataSk/$f" "$corpus/small-$f" ;; esac
+    damaged_seeds "$corpus/$f" "$corpus"
   done
   (cd "$scratch" && TMPDIR="$scratch" \
      ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \

@@ -48,6 +48,8 @@ fi
 # Only the panorama record changed, byte for byte.
 sed 's/"nopanorama",3,-2/"nopanorama",3,-3/' "$work/before.dat" >"$work/expected.dat"
 cmp "$work/expected.dat" "$work/udaje.dat" || { od -c "$work/udaje.dat" | head -20; exit 1; }
-# Nothing but the settings file was written, and no temporary file is left.
-[ "$(ls "$work" | sort | tr '\n' ' ')" = "before.dat expected.dat udaje.dat " ] || { ls -la "$work"; exit 1; }
+# Nothing but the settings file and the backup of the one it replaced was
+# written, and no temporary file is left.
+cmp "$work/before.dat" "$work/udaje.dat.bak" || exit 1
+[ "$(ls "$work" | sort | tr '\n' ' ')" = "before.dat expected.dat udaje.dat udaje.dat.bak " ] || { ls -la "$work"; exit 1; }
 echo ok

@@ -2,7 +2,8 @@
 # Installed like a desktop application: `cmake --install` into a temporary
 # DESTDIR puts the programs, data, menu entry, icon and man page in their
 # places; the installed vizura-batch finds its data from anywhere, keeps the
-# user's files in $XDG_DATA_HOME/vizura/ and leaves the installed folder
+# user's files in $XDG_DATA_HOME/vizura/ (the panorama mask and profile in
+# the cache folder) and leaves the installed folder
 # untouched; a data folder it cannot write sends them there too; the .deb
 # holds the same paths; the window program's command line and its start
 # without a display; the menu entry, AppStream metainfo, man page and the
@@ -62,7 +63,7 @@ checksum() { (cd "$1" && find . -type f -print0 | sort -z | xargs -0 sha256sum);
 before=$(checksum "$data")
 mkdir -p "$work/elsewhere" "$work/home"
 run() {
-  (cd "$work/elsewhere" && env -u VIZURA_DATA HOME="$work/home" XDG_DATA_HOME="$work/xdg" \
+  (cd "$work/elsewhere" && env -u VIZURA_DATA -u XDG_CACHE_HOME HOME="$work/home" XDG_DATA_HOME="$work/xdg" \
      "$root/usr/bin/vizura-batch" -)
 }
 out=$(run <<'SCRIPT'
@@ -87,7 +88,12 @@ horizonShiftRight=-1"
 # The save started from the installed settings, with the one change.
 sed 's/^"obzor",0,0/"obzor",0,-1/' "$data/udaje.dat" >"$work/want.dat"
 cmp "$work/want.dat" "$work/xdg/vizura/udaje.dat" || fail "saved settings"
-for f in obzorc.bmp obzorl.dat; do [ -s "$work/xdg/vizura/$f" ] || fail "no $f in the user folder"; done
+# What is made from the panorama goes to the cache folder (~/.cache without
+# XDG_CACHE_HOME), not among the user's files.
+for f in obzorc.bmp obzorl.dat; do
+  [ -s "$work/home/.cache/vizura/$f" ] || fail "no $f in the cache folder"
+  [ ! -e "$work/xdg/vizura/$f" ] || fail "$f among the user's files"
+done
 [ "$(checksum "$data")" = "$before" ] || fail "the installed data folder changed"
 out=$(printf 'size 1280 1024\npass\nprint horizonShiftRight\n' | run) || fail "second run"
 [ "$out" = "horizonShiftRight=-1" ] || { echo "$out"; fail "second run did not read the saved settings"; }
@@ -113,7 +119,7 @@ fi
 if [ "${as_user[0]:-}" != skip ]; then
   rosum=$(checksum "$ro/dataSk")
   out=$(cd "$ro/home" && printf 'size 1280 1024\npass\nkey CtrlF1\npass\nkey Right\npass\nkey Enter\npass\nprint userDir\n' |
-        env -u VIZURA_DATA -u XDG_DATA_HOME HOME="$ro/home" "${as_user[@]}" "$root/usr/bin/vizura-batch" --data "$ro/dataSk" -) ||
+        env -u VIZURA_DATA -u XDG_DATA_HOME -u XDG_CACHE_HOME HOME="$ro/home" "${as_user[@]}" "$root/usr/bin/vizura-batch" --data "$ro/dataSk" -) ||
     fail "read-only run"
   [ "$out" = "userDir=$ro/home/.local/share/vizura/" ] || { echo "$out"; fail "read-only user folder"; }
   grep -q '^"obzor",0,1' "$ro/home/.local/share/vizura/udaje.dat" || fail "read-only save"

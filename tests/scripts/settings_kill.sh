@@ -5,9 +5,10 @@
 # at a random moment. After every kill the file must be the previous one or a
 # newer complete one: seven CR LF records, all but the panorama record
 # unchanged, and read back by the program itself at the next start. A kill
-# between creating the temporary file and renaming it leaves that one
-# temporary file behind (it is never read); the count of such kills is printed.
-# The last file is finally read back by the program.
+# between creating a temporary file and renaming it leaves that one temporary
+# file behind (it is never read; the count of such kills is printed), and the
+# next start removes it: there is never more than one, and none after the
+# last start. The last file is finally read back by the program.
 # KILL_ITERATIONS sets the number of kills (default 100).
 set -u
 batch="$1"; src="$3"
@@ -35,6 +36,11 @@ cp "$data/udaje.dat" "$work/original.dat"
 # The settings file with the panorama shifted right by $1.
 expected_file() {
   sed "6s/^\"obzor\",0,0\r\$/\"obzor\",0,$1\r/" "$work/original.dat"
+}
+
+# The temporary files of the settings and of their backup (mkstemp's names).
+temporaries() {
+  find "$data" -maxdepth 1 -regex '.*/udaje\.dat\(\.bak\)?\.[A-Za-z0-9]\{6\}'
 }
 
 previous=0
@@ -69,19 +75,17 @@ for i in $(seq "$iterations"); do
     echo "kill $i: udaje.dat is neither the old nor a complete new file"
     od -c "$data/udaje.dat" | tail -8; exit 1
   fi
-  leftovers=$(find "$data" -maxdepth 1 -name 'udaje.dat?*' | wc -l)
+  leftovers=$(temporaries | wc -l)
   if [ "$leftovers" -gt 1 ]; then
     echo "kill $i: $leftovers temporary files"; ls -la "$data"; exit 1
   fi
-  if [ "$leftovers" -eq 1 ]; then
-    midwrite=$((midwrite + 1))
-    find "$data" -maxdepth 1 -name 'udaje.dat?*' -delete
-  fi
+  [ "$leftovers" -eq 1 ] && midwrite=$((midwrite + 1))
   previous=$shift
 done
 read_back=$(printf 'data %s\nsize 320 200\npass\nprint horizonShiftRight siteIndex\n' "$data" | "$batch" -)
 [ "$read_back" = "horizonShiftRight=$previous
 siteIndex=1" ] || { echo "read back: $read_back (expected shift $previous)"; exit 1; }
+[ -z "$(temporaries)" ] || { echo "temporary files left after a start:"; temporaries; exit 1; }
 echo "kills=$iterations saves=$previous killed_mid_write=$midwrite"
 [ "$previous" -gt 0 ] || { echo "no save happened before the kills"; exit 1; }
 echo ok

@@ -37,6 +37,9 @@ accent, "." for a caron; letters without such a form lose their mark).
   G,"con","genitive"
   B,"con",raLow,raHigh,decLow
       Roman's rows in his order: B1875.0 hours, hours, degrees
+  E,count
+      the last line: the number of records before it, so that a file cut
+      short is known as such
 """
 import json
 import math
@@ -313,7 +316,8 @@ def main():
     stars, named = star_records(slovak)
     deep = deep_sky_records(slovak)
     cons = constellation_records()
-    skylib.write_text(OUT, stars + deep + cons)
+    records = stars + deep + cons
+    skylib.write_text(OUT, records + ["E,%d" % len(records)])
     print("nazvy.dat: %d Hipparcos stars (%d with names), %d deep-sky objects, %d constellation rows"
           % (len(stars), named, len(deep), len(cons)))
 
