@@ -118,9 +118,11 @@ FindResult findByName(AppState& s, const std::string& typed) {
     // Asteroids, dwarf planets and comets of the MPC files: by number ("1",
     // "(1) Ceres"), name ("Ceres", "Encke") or designation ("2P",
     // "C/2022 E3", "2007 TA418").
-    computeMinorBodies(s);
+    // A comet of komety.dat keeps its name: the MPC's copy of it is found
+    // only when komety.dat has no such comet.
+    if (!r.found) computeMinorBodies(s);
     const MinorBodySet& minor = s.minorBodies;
-    for (size_t k = 0; k < minor.bodies.size() && k < minor.views.size(); ++k) {
+    for (size_t k = 0; k < minor.bodies.size() && k < minor.views.size() && !r.found; ++k) {
         const MinorBody& b = minor.bodies[k];
         const bool match = (!b.comet && b.number > 0 && key == std::to_string(b.number)) ||
                            (!b.name.empty() && key == foldName(b.name, false)) ||
