@@ -12,6 +12,7 @@
 
 #include "astro/minorbodies.h"
 #include "astro/satellites.h"
+#include "platform/indi_client.h"
 #include "platform/platform.h"
 #include "platform/raster.h"
 #include "platform/status.h"
@@ -359,6 +360,15 @@ struct MinorBodySet {
     int32_t locked = -1;             // the body of LockTarget::MinorBody
 };
 
+// The telescope mount driven over INDI: the link and where the mount points.
+struct TelescopeState {
+    IndiClient client;
+    bool known = false;         // the mount's coordinates are known
+    float ra = 0, dec = 0;      // where it points: J2000, radians
+    // The link's state last said on the status line.
+    TelescopeLink shownLink = TelescopeLink::Off;
+};
+
 // A screen rectangle taken by a label this frame (pixels, ScreenPoint).
 struct LabelBox {
     int32_t left = 0, bottom = 0, right = 0, top = 0;
@@ -669,4 +679,7 @@ struct AppState {
     TonightList tonight;
     SatelliteSet satellites;
     MinorBodySet minorBodies;
+};
+
+    TelescopeState telescope;
 };
