@@ -679,7 +679,5 @@ struct AppState {
     TonightList tonight;
     SatelliteSet satellites;
     MinorBodySet minorBodies;
-};
-
     TelescopeState telescope;
 };
