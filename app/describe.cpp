@@ -87,6 +87,13 @@ bool pickedPlace(const AppState& s, const PickedObject& p, float& ra, float& dec
             ra = s.cometRa[size_t(p.index)];
             dec = s.cometDec[size_t(p.index)];
             return s.cometComputed[size_t(p.index)];
+        case PickKind::MinorBody: {
+            if (p.index < 0 || size_t(p.index) >= s.minorBodies.views.size()) return false;
+            const MinorBodyView& v = s.minorBodies.views[size_t(p.index)];
+            ra = v.ra;
+            dec = v.dec;
+            return v.computed;
+        }
         case PickKind::Satellite: {
             if (p.index < 0 || size_t(p.index) >= s.satellites.views.size()) return false;
             const SatelliteView& v = s.satellites.views[size_t(p.index)];
@@ -159,6 +166,13 @@ void describeObject(const AppState& s, const PickedObject& p, std::string& name,
             name = s.constellationNames[size_t(p.index)].slovakName;
             kind = "s,uhvezdie";
             return;
+        case PickKind::MinorBody: {
+            if (p.index < 0 || size_t(p.index) >= s.minorBodies.bodies.size()) return;
+            const MinorBody& b = s.minorBodies.bodies[size_t(p.index)];
+            name = b.label;
+            kind = b.comet ? "kom,eta" : (b.h < 1.5f || b.number == 1) ? "trpasli.cia plan,eta" : "plan,etka";
+            return;
+        }
         case PickKind::Satellite:
             if (p.index >= 0 && size_t(p.index) < s.satellites.models.size())
                 name = s.satellites.models[size_t(p.index)].elements.name;
@@ -174,6 +188,10 @@ float pickedMagnitude(const AppState& s, const PickedObject& p) {
         case PickKind::Moon: return moonMagnitude(s);
         case PickKind::Planet: return planetMagnitude(s, p.index);
         case PickKind::Comet: return s.cometMagnitude[size_t(p.index)];
+        case PickKind::MinorBody:
+            return p.index >= 0 && size_t(p.index) < s.minorBodies.views.size()
+                       ? s.minorBodies.views[size_t(p.index)].magnitude
+                       : p.magnitude;
         case PickKind::JupiterMoon: return jupiterMoonMagnitude(p.index);
         default: return p.magnitude;
     }

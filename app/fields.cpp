@@ -9,6 +9,7 @@
 
 #include "app/batch.h"
 #include "astro/constants.h"
+#include "catalog/catalog.h"
 
 namespace {
 
@@ -289,6 +290,14 @@ Table makeTable() {
     SCALAR("satelliteBadSets", s.satellites.badSets);
     SCALAR("satellitesAbove", int32_t(std::count_if(s.satellites.views.begin(), s.satellites.views.end(),
                                                     [](const SatelliteView& v) { return v.computed && v.aboveHorizon; })));
+    group = "minor";
+    SCALAR("minorBodyCount", int32_t(s.minorBodies.bodies.size()));
+    SCALAR("minorBodySkipped", s.minorBodies.skippedAsteroids + s.minorBodies.skippedComets);
+    SCALAR("minorBodiesDrawn", int32_t(std::count_if(s.minorBodies.views.begin(), s.minorBodies.views.end(),
+                                                     [&s](const MinorBodyView& v) {
+                                                         return v.computed && v.magnitude <= minorBodyDrawLimit(s);
+                                                     })));
+    group = "names";
     SCALAR("typedObjectDec", s.typedObjectDec);
     // the telescope mount
     group = "telescope";

@@ -116,6 +116,25 @@ FindResult findByName(AppState& s, const std::string& typed) {
             o.index = k;
             offer(r, o, LockTarget::Comet, 0.5f, 20.0f);
         }
+    // Asteroids, dwarf planets and comets of the MPC files: by number ("1",
+    // "(1) Ceres"), name ("Ceres", "Encke") or designation ("2P",
+    // "C/2022 E3", "2007 TA418").
+    // A comet of komety.dat keeps its name: the MPC's copy of it is found
+    // only when komety.dat has no such comet.
+    if (!r.found) computeMinorBodies(s);
+    const MinorBodySet& minor = s.minorBodies;
+    for (size_t k = 0; k < minor.bodies.size() && k < minor.views.size() && !r.found; ++k) {
+        const MinorBody& b = minor.bodies[k];
+        const bool match = (!b.comet && b.number > 0 && key == std::to_string(b.number)) ||
+                           (!b.name.empty() && key == foldName(b.name, false)) ||
+                           (!b.designation.empty() && key == foldName(b.designation, false)) ||
+                           key == foldName(b.label, false);
+        if (!match || !minor.views[k].computed) continue;
+        PickedObject o;
+        o.kind = PickKind::MinorBody;
+        o.index = int32_t(k);
+        offer(r, o, LockTarget::MinorBody, 0.5f, minor.views[k].magnitude);
+    }
     // Constellations by their Slovak, Latin or abbreviated name.
     for (int32_t k = 1; k <= s.constellationNameCount; ++k) {
         const auto& c = s.constellationNames[size_t(k)];
@@ -209,6 +228,10 @@ void goTo(AppState& s, const FindResult& r) {
         s.flags.cometIndex = r.object.index;
     }
     if (r.object.kind == PickKind::Satellite) s.flags.showSatellites = true;
+    if (r.object.kind == PickKind::MinorBody) {
+        s.flags.showBodies = true;
+        s.minorBodies.locked = r.object.index;
+    }
     v.lockTarget = r.lockTarget;
     v.orientationMode = Orientation::NorthUp;
     v.viewRotation = 0;

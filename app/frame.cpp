@@ -115,6 +115,7 @@ void startUp(AppState& s) {
     readConstellationNames(s);
     readNameCatalogue(s);
     readDeepSkyCatalogue(s);
+    loadMinorBodies(s);
 
     // Starting values that depend on what was read.
     s.menuBase = s.screenWidth >= MENU_WIDE_SCREEN ? MENU_BASE_WIDE : MENU_BASE_NARROW;
@@ -292,6 +293,7 @@ void updateFrame(AppState& s) {
     if (s.tonight.shown) computeTonight(s);
     computePlanets(s);
     if (f.showComets) computeComets(s);
+    if (f.showBodies) computeMinorBodies(s);
     computeMoon(s);
     computeSunAltitude(s);
     if (f.showSatellites) computeSatellites(s);

@@ -23,6 +23,10 @@ bool eventTarget(const PickedObject& p, EventTarget& t) {
             t.body = EventBody::Planet;
             t.index = Body::Jupiter;
             return true;
+        case PickKind::MinorBody:
+            t.body = EventBody::MinorBody;
+            t.index = p.index;
+            return true;
         case PickKind::Comet:
             t.body = EventBody::Comet;
             t.index = p.index;

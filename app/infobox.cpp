@@ -248,6 +248,26 @@ std::vector<Line> boxLines(AppState& s) {
         }
         lines.push_back(l);
     }
+    // An asteroid or comet of the MPC files: its distances, phase angle and
+    // the epoch of its elements.
+    if (p.kind == PickKind::MinorBody && size_t(p.index) < s.minorBodies.bodies.size()) {
+        const MinorBodyView& v = s.minorBodies.views[size_t(p.index)];
+        Line l{{"vzdialenos.t ", true}};
+        l.push_back({format("%.3f AU   ", double(v.earthDistance))});
+        l.push_back({"od Slnka ", true});
+        l.push_back({format("%.3f AU", double(v.sunDistance))});
+        lines.push_back(l);
+        Line l2{{"f,azov,y uhol ", true}};
+        addAngle(l2, float(double(v.phaseAngle) * RAD_TO_DEG), false);
+        const double epoch = s.minorBodies.bodies[size_t(p.index)].orbit.epochJd;
+        if (epoch > 0) {
+            const CivilDate d = civilFromDays(int64_t(std::floor(epoch - 2440587.5)));
+            l2.push_back({"   epocha ", true});
+            l2.push_back({std::to_string(d.day) + "." + std::to_string(d.month) + "." + std::to_string(d.year)});
+        }
+        if (minorBodyElementsOld(s, p.index)) l2.push_back({"  star,e elementy", true});
+        lines.push_back(l2);
+    }
     // Distance, apparent diameter and illuminated fraction of the bodies.
     if (p.kind == PickKind::Sun || p.kind == PickKind::Moon || p.kind == PickKind::Planet || p.kind == PickKind::Comet) {
         Line l{{"vzdialenos.t ", true}};

@@ -122,6 +122,19 @@ Candidate pickAtPointer(AppState& s) {
                 }
             }
         }
+        // The asteroids and comets of the MPC files, as far as they are drawn.
+        const MinorBodySet& m = s.minorBodies;
+        if (m.drawOrder.size() == m.bodies.size()) {
+            const float limit = minorBodyDrawLimit(s);
+            for (const int32_t k : m.drawOrder) {
+                const MinorBodyView& v = m.views[size_t(k)];
+                if (v.magnitude > limit) break;
+                if (!v.computed) continue;
+                o.kind = PickKind::MinorBody;
+                o.index = k;
+                consider(best, o, project(p, v.ra, v.dec), 2.0f, v.magnitude, s);
+            }
+        }
         if (f.showComets)
             for (int32_t k = 1; k <= s.cometCount && k <= 10; ++k) {
                 if (!s.cometComputed[size_t(k)]) continue;

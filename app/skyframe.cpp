@@ -42,6 +42,7 @@ void drawSkyFrame(AppState& s) {
     if (s.objectInputShown) drawTypedObjectMarker(s);
     if (f.nameMode > NameMode::None && detail) drawConstellationNames(s);
     if (f.showRadiants) computeRadiants(s);
+    if (f.showBodies) drawMinorBodies(s);
     drawBodies(s);
     if (f.showSatellites) drawSatellites(s);
     if (s.labelsShown) drawNameLabels(s);

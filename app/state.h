@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "astro/minorbodies.h"
 #include "astro/satellites.h"
 #include "platform/indi_client.h"
 #include "platform/platform.h"
@@ -44,6 +45,7 @@ enum : int32_t {
     Neptune = 11,
     TypedObject = 12,
     Comet = 13,
+    MinorBody = 14,  // an asteroid or comet of the MPC files (minorBodies.locked)
     BODY_OFFSET = 4,
 };
 }
@@ -299,7 +301,7 @@ struct NameCatalogue {
 // so the box follows a moving body.
 namespace PickKind {
 enum : int32_t { None = 0, Star = 1, Sun = 2, Moon = 3, Planet = 4, Comet = 5, DeepSky = 6,
-                 Radiant = 7, Constellation = 8, JupiterMoon = 9, Satellite = 10 };
+                 Radiant = 7, Constellation = 8, JupiterMoon = 9, Satellite = 10, MinorBody = 11 };
 }
 struct PickedObject {
     int32_t kind = PickKind::None;
@@ -334,6 +336,28 @@ struct SatelliteSet {
     double passStartJd = 0;
     float passLatitude = 0, passLongitudeHours = 0;
     std::vector<SatellitePass> passes;
+};
+
+// Asteroids, dwarf planets and comets of the MPC element files (MPCORB.DAT,
+// CometEls.txt; the user's copies first), read once at start-up, placed
+// again only when the clock's instant changes.
+struct MinorBodyView {
+    bool computed = false;
+    float ra = 0, dec = 0;           // geometric geocentric J2000, radians
+    float sunDistance = 0, earthDistance = 0;  // AU
+    float magnitude = 99;
+    float phaseAngle = 0;            // radians
+};
+struct MinorBodySet {
+    bool loadTried = false;
+    std::vector<MinorBody> bodies;   // the asteroids, then the comets
+    int32_t asteroidCount = 0;
+    int32_t skippedAsteroids = 0, skippedComets = 0;
+    std::vector<MinorBodyView> views;  // one per body
+    double placedForJd = -1;         // the instant (UT) of the views
+    std::array<double, 3> placedForEarth{};
+    std::vector<int32_t> drawOrder;  // bodies brightest first at that instant
+    int32_t locked = -1;             // the body of LockTarget::MinorBody
 };
 
 // The telescope mount driven over INDI: the link and where the mount points.
@@ -658,5 +682,6 @@ struct AppState {
     std::string exportFile;               // the last chart written; empty after a failure
     TonightList tonight;
     SatelliteSet satellites;
+    MinorBodySet minorBodies;
     TelescopeState telescope;
 };

@@ -113,6 +113,7 @@ const FieldGroupRow kFieldGroups[] = {
     {"bodies", "the Sun and the planets"},
     {"moon", "the Moon"},
     {"comets", "the comets"},
+    {"minor", "asteroids, dwarf planets and comets of the MPC element files"},
     {"riseset", "rising and setting"},
     {"drawing", "values the drawing worked out"},
     {"panels", "panels, menus and modes"},

@@ -168,6 +168,12 @@ double solveKepler(double meanAnomaly, double e);
 // for Mercury and Venus (tests/fixtures/astro/phases.csv).
 double phaseAngle(double r, double delta, double R);
 
+// One body of s.minorBodies placed at the current instant (s.time and
+// s.earthHelio, so after computePlanets): its place, distances, phase angle
+// and magnitude (H, G for asteroids, g, k for comets); not computed when the
+// elements give no position.
+MinorBodyView minorBodyView(const AppState& s, int32_t index);
+
 // Reads komety.dat (at most ten comets) and places them. A comet that cannot
 // be read or placed gets cometComputed[i] = false.
 void computeComets(AppState& s);
@@ -229,10 +235,10 @@ struct SkyEvents {
 SkyEvents findSkyEvents(const std::function<SkySample(double)>& at, double spanHours, double horizonDeg);
 
 // Which body an event search follows.
-enum class EventBody : int32_t { Fixed, Sun, Moon, Planet, Comet };
+enum class EventBody : int32_t { Fixed, Sun, Moon, Planet, Comet, MinorBody };
 struct EventTarget {
     EventBody body = EventBody::Fixed;
-    int32_t index = 0;      // body row (Planet) or comet 1..10 (Comet)
+    int32_t index = 0;      // body row (Planet), comet 1..10 (Comet), minorBodies entry (MinorBody)
     float ra = 0, dec = 0;  // J2000 radians (Fixed)
 };
 // The standard altitude of rising and setting, degrees: the Sun's upper limb

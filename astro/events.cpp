@@ -150,6 +150,11 @@ bool tablePlace(const AppState& s, const EventTarget& t, std::array<double, 3>& 
         if (k >= s.cometRa.size() || !s.cometComputed[k]) return false;
         ra = s.cometRa[k];
         dec = s.cometDec[k];
+    } else if (t.body == EventBody::MinorBody) {
+        const MinorBodyView m = minorBodyView(s, t.index);
+        if (!m.computed) return false;
+        ra = m.ra;
+        dec = m.dec;
     }
     v = {std::cos(double(dec)) * std::cos(double(ra)), std::cos(double(dec)) * std::sin(double(ra)),
          std::sin(double(dec))};
@@ -229,7 +234,8 @@ SkyEvents findBodyEvents(AppState& s, const EventTarget& target, double startHou
     setWorkingTime(c, year, month, day, hour, minute, second);
     computeTime(s);
     if (target.body == EventBody::Moon) computeMoon(s);
-    if (target.body == EventBody::Sun || target.body == EventBody::Planet || target.body == EventBody::Comet) {
+    if (target.body == EventBody::Sun || target.body == EventBody::Planet || target.body == EventBody::Comet ||
+        target.body == EventBody::MinorBody) {
         computePlanets(s);
         if (target.body == EventBody::Comet) computeComets(s);
     }

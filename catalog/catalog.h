@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/state.h"
+#include "astro/minorbodies.h"
 #include "render/render.h"
 
 // Stars
@@ -113,3 +114,32 @@ void drawSatellites(AppState& s);
 int32_t findSatellite(const AppState& s, const std::string& typed);
 bool satelliteElementsOld(const AppState& s);  // newest epoch over 14 days from the clock
 double satelliteElementsAgeDays(const AppState& s, int32_t index);
+
+// The Minor Planet Center's element files. Packed forms: a designation of
+// five characters (numbered: "00001", "A0345" = 100345, "~0000" = 620000)
+// or seven (provisional "J95X00A" = "1995 XA", "K07Tf8A" = "2007 TA418";
+// a comet's "J95O010" = "1995 O1"; surveys "PLS2040" = "2040 P-L"): false
+// when malformed; `numbered` gets the number, else 0. An epoch of five
+// ("K07AH" = 2007 October 17): its Julian date at 0h TT.
+bool unpackDesignation(std::string_view packed, std::string& out, int32_t& numbered);
+bool unpackEpoch(std::string_view packed, double& jd);
+struct MinorBodyFile {
+    std::vector<MinorBody> bodies;
+    int32_t skipped = 0;  // records that did not read (blank lines aside)
+};
+// MPCORB.DAT-style lines (the header up to its line of dashes skipped); a
+// record with e >= 1 is a bad one there.
+MinorBodyFile parseMpcOrb(std::string_view text);
+// CometEls.txt-style lines: elliptic, parabolic and hyperbolic orbits.
+MinorBodyFile parseCometEls(std::string_view text);
+// Asteroids and comets from those files (a copy in the user folder first).
+inline constexpr const char* ASTEROID_FILE = "MPCORB.DAT";
+inline constexpr const char* COMET_ELEMENTS_FILE = "CometEls.txt";
+// Once at start-up; a missing, unreadable or damaged file is reported once.
+void loadMinorBodies(AppState& s);
+// Places every body at the clock's instant, once per instant.
+void computeMinorBodies(AppState& s);
+float minorBodyDrawLimit(const AppState& s);  // the faintest drawn in this view
+void drawMinorBodies(AppState& s);
+// Elements more than a year from the clock's instant ("staré elementy").
+bool minorBodyElementsOld(const AppState& s, int32_t index);

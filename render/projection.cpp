@@ -339,6 +339,15 @@ void prepareView(AppState& s) {
                 locked = false;
             }
             break;
+        case LockTarget::MinorBody: {
+            const MinorBodySet& m = s.minorBodies;
+            locked = m.locked >= 0 && size_t(m.locked) < m.views.size() && m.views[size_t(m.locked)].computed;
+            if (locked) {
+                lockRa = m.views[size_t(m.locked)].ra;
+                lockDec = m.views[size_t(m.locked)].dec;
+            }
+            break;
+        }
         default:
             locked = false;
     }

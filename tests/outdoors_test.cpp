@@ -31,7 +31,7 @@ struct LinkedData {
         fs::create_directories(dir);
         for (const auto& e : fs::directory_iterator(fs::path(VIZURA_SOURCE_DIR) / "dataSk")) {
             const std::string n = e.path().filename().string();
-            if (n == "udaje.dat" || n == "obzor.bmp" || e.path().extension() == ".dat" ||
+            if (n == "udaje.dat" || n == "obzor.bmp" || e.path().extension() == ".dat" || e.path().extension() == ".DAT" ||
                 e.path().extension() == ".bmp" || e.path().extension() == ".tab" || e.path().extension() == ".txt")
                 if (n != "obzorc.bmp" && n != "obzorl.dat" && n != PREFERENCES_FILE && n != INSTRUMENTS_FILE)
                     fs::create_symlink(e.path(), dir / n);

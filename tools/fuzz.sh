@@ -36,6 +36,8 @@ declare -A seeds=(
   [names_fuzz]="nazvy.dat"
   [ngcic_fuzz]="ngcic.dat"
   [satellites_fuzz]="satelity.tle"
+  [mpcorb_fuzz]="MPCORB.DAT"
+  [cometels_fuzz]="CometEls.txt"
   [bmp_fuzz]="grabc.bmp mesiac1.bmp mesiac2.bmp obzor.bmp obzorc.bmp"
   [panorama_fuzz]="obzor.bmp"
   # What an INDI server sends (a recording of Debian's telescope simulator).
@@ -45,7 +47,8 @@ declare -A seeds=(
 )
 order=(settings_fuzz horizon_fuzz planets_fuzz comets_fuzz showers_fuzz star_index_fuzz
        star_catalogues_fuzz figures_fuzz boundaries_fuzz constellation_names_fuzz
-       milkyway_fuzz objects_fuzz messier_fuzz names_fuzz ngcic_fuzz satellites_fuzz bmp_fuzz panorama_fuzz indi_fuzz session_fuzz)
+       milkyway_fuzz objects_fuzz messier_fuzz names_fuzz ngcic_fuzz satellites_fuzz mpcorb_fuzz cometels_fuzz
+       bmp_fuzz panorama_fuzz indi_fuzz session_fuzz)
 [ $# -gt 0 ] && order=("$@")
 
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/vizura-fuzz.XXXXXX")"

@@ -1,0 +1,111 @@
+// Asteroids, dwarf planets and comets of the MPC element files: read once at
+// start-up (the user's copies first), placed when the clock's instant
+// changes, and drawn as small symbols down to the view's limit.
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "astro/astro.h"
+#include "astro/minorbodies.h"
+#include "catalog/catalog.h"
+#include "render/render.h"
+#include "store/store.h"
+
+namespace {
+
+constexpr Colour ASTEROID_INK = rgb(220, 190, 140);
+constexpr Colour COMET_INK = rgb(90, 230, 170);
+constexpr double OLD_ELEMENTS_DAYS = 365.0;
+
+// Reads one element file; false when it could not be read (reported).
+bool readElementFile(AppState& s, const char* name, MinorBodyFile (*parse)(std::string_view), MinorBodyFile& out) {
+    const std::string path = userFileToRead(s, name);
+    const FileAccess access = fileAccess(path);
+    if (access != FileAccess::Readable) {
+        reportFailure(s.status, access == FileAccess::Missing ? STATUS_MISSING_FILE : STATUS_UNREADABLE_FILE, name,
+                      path + ": no asteroids or comets from it");
+        return false;
+    }
+    const std::vector<uint8_t> bytes = readFileBytes(path);
+    out = parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (out.skipped > 0)
+        reportFailure(s.status, STATUS_DAMAGED_FILE,
+                      std::string(name) + ": " + std::to_string(out.skipped) + " riadkov vynechanych",
+                      path + ": " + std::to_string(out.skipped) + " records skipped, " +
+                          std::to_string(out.bodies.size()) + " read");
+    return true;
+}
+
+}  // namespace
+
+void loadMinorBodies(AppState& s) {
+    MinorBodySet& set = s.minorBodies;
+    set = MinorBodySet{};
+    set.loadTried = true;
+    MinorBodyFile asteroids, comets;
+    readElementFile(s, ASTEROID_FILE, parseMpcOrb, asteroids);
+    readElementFile(s, COMET_ELEMENTS_FILE, parseCometEls, comets);
+    set.skippedAsteroids = asteroids.skipped;
+    set.skippedComets = comets.skipped;
+    set.asteroidCount = int32_t(asteroids.bodies.size());
+    set.bodies = std::move(asteroids.bodies);
+    set.bodies.insert(set.bodies.end(), std::make_move_iterator(comets.bodies.begin()),
+                      std::make_move_iterator(comets.bodies.end()));
+    set.views.assign(set.bodies.size(), MinorBodyView{});
+}
+
+void computeMinorBodies(AppState& s) {
+    MinorBodySet& set = s.minorBodies;
+    if (set.bodies.empty()) return;
+    // Once per instant: a frame whose clock did not move reuses the places.
+    if (set.placedForJd == s.time.jdUT && set.placedForEarth == s.earthHelio) return;
+    set.placedForJd = s.time.jdUT;
+    set.placedForEarth = s.earthHelio;
+    for (size_t k = 0; k < set.bodies.size(); ++k) set.views[k] = minorBodyView(s, int32_t(k));
+    set.drawOrder.resize(set.bodies.size());
+    std::iota(set.drawOrder.begin(), set.drawOrder.end(), 0);
+    std::sort(set.drawOrder.begin(), set.drawOrder.end(), [&set](int32_t a, int32_t b) {
+        return set.views[size_t(a)].magnitude < set.views[size_t(b)].magnitude;
+    });
+}
+
+float minorBodyDrawLimit(const AppState& s) { return std::min(s.view.magLimit, daylightMagnitudeLimit(s)); }
+
+void drawMinorBodies(AppState& s) {
+    const MinorBodySet& set = s.minorBodies;
+    if (set.drawOrder.size() != set.bodies.size()) return;
+    Raster& r = s.raster;
+    const float limit = minorBodyDrawLimit(s);
+    const float labelLimit = s.view.viewKind == ViewKind::CloseUp ? limit : labelMagnitudeLimit(s.view) + 4.0f;
+    const int32_t w = s.screenWidth, h = s.screenHeight;
+    for (const int32_t k : set.drawOrder) {
+        const MinorBodyView& v = set.views[size_t(k)];
+        if (v.magnitude > limit) break;  // brightest first
+        if (!v.computed) continue;
+        const ScreenPoint at = projectStar(s, v.ra, v.dec);
+        if (at.x <= -w / 2 || at.x >= w / 2 || at.y <= -h / 2 || at.y >= h / 2 - 32) continue;
+        const MinorBody& b = set.bodies[size_t(k)];
+        if (b.comet) {
+            // A head and a short tail pointing away from the Sun on the screen.
+            const float dx = float(at.x - s.sunScreenX), dy = float(at.y - s.sunScreenY);
+            const float len = std::hypot(dx, dy);
+            if (len > 0)
+                drawLine(r, at, {at.x + int32_t(std::lround(8 * dx / len)), at.y + int32_t(std::lround(8 * dy / len))},
+                         COMET_INK);
+            drawCircle(r, at, 2, COMET_INK);
+        } else {
+            drawLine(r, {at.x - 2, at.y}, {at.x + 2, at.y}, ASTEROID_INK);
+            drawLine(r, {at.x, at.y - 2}, {at.x, at.y + 2}, ASTEROID_INK);
+        }
+        if (s.labelsShown && v.magnitude <= labelLimit) {
+            const std::string& text = !b.name.empty() ? b.name : !b.designation.empty() ? b.designation : b.label;
+            pasteLabel(s, text, at.x + 5, at.y, b.comet ? COMET_INK : ASTEROID_INK);
+        }
+    }
+}
+
+bool minorBodyElementsOld(const AppState& s, int32_t index) {
+    if (index < 0 || size_t(index) >= s.minorBodies.bodies.size()) return false;
+    const double epoch = s.minorBodies.bodies[size_t(index)].orbit.epochJd;
+    return epoch > 0 && std::fabs(s.time.jdUT + double(s.clock.deltaT) - epoch) > OLD_ELEMENTS_DAYS;
+}
