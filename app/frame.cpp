@@ -376,8 +376,9 @@ bool runOnePass(AppState& s) {
         if (r == PassResult::Exit) return false;
         if (r == PassResult::Idle && !telescopeChanged) {
             // Only readouts (and the horizon prompt) touch the shown page
-            // between frames; show them, and otherwise leave the window be.
-            if (s.shownPageChanged || s.horizonAdjust) presentShownPage(s.platform, s.raster);
+            // between frames; show them, and otherwise leave the window be
+            // unless its picture was damaged.
+            if (s.shownPageChanged || s.horizonAdjust || s.platform.exposed) presentShownPage(s.platform, s.raster);
             s.shownPageChanged = false;
             idleYield(s.platform);
             return true;

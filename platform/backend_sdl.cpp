@@ -380,6 +380,7 @@ void sdlPumpEvents(Platform& p) {
                     // The renderer draws the new page pixel for pixel too.
                     if (p.renderer) SDL_RenderSetLogicalSize(rendererOf(p), p.desktopWidth, p.desktopHeight);
                 }
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED) p.exposed = true;
                 break;
             case SDL_KEYDOWN: handleKeyDown(p, e.key); break;
             case SDL_TEXTINPUT: handleText(p, e.text.text); break;
@@ -452,6 +453,7 @@ void sdlPresent(Platform& p, Raster& r) {
         told = true;
     }
     p.lastPresentMs = msSince(t0);
+    p.exposed = false;
 }
 
 void sdlIdle(Platform&) { sdlWaitBriefly(); }

@@ -61,6 +61,10 @@ struct Platform {
     // program takes it up (resizeScreen) and clears it.
     int32_t resizedWidth = 0;
     int32_t resizedHeight = 0;
+    // SDL: the window's picture was damaged (uncovered, or cleared by the
+    // window manager around a change of size) and must be shown again,
+    // even in a pass that draws nothing new. Cleared by each present.
+    bool exposed = false;
     // The pointer drawn red while the raster's night filter is on.
     bool nightPointer = false;
     void* nightCursor = nullptr;  // SDL_Cursor, made at first use
