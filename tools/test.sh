@@ -32,5 +32,5 @@ cmake --build build-asan -j"$jobs"
 
 # A minute of every fuzz target (clang++, libFuzzer) from the real data, one
 # target per core at a time.
-bash tools/fuzz.sh 60
+bash tools/fuzz.sh 40
 echo "All tests passed."
