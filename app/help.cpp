@@ -111,7 +111,7 @@ void drawPanelHelp(AppState& s) {
 // it; where the screen ends, they go on in a second column beside the list.
 void drawLaterKeys(AppState& s) {
     Raster& r = s.raster;
-    const int32_t rows = s.screenHeight / 14;
+    const int32_t rows = uiHeight(s) / 14;
     int32_t row = 35, column = 1;
     for (const KeyRow& k : keyRows()) {
         if (!k.help) continue;
@@ -171,7 +171,7 @@ void drawMainHelp(AppState& s) {
 
 void drawTitleBlock(AppState& s) {
     Raster& r = s.raster;
-    const int32_t row = int32_t(std::lround(s.screenHeight / 14.0));
+    const int32_t row = int32_t(std::lround(uiHeight(s) / 14.0));
     const int32_t column = s.tablesPanelShown ? 43 : 2;
     setTextColours(r, 0xF00000, 0x000000);
     printAt(r, row - 5, column, "VIZURA 2011");
@@ -180,12 +180,12 @@ void drawTitleBlock(AppState& s) {
     setTextColour(r, 0x969696);
     printAt(r, row - 1, column, " Zostavene z vlastnych zdrojov v jazyku C++ ");
     setTextColour(r, 0x00A000);
-    printAt(r, row - 3, int32_t(std::lround(s.screenWidth / 8.0)) - 21, "vizura@example.org");
+    printAt(r, row - 3, int32_t(std::lround(uiWidth(s) / 8.0)) - 21, "vizura@example.org");
 }
 
 void drawPanoramaNote(AppState& s) {
     Raster& r = s.raster;
-    const int32_t row = int32_t(std::lround(s.screenHeight / 14.0));
+    const int32_t row = int32_t(std::lround(uiHeight(s) / 14.0));
     const int32_t column = s.tablesPanelShown ? 43 : 2;
     setTextColours(r, 0xF0C800, 0x000000);
     printAt(r, row - 4, column,
