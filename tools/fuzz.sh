@@ -35,6 +35,7 @@ declare -A seeds=(
   [messier_fuzz]="mes.dat"
   [names_fuzz]="nazvy.dat"
   [ngcic_fuzz]="ngcic.dat"
+  [satellites_fuzz]="satelity.tle"
   [bmp_fuzz]="grabc.bmp mesiac1.bmp mesiac2.bmp obzor.bmp obzorc.bmp"
   [panorama_fuzz]="obzor.bmp"
   # The whole program: a first byte picking the file, then the file.
@@ -42,7 +43,7 @@ declare -A seeds=(
 )
 order=(settings_fuzz horizon_fuzz planets_fuzz comets_fuzz showers_fuzz star_index_fuzz
        star_catalogues_fuzz figures_fuzz boundaries_fuzz constellation_names_fuzz
-       milkyway_fuzz objects_fuzz messier_fuzz names_fuzz ngcic_fuzz bmp_fuzz panorama_fuzz session_fuzz)
+       milkyway_fuzz objects_fuzz messier_fuzz names_fuzz ngcic_fuzz satellites_fuzz bmp_fuzz panorama_fuzz session_fuzz)
 [ $# -gt 0 ] && order=("$@")
 
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/vizura-fuzz.XXXXXX")"

@@ -44,8 +44,22 @@ Module.vizuraShowPage = function (imageData) {
   if (!Module.vizuraShown) {
     Module.vizuraShown = true;
     vizuraNotice('');
+    vizuraKeepOffline();
   }
 };
+
+// Offline after the first visit: a service worker (sw.js) keeps the page, the
+// program and the whole data folder. It is registered after the first frame,
+// so that filling its copy never competes with the first start's fetches. A
+// new build takes over at once and a page that ran the old one starts again.
+function vizuraKeepOffline() {
+  if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
+  const hadController = !!navigator.serviceWorker.controller;
+  navigator.serviceWorker.addEventListener('controllerchange', () => {
+    if (hadController) location.reload();
+  });
+  navigator.serviceWorker.register('sw.js').catch(e => console.error('vizura: no offline copy (' + e.message + ')'));
+}
 
 // --- keyboard and mouse, in the forms the SDL window gives -----------------
 
@@ -133,6 +147,175 @@ Module.canvas.addEventListener('wheel', e => {
     m.wheelRest = 0;
   }
 }, {passive: false});
+
+// --- touch -------------------------------------------------------------------
+
+// A phone has no mouse: the gestures become the mouse input the program
+// already understands, so the desktop's rules hold unchanged.
+//  - a tap is a left click;
+//  - a press held still for 500 ms is a right click ("what is that?");
+//  - one finger dragged turns the view with it: every 32 picture pixels of
+//    travel, a left click on the sky point the travel has brought to the
+//    centre re-centres the view there (the left click's own rule);
+//  - two fingers pinched apart or together zoom as the wheel does, a notch
+//    per quarter of change in their distance, the pointer between them.
+const VIZURA_TOUCH = {moveSlop: 10, longPressMs: 500, dragStep: 32, pinchStep: 1.25};
+Module.vizuraTouch = {mode: 'none', startX: 0, startY: 0, anchorX: 0, anchorY: 0, timer: 0, spread: 0};
+
+// The program takes one click and one wheel step a pass (two in one pass
+// would count once), so the gestures' clicks and notches wait in a queue
+// and go in one a pass (Module.vizuraPass takes the next).
+Module.vizuraGestures = [];
+
+function vizuraClickAt(x, y, bit) {
+  Module.vizuraGestures.push({x, y, bit});
+}
+
+function vizuraWheelSteps(n) {
+  for (let k = 0; k < Math.abs(n); k++) Module.vizuraGestures.push({wheel: Math.sign(n)});
+}
+
+function vizuraNextGesture() {
+  const g = Module.vizuraGestures.shift();
+  if (!g) return false;
+  const m = Module.vizuraInput;
+  if (g.wheel) {
+    m.wheel += g.wheel;
+    return true;
+  }
+  m.x = g.x;
+  m.y = g.y;
+  m.pressed |= g.bit;  // pressed and released between two passes: one click
+  return true;
+}
+
+// The touch's place in the picture's pixels, through the mouse's mapping.
+function vizuraTouchPoint(t) {
+  vizuraPointer(t);
+  return [Module.vizuraInput.x, Module.vizuraInput.y];
+}
+
+function vizuraTouchSpread(list) {
+  return Math.hypot(list[0].clientX - list[1].clientX, list[0].clientY - list[1].clientY);
+}
+
+function vizuraTouchCancelTimer() {
+  const t = Module.vizuraTouch;
+  if (t.timer) clearTimeout(t.timer);
+  t.timer = 0;
+}
+
+Module.canvas.addEventListener('touchstart', e => {
+  e.preventDefault();
+  vizuraShowToolbar();
+  const t = Module.vizuraTouch;
+  vizuraTouchCancelTimer();
+  if (e.touches.length >= 2) {
+    t.mode = 'pinch';
+    t.spread = vizuraTouchSpread(e.touches) || 1;
+    return;
+  }
+  const [x, y] = vizuraTouchPoint(e.touches[0]);
+  t.mode = 'press';
+  t.startX = t.anchorX = x;
+  t.startY = t.anchorY = y;
+  t.timer = setTimeout(() => {
+    t.timer = 0;
+    if (t.mode !== 'press') return;
+    t.mode = 'done';
+    vizuraClickAt(t.startX, t.startY, 2);
+  }, VIZURA_TOUCH.longPressMs);
+}, {passive: false});
+
+Module.canvas.addEventListener('touchmove', e => {
+  e.preventDefault();
+  const t = Module.vizuraTouch, c = Module.canvas;
+  if (t.mode === 'pinch' && e.touches.length >= 2) {
+    const spread = vizuraTouchSpread(e.touches);
+    vizuraPointer({clientX: (e.touches[0].clientX + e.touches[1].clientX) / 2,
+                   clientY: (e.touches[0].clientY + e.touches[1].clientY) / 2});
+    while (spread >= t.spread * VIZURA_TOUCH.pinchStep) { vizuraWheelSteps(1); t.spread *= VIZURA_TOUCH.pinchStep; }
+    while (spread <= t.spread / VIZURA_TOUCH.pinchStep) { vizuraWheelSteps(-1); t.spread /= VIZURA_TOUCH.pinchStep; }
+    return;
+  }
+  if (t.mode !== 'press' && t.mode !== 'drag') return;
+  const [x, y] = vizuraTouchPoint(e.touches[0]);
+  if (t.mode === 'press' && Math.hypot(x - t.startX, y - t.startY) < VIZURA_TOUCH.moveSlop) return;
+  vizuraTouchCancelTimer();
+  t.mode = 'drag';
+  const dx = x - t.anchorX, dy = y - t.anchorY;
+  if (Math.max(Math.abs(dx), Math.abs(dy)) < VIZURA_TOUCH.dragStep) return;
+  // The centre moves against the finger; the click stays on the sky, below
+  // the menu bar's rows and inside the frame.
+  const cx = Math.min(c.width - 9, Math.max(8, Math.floor(c.width / 2) - dx));
+  const cy = Math.min(c.height - 9, Math.max(46, Math.floor(c.height / 2) - dy));
+  vizuraClickAt(cx, cy, 1);
+  t.anchorX = x;
+  t.anchorY = y;
+}, {passive: false});
+
+function vizuraTouchEnd(e) {
+  e.preventDefault();
+  const t = Module.vizuraTouch;
+  if (e.touches.length > 0) return;  // the last finger ends the gesture
+  vizuraTouchCancelTimer();
+  if (t.mode === 'press') vizuraClickAt(t.startX, t.startY, 1);
+  t.mode = 'none';
+}
+Module.canvas.addEventListener('touchend', vizuraTouchEnd, {passive: false});
+Module.canvas.addEventListener('touchcancel', e => {
+  vizuraTouchCancelTimer();
+  Module.vizuraTouch.mode = 'none';
+  e.preventDefault();
+}, {passive: false});
+
+// --- the toolbar for touch screens -------------------------------------------
+
+// Keys a phone has not got: find (a real text field, so that the phone's
+// keyboard opens and typed Slovak letters arrive), names, night light, the
+// clock's run and stop, help. Shown on touch screens only, so the desktop
+// page stays as it is.
+function vizuraQueueKeys(codes) {
+  for (const code of codes) Module.vizuraInput.keys.push(code);
+}
+
+function vizuraShowToolbar() {
+  const bar = document.getElementById('toolbar');
+  if (bar) bar.style.display = '';
+}
+
+function vizuraSetUpToolbar() {
+  const bar = document.getElementById('toolbar');
+  if (!bar) return;
+  const keys = {names: 'a', night: 'v', clock: 'm', help: 'h'};
+  for (const button of bar.querySelectorAll('button[data-key]')) {
+    button.addEventListener('click', e => {
+      e.preventDefault();
+      vizuraQueueKeys([keys[button.dataset.key].charCodeAt(0)]);
+    });
+  }
+  const form = document.getElementById('find');
+  const field = document.getElementById('find-text');
+  form.addEventListener('submit', e => {
+    e.preventDefault();
+    const text = field.value.trim();
+    field.blur();
+    if (!text) return;
+    const codes = [256 + 61];  // F3 opens the find prompt; the typed name follows
+    for (const ch of text) {
+      const c = ch.codePointAt(0);
+      if (c >= 32 && c <= 126) codes.push(c);
+      else if (c >= 160 && c < 2048) codes.push(65536 + c);
+    }
+    codes.push(13);
+    vizuraQueueKeys(codes);
+    field.value = '';
+  });
+  // Keys typed into the field are the field's, not the sky's.
+  field.addEventListener('keydown', e => e.stopPropagation());
+  if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) vizuraShowToolbar();
+}
+vizuraSetUpToolbar();
 
 // --- files -------------------------------------------------------------------
 
@@ -240,7 +423,9 @@ Module.vizuraParameter = function (name) {
 };
 
 Module.vizuraPass = function (passes, framesDrawn, idle) {
-  window.vizura = {passes: passes, framesDrawn: framesDrawn, idle: idle};
+  // A gesture handed in now is the next pass's work: not idle yet.
+  const handed = vizuraNextGesture();
+  window.vizura = {passes: passes, framesDrawn: framesDrawn, idle: idle && !handed};
 };
 
 Module.vizuraEnded = function () {

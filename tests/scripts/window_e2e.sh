@@ -83,7 +83,8 @@ window_asan="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
 (cd "$work/w" && ASAN_OPTIONS="$window_asan" SDL_AUDIODRIVER=dummy exec "$window") >"$work/window.out" 2>&1 &
 app=$!
 wid=""
-for _ in $(seq 150); do
+end=$((SECONDS + 90))  # bounded by time: a loaded machine makes each try slower
+while [ "$SECONDS" -lt "$end" ]; do
   wid=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | head -n 1)
   [ -n "$wid" ] && break
   kill -0 "$app" 2>/dev/null || break
@@ -140,43 +141,24 @@ wait "$app"; code=$?; app=""
 [ "$code" -eq 0 ] || { echo "exit code $code"; cat "$work/window.out"; exit 1; }
 
 python3 - "$work" <<'PY'
-import struct, sys, zlib, os
+import ctypes, ctypes.util, struct, sys, os
+
+class PngImage(ctypes.Structure):
+    _fields_ = [('opaque', ctypes.c_void_p), ('version', ctypes.c_uint32),
+                ('width', ctypes.c_uint32), ('height', ctypes.c_uint32),
+                ('format', ctypes.c_uint32), ('flags', ctypes.c_uint32),
+                ('colormap_entries', ctypes.c_uint32),
+                ('warning_or_error', ctypes.c_uint32), ('message', ctypes.c_char * 64)]
 
 def read_png(path):
-    data = open(path, 'rb').read()
-    assert data[:8] == b'\x89PNG\r\n\x1a\n', path
-    pos, idat, w = 8, b'', 0
-    while pos < len(data):
-        n, kind = struct.unpack('>I4s', data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + n]
-        if kind == b'IHDR':
-            w, h, depth, ctype = struct.unpack('>IIBB', body[:10])
-            assert depth == 8 and ctype in (2, 6), (depth, ctype)
-            bpp = 3 if ctype == 2 else 4
-        elif kind == b'IDAT':
-            idat += body
-        pos += 12 + n
-    raw = zlib.decompress(idat)
-    stride = w * bpp
-    rows, prev = [], bytearray(stride)
-    for y in range(h):
-        f = raw[y * (stride + 1)]
-        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - bpp] if i >= bpp else 0
-            b = prev[i]
-            c = prev[i - bpp] if i >= bpp else 0
-            if f == 1: line[i] = (line[i] + a) & 255
-            elif f == 2: line[i] = (line[i] + b) & 255
-            elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
-            elif f == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(bytes(line[i:i + 3]) for i in range(0, stride, bpp))
-        rows[-1] = b''.join(rows[-1])
-        prev = line
-    return w, h, b''.join(rows)
+    # libpng's simplified reader: C speed, RGB out whatever the file's filters.
+    lib = ctypes.CDLL(ctypes.util.find_library('png16') or 'libpng16.so.16')
+    img = PngImage(version=1)
+    assert lib.png_image_begin_read_from_file(ctypes.byref(img), path.encode()), img.message
+    img.format = 2  # PNG_FORMAT_RGB
+    buf = ctypes.create_string_buffer(img.width * img.height * 3)
+    assert lib.png_image_finish_read(ctypes.byref(img), None, buf, 0, None), img.message
+    return img.width, img.height, buf.raw
 
 def read_xwd(path):
     data = open(path, 'rb').read()
@@ -186,13 +168,16 @@ def read_xwd(path):
     masks = head[14:17]
     assert fmt == 2 and bpp == 32, (fmt, bpp)
     pix = data[size + 12 * ncolors:]
-    out = bytearray()
-    end = '<' if order == 0 else '>'
-    shifts = [(m & -m).bit_length() - 1 for m in masks]
-    for y in range(h):
-        vals = struct.unpack(end + '%dI' % w, pix[y * stride:y * stride + 4 * w])
-        for v in vals:
-            out += bytes(((v & m) >> s) & 255 for m, s in zip(masks, shifts))
+    # Byte-aligned channel masks: each channel is one byte of the 32-bit word.
+    offs = []
+    for m in masks:
+        shift = (m & -m).bit_length() - 1
+        assert m >> shift == 255 and shift % 8 == 0, hex(m)
+        offs.append(shift // 8 if order == 0 else 3 - shift // 8)
+    rows = b''.join(pix[y * stride:y * stride + 4 * w] for y in range(h))
+    out = bytearray(3 * w * h)
+    for c, o in enumerate(offs):
+        out[c::3] = rows[o::4]
     return w, h, bytes(out)
 
 work = sys.argv[1]
@@ -202,7 +187,7 @@ for name in ('start', 'menu', 'layer', 'zoom', 'find', 'sites'):
     ww, wh, x = read_xwd(os.path.join(work, 'window-%s.xwd' % name))
     if (bw, bh) != (ww, wh):
         print(name, 'sizes differ', (bw, bh), (ww, wh)); bad = 1; continue
-    diff = [i for i in range(0, len(b), 3) if b[i:i + 3] != x[i:i + 3]]
+    diff = [] if b == x else [i for i in range(0, len(b), 3) if b[i:i + 3] != x[i:i + 3]]
     if diff:
         xs = [(i // 3) % bw for i in diff]; ys = [(i // 3) // bw for i in diff]
         print('%s: %d pixels differ, within x %d..%d y %d..%d' % (name, len(diff), min(xs), max(xs), min(ys), max(ys)))

@@ -18,7 +18,8 @@ DISPLAY="$display" ASAN_OPTIONS="$window_asan" SDL_AUDIODRIVER=dummy "$window" >
 app=$!
 # Wait for the full-screen window (SDL may map a short-lived window first).
 wid=""; geometry=""
-for _ in $(seq 150); do
+end=$((SECONDS + 90))  # bounded by time: a loaded machine makes each try slower
+while [ "$SECONDS" -lt "$end" ]; do
   kill -0 "$app" 2>/dev/null || break
   for w in $(DISPLAY="$display" xdotool search --onlyvisible --pid "$app" 2>/dev/null); do
     g=$(DISPLAY="$display" xdotool getwindowgeometry "$w" 2>/dev/null) || continue

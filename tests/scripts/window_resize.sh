@@ -29,8 +29,11 @@ app=$!
 
 # wait_size W H: until the program's window has that size.
 wid=""
+# Waits are bounded by time, not by tries: under a heavily loaded machine each
+# try takes longer, and a healthy run returns at once anyway.
 wait_size() {
-  for _ in $(seq 150); do
+  local end=$((SECONDS + 90))
+  while [ "$SECONDS" -lt "$end" ]; do
     kill -0 "$app" 2>/dev/null || return 1
     for w in $(X xdotool search --onlyvisible --pid "$app" 2>/dev/null); do
       X xdotool getwindowgeometry "$w" 2>/dev/null | grep -q "Geometry: $1x$2" && { wid=$w; return 0; }
@@ -42,8 +45,8 @@ wait_size() {
 # close_box W: the window's picture shows the close box's top edge (colour
 # 0096C8) from column W-18 to W-6 on row 13, and nothing of it at W-3.
 close_box() {
-  local w=$1 i
-  for i in $(seq 40); do
+  local w=$1 end=$((SECONDS + 60))
+  while [ "$SECONDS" -lt "$end" ]; do
     X xwd -id "$wid" -silent >"$work/shot.xwd" 2>/dev/null &&
       python3 - "$work/shot.xwd" "$w" <<'PY' && return 0
 import struct, sys

@@ -15,7 +15,8 @@ window_asan="${ASAN_OPTIONS:-}${ASAN_OPTIONS:+:}detect_leaks=0"
 DISPLAY="$display" ASAN_OPTIONS="$window_asan" SDL_AUDIODRIVER=dummy "$window" --window 800x600 >"$work/out.log" 2>&1 &
 app=$!
 wid=""
-for _ in $(seq 150); do
+end=$((SECONDS + 90))  # bounded by time: a loaded machine makes each try slower
+while [ "$SECONDS" -lt "$end" ]; do
   kill -0 "$app" 2>/dev/null || break
   for w in $(DISPLAY="$display" xdotool search --onlyvisible --pid "$app" 2>/dev/null); do
     DISPLAY="$display" xdotool getwindowgeometry "$w" 2>/dev/null | grep -q "Geometry: 800x600" && wid=$w

@@ -19,6 +19,8 @@ if (!site || !batch) {
 }
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 const WIDTH = 1920, HEIGHT = 1080;
+// A phone upright (CSS pixels), and where its gestures fall.
+const PHONE = {w: 390, h: 844, tap: [120, 300], hold: [260, 520], pinch: [195, 560]};
 const START = 'size 1920 1080\ntoday 2026-12-24\n';
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'vizura-web-'));
 let passed = 0, failed = 0;
@@ -56,7 +58,7 @@ function dataCopy(name, broken) {
 }
 
 const TYPES = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-               '.png': 'image/png'};
+               '.png': 'image/png', '.webmanifest': 'application/manifest+json'};
 // "/" the site, "/broken/" the site with the broken data folder, "/ref/" the
 // batch runner's shots.
 const server = http.createServer((req, res) => {
@@ -79,15 +81,22 @@ const server = http.createServer((req, res) => {
     res.end();
     return;
   }
-  res.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-                      'Content-Length': bytes.length, 'Cache-Control': 'no-store'});
+  // The compressed form build.sh put beside the file, as tools/web/serve.py
+  // sends it (not for the broken folder, whose files are cut here).
+  const headers = {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store'};
+  if (!broken && /\bgzip\b/.test(req.headers['accept-encoding'] || '') && fs.existsSync(file + '.gz')) {
+    bytes = fs.readFileSync(file + '.gz');
+    headers['Content-Encoding'] = 'gzip';
+  }
+  headers['Content-Length'] = bytes.length;
+  res.writeHead(200, headers);
   res.end(req.method === 'HEAD' ? undefined : bytes);
 });
 
 // --- the batch runner -------------------------------------------------------
 
-function batchShots(script, dataDir, prefix) {
-  let text = START + 'data ' + dataDir + '\n';
+function batchShots(script, dataDir, prefix, start = START) {
+  let text = start + 'data ' + dataDir + '\n';
   let shot = 0;
   for (const line of script) {
     if (line === 'shot') text += 'shot ' + path.join(work, prefix + ++shot + '.png') + '\n';
@@ -157,6 +166,115 @@ async function openPage(browser, url, log) {
   return page;
 }
 
+// Touch events through the DevTools protocol: several fingers at once.
+async function touch(cdp, type, points) {
+  await cdp.send('Input.dispatchTouchEvent',
+                 {type, touchPoints: points.map(([x, y], id) => ({x, y, id, radiusX: 1, radiusY: 1, force: 1}))});
+}
+
+async function phoneChecks(browser, base) {
+  const P = PHONE;
+  const log = [];
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  page.on('console', (m) => log.push(m.text()));
+  page.on('pageerror', (e) => log.push('page error: ' + e.message));
+  await page.setViewport({width: P.w, height: P.h, deviceScaleFactor: 1, isMobile: true, hasTouch: true});
+  const cdp = await page.createCDPSession();
+  await page.goto(`${base}/index.html?today=2026-12-24`);
+  await page.waitForFunction(() => window.vizura && window.vizura.framesDrawn >= 1, {timeout: 120000});
+  await settle(page);
+  await expectShot(page, 'phone: the first frame', '/ref/phone1.png');
+
+  await touch(cdp, 'touchStart', [P.tap]);
+  await touch(cdp, 'touchEnd', []);
+  await settle(page);
+  await expectShot(page, 'phone: a tap is a left click', '/ref/phone2.png');
+  check('phone: the toolbar shows on a touch screen',
+        await page.evaluate(() => document.getElementById('toolbar').style.display !== 'none'));
+
+  await touch(cdp, 'touchStart', [P.hold]);
+  await new Promise((r) => setTimeout(r, 800));
+  await touch(cdp, 'touchEnd', []);
+  await settle(page);
+  await expectShot(page, 'phone: a long press identifies as the right button', '/ref/phone3.png');
+  await page.keyboard.press('Escape');
+  await settle(page);
+
+  // The finger from the centre 80 pixels to the right, in two steps of 40.
+  const cy = P.h / 2;
+  await touch(cdp, 'touchStart', [[P.w / 2, cy]]);
+  for (const dx of [40, 80]) {
+    await touch(cdp, 'touchMove', [[P.w / 2 + dx, cy]]);
+    await settle(page);
+  }
+  await touch(cdp, 'touchEnd', []);
+  await settle(page);
+  await expectShot(page, 'phone: a drag turns the view with the finger', '/ref/phone4.png');
+
+  // Two fingers 100 pixels apart spread to 160: two notches in.
+  const [px, py] = P.pinch;
+  await touch(cdp, 'touchStart', [[px - 50, py], [px + 50, py]]);
+  await touch(cdp, 'touchMove', [[px - 80, py], [px + 80, py]]);
+  await touch(cdp, 'touchEnd', []);
+  await settle(page);
+  await expectShot(page, 'phone: a pinch zooms as the wheel does', '/ref/phone5.png');
+
+  await page.focus('#find-text');
+  await page.keyboard.type('Polárka', {delay: 20});
+  await page.keyboard.press('Enter');
+  await settle(page);
+  await expectShot(page, 'phone: a name typed into the find field', '/ref/phone6.png');
+
+  // Offline: once the service worker holds the build, a reload without the
+  // network starts the page and draws.
+  const kept = await page.evaluate(async () => {
+    const ready = await navigator.serviceWorker.ready;
+    const names = (await (await fetch('data/files.txt')).text()).split('\n').filter((n) => n);
+    for (let i = 0; i < 600; i++) {
+      const keys = await caches.keys();
+      if (ready.active && keys.length === 1) {
+        const cache = await caches.open(keys[0]);
+        const held = await Promise.all(names.map((n) => cache.match('data/' + n)));
+        if (held.every((r) => r)) return names.length;
+      }
+      await new Promise((r) => setTimeout(r, 200));
+    }
+    return 0;
+  });
+  check('phone: the service worker keeps the whole data folder', kept > 0, `${kept} files`);
+  await page.setOfflineMode(true);
+  const offlineLog = log.length;
+  await page.reload();
+  await page.waitForFunction(() => window.vizura && window.vizura.framesDrawn >= 1, {timeout: 120000});
+  await settle(page);
+  await expectShot(page, 'phone: offline, the page starts from its own copy', '/ref/phone1.png');
+  check('phone: nothing failed to load offline', !log.slice(offlineLog).some((l) => /cannot fetch|no data folder/.test(l)),
+        log.slice(offlineLog).join(' | '));
+  check('phone: no page errors', !log.some((l) => l.startsWith('page error')), log.join(' | '));
+  await context.close();
+
+  // The first frame on a 4G profile: 20 Mbit/s, 4x slower processor, a new
+  // visitor (no offline copy yet).
+  const slowContext = await browser.createBrowserContext();
+  const slow = await slowContext.newPage();
+  await slow.setViewport({width: P.w, height: P.h, deviceScaleFactor: 1, isMobile: true, hasTouch: true});
+  const slowCdp = await slow.createCDPSession();
+  await slowCdp.send('Network.enable');
+  await slowCdp.send('Network.emulateNetworkConditions',
+                     {offline: false, latency: 40, downloadThroughput: 20e6 / 8, uploadThroughput: 5e6 / 8});
+  await slowCdp.send('Emulation.setCPUThrottlingRate', {rate: 4});
+  const t0 = Date.now();
+  await slow.goto(`${base}/index.html?today=2026-12-24`);
+  await slow.waitForFunction(() => window.vizura && window.vizura.framesDrawn >= 1, {timeout: 180000, polling: 100});
+  const seconds = (Date.now() - t0) / 1000;
+  const load = os.loadavg()[0].toFixed(2);
+  // Reported only for now: on this machine kind the first start's own work
+  // (the catalogues read, the panorama's mask made) is most of it.
+  console.log(`     first frame on the 4G profile: ${seconds.toFixed(2)} s (load ${load})`);
+  await slowContext.close();
+}
+
 async function main() {
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   const base = `http://127.0.0.1:${server.address().port}`;
@@ -178,6 +296,21 @@ async function main() {
   ];
   batchShots(steps, dataCopy('data', false), 'step');
   batchShots(['pass 2', 'shot'], dataCopy('broken', true), 'broken');
+  // A phone held upright: the gestures' mouse equivalents.
+  const P = PHONE;
+  const phoneSteps = [
+    'pass 2', 'shot',                                                       // the first frame
+    `mouse ${P.tap[0]} ${P.tap[1]} 1`, 'pass', `mouse ${P.tap[0]} ${P.tap[1]} 0`, 'pass', 'shot',  // a tap
+    `mouse ${P.hold[0]} ${P.hold[1]} 2`, 'pass', `mouse ${P.hold[0]} ${P.hold[1]} 0`, 'pass', 'shot',  // held
+    'key Esc', 'pass',
+    ...[1, 2].flatMap(() => [`mouse ${P.w / 2 - 40} ${P.h / 2} 1`, 'pass', `mouse ${P.w / 2 - 40} ${P.h / 2} 0`, 'pass']),
+    'shot',                                                                 // a drag of 80 pixels to the right
+    `mouse ${P.pinch[0]} ${P.pinch[1]}`, 'pass', 'wheel 1', 'pass', 'wheel 2', 'pass', 'shot',  // a pinch
+    'key F3', 'line Polárka', 'pass', 'pass', 'shot',                     // typed into the find field
+  ];
+  batchShots(phoneSteps, dataCopy('phone', false), 'phone', `size ${P.w} ${P.h}\ntoday 2026-12-24\n`);
+  for (let k = 1; k < 6; k++)
+    check(`phone step ${k + 1} changes the picture`, shotsDiffer(`phone${k}.png`, `phone${k + 1}.png`));
   for (let k = 1; k < 9; k++)
     check(`batch step ${k + 1} changes the picture`, shotsDiffer(`step${k}.png`, `step${k + 1}.png`));
   check('the broken data folder changes the picture', shotsDiffer('step1.png', 'broken1.png'));
@@ -279,6 +412,8 @@ async function main() {
     console.log('     ' + title);
     check('frames=60 reports its median pass time', /^frames=60 median_ms=[0-9.]+$/.test(title) &&
           timedLog.includes(title), title + ' | ' + timedLog.join(' | '));
+
+    await phoneChecks(browser, base);
   } finally {
     await browser.close();
     server.close();
