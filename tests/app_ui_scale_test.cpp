@@ -29,16 +29,28 @@ void drawOnce(AppState& s) {
     drawFrame(s);
 }
 
-// The interface's pixels: every k-th pixel of the drawn page, from the
-// layer's corner (the top-left of the screen at these sizes).
+// The screen pixel of the interface's top-left corner (the interface is
+// centred on the screen: at 2560 and scale 3 it starts 2 pixels in).
+void corner(const AppState& s, int32_t& left, int32_t& top) {
+    int32_t x = -1, y = -1;
+    for (left = 0; x != 0; ++left) interfacePixel(s.screenWidth, s.screenHeight, s.uiScale, left, 0, x, y);
+    for (top = 0, y = -1; y != 0; ++top) interfacePixel(s.screenWidth, s.screenHeight, s.uiScale, 0, top, x, y);
+    --left;
+    --top;
+}
+
+// The interface's pixels: every k-th pixel of the drawn page from its corner.
 Raster interfacePixels(const AppState& s) {
     const int32_t k = s.uiScale;
+    int32_t left = 0, top = 0;
+    corner(s, left, top);
     Raster small;
     openRaster(small, s.screenWidth / k, s.screenHeight / k);
     const Page& page = s.raster.pages[size_t(s.raster.drawPage)];
     for (int32_t y = 0; y < small.height; ++y)
         for (int32_t x = 0; x < small.width; ++x)
-            small.pages[1][size_t(y * small.width + x)] = page[size_t(k * y) * size_t(s.screenWidth) + size_t(k * x)];
+            small.pages[1][size_t(y * small.width + x)] =
+                page[size_t(top + k * y) * size_t(s.screenWidth) + size_t(left + k * x)];
     return small;
 }
 
@@ -50,8 +62,10 @@ std::string textRow(const Raster& small, int32_t row) {
 // the enlarged cell (0..8k-1, 0..14k-1).
 PassResult clickCell(AppState& s, int32_t row, int32_t column, int32_t dx, int32_t dy) {
     const int32_t k = s.uiScale;
-    s.platform.mouseX = k * 8 * (column - 1) + dx;
-    s.platform.mouseY = k * 14 * (row - 1) + dy;
+    int32_t left = 0, top = 0;
+    corner(s, left, top);
+    s.platform.mouseX = left + k * 8 * (column - 1) + dx;
+    s.platform.mouseY = top + k * 14 * (row - 1) + dy;
     s.platform.mouseButtons = 1;
     return handleInput(s);
 }
@@ -149,7 +163,7 @@ TEST(UiScale, EveryMenuEntryAndItemAnswersWhereItIsDrawn) {
                 if (item.menu != menu) continue;
                 SCOPED_TRACE(item.text);
                 int32_t row = 0, column = 0;
-                ASSERT_TRUE(find(small, item.text, row, column));
+                ASSERT_TRUE(find(small, item.text, row, column)) << textRow(small, 2) << "\n" << textRow(small, 3);
                 const int32_t last = column + int32_t(item.text.size()) - 1;
                 for (const bool farCorner : {false, true}) {
                     auto c = fresh(k);
