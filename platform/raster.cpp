@@ -366,12 +366,13 @@ void openRaster(Raster& r, int32_t width, int32_t height) {
     r.fillGeneration = 0;
 }
 
+// The interface layer is no video page: only beginInterface draws on it.
 void selectDrawPage(Raster& r, int page) {
-    if (page >= 0 && page < int(r.pages.size())) r.drawPage = page;
+    if (page >= 0 && page < INTERFACE_PAGE) r.drawPage = page;
 }
 
 void selectShownPage(Raster& r, int page) {
-    if (page >= 0 && page < int(r.pages.size())) r.shownPage = page;
+    if (page >= 0 && page < INTERFACE_PAGE) r.shownPage = page;
 }
 
 void clearPage(Raster& r, Colour background) {
