@@ -32,6 +32,16 @@ EM_JS(void, jsReadMouse, (int32_t* out), {
     HEAP32[(out >> 2) + 4] = m.pressed;
     m.pressed = 0;
 });
+// The size the page's window settled at after a resize or a turn of the
+// phone: 1 with out = {width, height} when one waits, else 0.
+EM_JS(int, jsTakeResize, (int32_t* out), {
+    const r = Module.vizuraInput.resize;
+    if (!r) return 0;
+    Module.vizuraInput.resize = null;
+    HEAP32[out >> 2] = r[0];
+    HEAP32[(out >> 2) + 1] = r[1];
+    return 1;
+});
 EM_JS(void, jsShowPage, (const uint8_t* rgba, int width, int height), {
     Module.vizuraShowPage(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4),
                                         width, height));
@@ -84,6 +94,12 @@ void webPumpEvents(Platform& p) {
     p.mouseWheel = m[2];
     p.mouseButtons = m[3];
     p.buttonsPressed |= m[4];
+    // As the desktop window's resize: the next pass draws at the new size.
+    int32_t size[2] = {};
+    if (jsTakeResize(size)) {
+        p.desktopWidth = p.resizedWidth = std::max(size[0], 320);
+        p.desktopHeight = p.resizedHeight = std::max(size[1], 200);
+    }
 }
 
 static void webShowPage(Platform& p, Raster& r);

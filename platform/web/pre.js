@@ -22,14 +22,25 @@ function vizuraNotice(text) {
   line.style.display = text ? '' : 'none';
 }
 
-// The picture's size is fixed when the program starts: the window's size
-// then. Afterwards the canvas is scaled to the window (see index.html).
+// The picture takes the window's size when the program starts, and again
+// whenever the window settles at another size (a resized browser window, a
+// phone turned): the program then draws anew at that size, as the desktop
+// window does. Until it has, the canvas is scaled to the window (index.html).
 Module.vizuraCanvasSize = function () {
   const c = Module.canvas;
   c.width = Math.max(320, Math.floor(window.innerWidth));
   c.height = Math.max(200, Math.floor(window.innerHeight));
   return [c.width, c.height];
 };
+
+window.addEventListener('resize', () => {
+  clearTimeout(Module.vizuraResizeTimer);
+  Module.vizuraResizeTimer = setTimeout(() => {
+    const w = Math.max(320, Math.floor(window.innerWidth)), h = Math.max(200, Math.floor(window.innerHeight));
+    const c = Module.canvas;
+    if (w !== c.width || h !== c.height) Module.vizuraInput.resize = [w, h];
+  }, 150);
+});
 
 // Night mode: a red arrow for the pointer, the browser's own otherwise.
 Module.vizuraNightPointer = function (on) {
@@ -39,7 +50,12 @@ Module.vizuraNightPointer = function (on) {
 };
 
 Module.vizuraShowPage = function (imageData) {
-  if (!Module.vizuraContext) Module.vizuraContext = Module.canvas.getContext('2d', {alpha: false});
+  const c = Module.canvas;
+  if (c.width !== imageData.width || c.height !== imageData.height) {
+    c.width = imageData.width;
+    c.height = imageData.height;
+  }
+  if (!Module.vizuraContext) Module.vizuraContext = c.getContext('2d', {alpha: false});
   Module.vizuraContext.putImageData(imageData, 0, 0);
   if (!Module.vizuraShown) {
     Module.vizuraShown = true;

@@ -226,6 +226,12 @@ async function phoneChecks(browser, base) {
   await settle(page);
   await expectShot(page, 'phone: a name typed into the find field', '/ref/phone6.png');
 
+  await page.setViewport({width: P.h, height: P.w, deviceScaleFactor: 1, isMobile: true, hasTouch: true});
+  await page.waitForFunction((w) => document.getElementById('canvas').width === w, {timeout: 60000}, P.h);
+  await settle(page);
+  await expectShot(page, 'phone: turned to landscape, the page is laid out anew', '/ref/phone7.png');
+  await page.setViewport({width: P.w, height: P.h, deviceScaleFactor: 1, isMobile: true, hasTouch: true});
+
   // Offline: once the service worker holds the build, a reload without the
   // network starts the page and draws.
   const kept = await page.evaluate(async () => {
@@ -247,6 +253,9 @@ async function phoneChecks(browser, base) {
   const offlineLog = log.length;
   await page.reload();
   await page.waitForFunction(() => window.vizura && window.vizura.framesDrawn >= 1, {timeout: 120000});
+  // Chromium replays its last pointer place after the viewport changes: put
+  // it back where a fresh start has it, so the readout matches.
+  await page.mouse.move(0, 0);
   await settle(page);
   await expectShot(page, 'phone: offline, the page starts from its own copy', '/ref/phone1.png');
   check('phone: nothing failed to load offline', !log.slice(offlineLog).some((l) => /cannot fetch|no data folder/.test(l)),
@@ -307,9 +316,10 @@ async function main() {
     'shot',                                                                 // a drag of 80 pixels to the right
     `mouse ${P.pinch[0]} ${P.pinch[1]}`, 'pass', 'wheel 1', 'pass', 'wheel 2', 'pass', 'shot',  // a pinch
     'key F3', 'line Polárka', 'pass', 'pass', 'shot',                     // typed into the find field
+    `resize ${P.h} ${P.w}`, 'pass', 'shot',                                 // the phone turned
   ];
   batchShots(phoneSteps, dataCopy('phone', false), 'phone', `size ${P.w} ${P.h}\ntoday 2026-12-24\n`);
-  for (let k = 1; k < 6; k++)
+  for (let k = 1; k < 7; k++)
     check(`phone step ${k + 1} changes the picture`, shotsDiffer(`phone${k}.png`, `phone${k + 1}.png`));
   for (let k = 1; k < 9; k++)
     check(`batch step ${k + 1} changes the picture`, shotsDiffer(`step${k}.png`, `step${k + 1}.png`));
