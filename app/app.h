@@ -101,5 +101,21 @@ void toggleTonight(AppState& s);
 void drawTonightPanel(AppState& s);
 bool tonightClick(AppState& s);
 
+// The telescope mount over INDI ("Rozne" connects and disconnects, the info
+// box points it at its object or syncs it there). The server's address is
+// the one line "host:port" of TELESCOPE_FILE in the user folder; without
+// the file, localhost:7624. The link is followed in every pass without
+// waiting on the network; updateTelescope is true when the mount moved or
+// the link changed (the frame is drawn again).
+inline constexpr const char* TELESCOPE_FILE = "teleskop.txt";
+void connectTelescope(AppState& s);
+void connectTelescopeTo(AppState& s, const std::string& host, int32_t port);
+void toggleTelescopeConnection(AppState& s);
+bool updateTelescope(AppState& s);
+bool telescopeGoToPicked(AppState& s);
+bool telescopeSyncPicked(AppState& s);
+bool telescopeAbort(AppState& s);
+void drawTelescopeReticle(AppState& s);
+
 // Help
 void drawHelp(AppState& s);

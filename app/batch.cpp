@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include "app/app.h"
 #include "app/usage.h"
@@ -78,6 +80,14 @@ bool wallClock(const std::vector<std::string>& args, int64_t& seconds) {
     return true;
 }
 
+// A wait's length: a decimal number of seconds, 0 to an hour.
+bool parseSeconds(const std::string& t, double& seconds) {
+    if (t.empty() || t.size() > 12) return false;
+    char* end = nullptr;
+    seconds = std::strtod(t.c_str(), &end);
+    return end == t.c_str() + t.size() && seconds >= 0 && seconds <= 3600;
+}
+
 std::string check(const Command& c) {
     const size_t n = c.args.size();
     long long v = 0;
@@ -135,6 +145,15 @@ std::string check(const Command& c) {
     }
     if (c.name == "shot") return n == 1 ? "" : "shot needs a file name";
     if (c.name == "export") return n == 3 && ints(1, 3) ? "" : "export needs FILE W H";
+    if (c.name == "telescope") {
+        std::string host;
+        int32_t port = 0;
+        return n == 1 && parseIndiAddress(c.args[0], host, port) ? "" : "telescope needs HOST:PORT";
+    }
+    if (c.name == "wait") {
+        double seconds = 0;
+        return n == 1 && parseSeconds(c.args[0], seconds) ? "" : "wait needs seconds (0 to 3600)";
+    }
     if (c.name == "time") return n == 1 && ints(0, 1) && std::stoll(c.args[0]) > 0 ? "" : "time needs a positive count";
     return "unknown command '" + c.name + "'";
 }
@@ -260,6 +279,23 @@ int runBatchScript(std::istream& in, const std::string& dataDirDefault,
             ensureStarted();
             if (s.firstFrame) runOnePass(s);
             exportChart(s, c.args[0], int32_t(std::stoll(c.args[1])), int32_t(std::stoll(c.args[2])));
+        } else if (c.name == "telescope") {
+            ensureStarted();
+            std::string host;
+            int32_t port = 0;
+            parseIndiAddress(c.args[0], host, port);
+            connectTelescopeTo(s, host, port);
+        } else if (c.name == "wait") {
+            // Real time passes; the telescope's link is followed meanwhile
+            // (no frame is drawn).
+            double seconds = 0;
+            parseSeconds(c.args[0], seconds);
+            const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+            do {
+                updateTelescope(s);
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            } while (std::chrono::steady_clock::now() < end);
+            updateTelescope(s);
         } else if (c.name == "time") {
             ensureStarted();
             if (s.firstFrame) runOnePass(s);

@@ -290,6 +290,19 @@ Table makeTable() {
     SCALAR("satellitesAbove", int32_t(std::count_if(s.satellites.views.begin(), s.satellites.views.end(),
                                                     [](const SatelliteView& v) { return v.computed && v.aboveHorizon; })));
     SCALAR("typedObjectDec", s.typedObjectDec);
+    // the telescope mount
+    group = "telescope";
+    SCALAR("telescopeState", std::string(telescopeLinkCode(s.telescope.client.link)));
+    SCALAR("telescopeKnown", s.telescope.known);
+    SCALAR("telescopeRa", s.telescope.ra);
+    SCALAR("telescopeDec", s.telescope.dec);
+    // the server's name for it, one line of printable characters
+    SCALAR("telescopeDevice", [&s] {
+        std::string name = s.telescope.client.device;
+        for (char& ch : name)
+            if (static_cast<unsigned char>(ch) < 32 || ch == 127) ch = '?';
+        return name;
+    }());
     // input of the pass
     group = "input";
     SCALAR("keyPressed", s.keyPressed);

@@ -224,6 +224,7 @@ PassResult handleInput(AppState& s) {
 
     // A left click closes the info box and then does what it always does; a
     // key or click ends a find's "not found" message.
+    if (infoBoxButtonClick(s)) return PassResult::Update;
     const bool boxClosed = s.mouseButtons == 1 && s.infoBoxShown;
     if (boxClosed) s.infoBoxShown = false;
     const bool messageEnded = !s.findMessage.empty() && (!s.keyPressed.empty() || s.mouseButtons != 0);
@@ -325,6 +326,7 @@ void drawFrame(AppState& s) {
     ++s.framesDrawn;
     drawSkyFrame(s);
     drawObjectMarker(s);
+    drawTelescopeReticle(s);
 
     // Everything from here on is the interface, drawn at its scale.
     beginInterface(s.raster);
@@ -384,12 +386,15 @@ void nextFovInstrument(AppState& s) {
 
 bool runOnePass(AppState& s) {
     if (s.programEnded) return false;
+    // The mount is followed in every pass, also while the clock stands: a
+    // moving mount (or a link that changed) draws the frame again.
+    const bool telescopeChanged = updateTelescope(s);
     if (s.firstFrame) {
         s.firstFrame = false;
     } else {
         const PassResult r = handleInput(s);
         if (r == PassResult::Exit) return false;
-        if (r == PassResult::Idle) {
+        if (r == PassResult::Idle && !telescopeChanged) {
             // Only readouts (and the horizon prompt) touch the shown page
             // between frames; show them, and otherwise leave the window be.
             if (s.shownPageChanged || s.horizonAdjust) presentShownPage(s.platform, s.raster);

@@ -45,8 +45,31 @@ double firstAfter(const std::vector<double>& times, double from, double before) 
 
 }  // namespace
 
+// The next passes of the info box's satellite over three days, worked out
+// when the box opens on it, the clock leaves their first day or the site
+// moves.
+void updateSatellitePasses(AppState& s) {
+    const PickedObject& p = s.picked;
+    SatelliteSet& set = s.satellites;
+    if (p.kind != PickKind::Satellite || p.index < 0 || size_t(p.index) >= set.models.size()) return;
+    const double jd = s.time.jdUT;
+    if (set.passIndex == p.index && jd >= set.passStartJd && jd <= set.passStartJd + 1.0 &&
+        set.passLatitude == s.site.latitude && set.passLongitudeHours == s.site.longitudeHours)
+        return;
+    set.passIndex = p.index;
+    set.passStartJd = jd;
+    set.passLatitude = s.site.latitude;
+    set.passLongitudeHours = s.site.longitudeHours;
+    GeodeticSite g;
+    g.latitude = s.site.latitude;
+    g.longitude = double(s.site.longitudeHours) * HOURS_TO_DEG * DEG_TO_RAD;
+    g.heightKm = s.site.siteHeight / 1000.0;
+    set.passes = findPasses(set.models[size_t(p.index)], g, jd, 3.0);
+}
+
 void updateIdentifiedEvents(AppState& s) {
     if (!s.infoBoxShown) return;
+    updateSatellitePasses(s);
     const PickedObject& p = s.picked;
     AppState::IdentifiedEventsKey key;
     key.kind = p.kind;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/app.h"
 #include "app/describe.h"
 #include "app/name_fold.h"
 #include "astro/astro.h"
@@ -25,6 +26,11 @@ constexpr Colour BOX_FRAME = rgb(150, 150, 150);
 constexpr Colour MESSAGE_INK = rgb(255, 90, 90);
 constexpr double AU_KM = 149597870.7;
 constexpr const char* FIND_PROMPT = "H.ladaj:";                 // Hľadaj:
+
+// The telescope's buttons on the box's last line, and where each one
+// stands in it (first and last character).
+constexpr const char* TELESCOPE_BUTTONS = "[Nasmeruj] [Synchronizuj] [Zastav]";
+constexpr int32_t GOTO_FROM = 0, GOTO_TO = 9, SYNC_FROM = 11, SYNC_TO = 24, ABORT_FROM = 26, ABORT_TO = 33;
 
 int32_t findRow() { return 5; }
 int32_t findColumn(const AppState& s) { return s.tablesPanelShown ? 42 : 2; }
@@ -180,20 +186,8 @@ std::vector<Line> boxLines(AppState& s) {
         if (std::fabs(age) > 14.0) l3.push_back({"  star,e elementy", true});
         lines.push_back(l3);
         // The next passes over the site (local time of the clock's zone).
-        SatelliteSet& set = s.satellites;
+        const SatelliteSet& set = s.satellites;
         const double jd = s.time.jdUT;
-        if (set.passIndex != p.index || jd < set.passStartJd || jd > set.passStartJd + 1.0 ||
-            set.passLatitude != s.site.latitude || set.passLongitudeHours != s.site.longitudeHours) {
-            set.passIndex = p.index;
-            set.passStartJd = jd;
-            set.passLatitude = s.site.latitude;
-            set.passLongitudeHours = s.site.longitudeHours;
-            GeodeticSite g;
-            g.latitude = s.site.latitude;
-            g.longitude = double(s.site.longitudeHours) * HOURS_TO_DEG * DEG_TO_RAD;
-            g.heightKm = s.site.siteHeight / 1000.0;
-            set.passes = findPasses(set.models[size_t(p.index)], g, jd, 3.0);
-        }
         auto local = [&](double t) {
             double h = std::fmod((t - 0.5) * 24.0 + s.site.zoneOffset, 24.0);
             if (h < 0) h += 24.0;
@@ -202,7 +196,7 @@ std::vector<Line> boxLines(AppState& s) {
         lines.push_back({{"Preleti (3 dni): za.ciatok - vrchol - koniec", true}});
         int32_t shown = 0;
         for (const SatellitePass& pass : set.passes) {
-            if (pass.setJd < jd || shown == 4) continue;
+            if (set.passIndex != p.index || pass.setJd < jd || shown == 4) continue;
             ++shown;
             const double daysAhead = std::floor((pass.riseJd - 0.5 + s.site.zoneOffset / 24.0)) -
                                      std::floor((jd - 0.5 + s.site.zoneOffset / 24.0));
@@ -290,6 +284,9 @@ std::vector<Line> boxLines(AppState& s) {
             lines.push_back(d);
         }
     }
+    // While a telescope is connected: point it here, take this as where it
+    // points, stop it.
+    if (s.telescope.client.fd >= 0) lines.push_back({{TELESCOPE_BUTTONS, false}});
     return lines;
 }
 
@@ -378,6 +375,24 @@ void drawInfoBox(AppState& s) {
     const int32_t left = -uiWidth(s) / 2 + 8 * (column - 1), top = uiHeight(s) / 2 - 14 * (row - 1);
     drawBox(r, {left - 1, top + 1}, {left + 8 * width, top - 14 * height}, BOX_FRAME);
     setTextColours(r, r.textForeground, 0x000000);
+}
+
+bool infoBoxButtonClick(AppState& s) {
+    if (!s.infoBoxShown || s.mouseButtons != 1 || s.telescope.client.fd < 0) return false;
+    const BoxPlace b = placeInfoBox(s, boxLines(s));
+    if (s.pointerRow != b.row + b.height - 1) return false;
+    const int32_t at = s.pointerCol - (b.column + 1);
+    if (at >= GOTO_FROM && at <= GOTO_TO) {
+        telescopeGoToPicked(s);
+    } else if (at >= SYNC_FROM && at <= SYNC_TO) {
+        telescopeSyncPicked(s);
+    } else if (at >= ABORT_FROM && at <= ABORT_TO) {
+        telescopeAbort(s);
+    } else {
+        return false;
+    }
+    pauseMs(s.platform, s.raster, 100);
+    return true;
 }
 
 bool objectMarkerAt(const AppState& s, ScreenPoint& at) {

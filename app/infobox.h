@@ -11,6 +11,11 @@ void drawFindMessage(AppState& s);
 void drawFindPrompt(AppState& s);
 // The box's rectangle on the screen (drawn last; the labels keep out of it).
 LabelBox infoBoxArea(AppState& s);
+// A left click on the telescope's buttons of the box (shown while a
+// telescope is connected): "Nasmeruj" points the mount at the box's object,
+// "Synchronizuj" takes the object as where it points, "Zastav" stops it.
+// The box stays open.
+bool infoBoxButtonClick(AppState& s);
 // The reticle over the found or identified object (objectMarked): where it
 // stands on the screen, false when it is not shown; and its drawing.
 constexpr int32_t MARKER_RADIUS = 10;  // pixels

@@ -134,6 +134,8 @@ const MenuItem kMiscItems[] = {
     {6, " Mesiac Obr", false}, {7, " Objekt    ", false},
     {8, " Teraz     ", false}, {9, " Noc       ", false},
     {10, " Dnes v noci", false},
+    // The telescope over INDI: connect / disconnect, stop its motion.
+    {11, " .Dalekoh.lad", true}, {12, " Zastavi.t   ", true},
 };
 
 // The lock submenu: rows 4..15 always, row 16 while the object input is open.
@@ -185,6 +187,8 @@ void drawSubmenu(AppState& s) {
         drawItem(s, kMiscItems[4], column, s.clock.liveClock);
         drawItem(s, kMiscItems[5], column, s.flags.nightMode);
         drawItem(s, kMiscItems[6], column, s.tonight.shown);
+        drawItem(s, kMiscItems[7], column, s.telescope.client.fd >= 0);
+        drawItem(s, kMiscItems[8], column, false);
     }
 }
 
@@ -249,7 +253,7 @@ bool submenuClick(AppState& s) {
             v.viewKind = ViewKind::Conic;
         }
         acted = true;
-    } else if (s.menuIndex == MenuEntry::Misc && row >= 4 && row <= 10) {
+    } else if (s.menuIndex == MenuEntry::Misc && row >= 4 && row <= 12) {
         if (row == 4) s.showerListShown = !s.showerListShown;
         if (row == 5) s.flags.colourSetting -= 1;
         if (row == 6) s.flags.moonPictureMode += 1;
@@ -257,6 +261,8 @@ bool submenuClick(AppState& s) {
         if (row == 8) toggleLiveClock(s);
         if (row == 9) toggleNightMode(s);
         if (row == 10) toggleTonight(s);
+        if (row == 11) toggleTelescopeConnection(s);
+        if (row == 12) telescopeAbort(s);
         acted = true;
     }
     if (!acted) return false;

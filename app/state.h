@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "astro/satellites.h"
+#include "platform/indi_client.h"
 #include "platform/platform.h"
 #include "platform/raster.h"
 #include "platform/status.h"
@@ -335,6 +336,15 @@ struct SatelliteSet {
     std::vector<SatellitePass> passes;
 };
 
+// The telescope mount driven over INDI: the link and where the mount points.
+struct TelescopeState {
+    IndiClient client;
+    bool known = false;         // the mount's coordinates are known
+    float ra = 0, dec = 0;      // where it points: J2000, radians
+    // The link's state last said on the status line.
+    TelescopeLink shownLink = TelescopeLink::Off;
+};
+
 // A screen rectangle taken by a label this frame (pixels, ScreenPoint).
 struct LabelBox {
     int32_t left = 0, bottom = 0, right = 0, top = 0;
@@ -652,6 +662,7 @@ struct AppState {
     std::string exportFile;               // the last chart written; empty after a failure
     TonightList tonight;
     SatelliteSet satellites;
+    TelescopeState telescope;
 };
 
 // The interface's screen: the screen's size divided by the interface scale.

@@ -101,6 +101,12 @@ const BatchCommandRow kCommands[] = {
     {"shot", "FILE", "the shown page as a PNG picture"},
     {"export", "FILE W H", "the view as a printable star chart of W by H pixels (PNG, white chart, with a legend)"},
     {"time", "N", "draw N frames and print frames=N median_ms=... mean_ms=..."},
+    {"telescope", "HOST:PORT",
+     "connect to the telescope mount of the INDI server at HOST:PORT (an IPv6 address in brackets); "
+     "the link is followed in every pass and wait, see telescopeState"},
+    {"wait", "SECONDS",
+     "let SECONDS of real time pass (decimals allowed, at most 3600), following the telescope's link "
+     "meanwhile; no frame is drawn"},
 };
 
 const FieldGroupRow kFieldGroups[] = {
@@ -121,6 +127,10 @@ const FieldGroupRow kFieldGroups[] = {
     {"input", "the input of the current pass"},
     {"data", "tables read from the data folder"},
     {"platform", "what the program asked of the platform"},
+    {"telescope",
+     "the telescope mount over INDI: telescopeState is off, unavailable, connecting, connected, tracking, "
+     "slewing, disconnected, refused, timedOut, deviceMissing or malformed; telescopeRa and telescopeDec "
+     "(J2000, radians) where it points"},
 };
 
 // Roff-safe text: a leading dot or quote escaped, backslashes and minus

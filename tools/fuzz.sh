@@ -38,12 +38,14 @@ declare -A seeds=(
   [satellites_fuzz]="satelity.tle"
   [bmp_fuzz]="grabc.bmp mesiac1.bmp mesiac2.bmp obzor.bmp obzorc.bmp"
   [panorama_fuzz]="obzor.bmp"
+  # What an INDI server sends (a recording of Debian's telescope simulator).
+  [indi_fuzz]="../tests/fixtures/indi/simulator.xml"
   # The whole program: a first byte picking the file, then the file.
   [session_fuzz]="udaje.dat obzorl.dat planet.dat komety.dat showers.tab const.txt mes.dat obj.dat mw.dat suhv.dat hranice.dat"
 )
 order=(settings_fuzz horizon_fuzz planets_fuzz comets_fuzz showers_fuzz star_index_fuzz
        star_catalogues_fuzz figures_fuzz boundaries_fuzz constellation_names_fuzz
-       milkyway_fuzz objects_fuzz messier_fuzz names_fuzz ngcic_fuzz satellites_fuzz bmp_fuzz panorama_fuzz session_fuzz)
+       milkyway_fuzz objects_fuzz messier_fuzz names_fuzz ngcic_fuzz satellites_fuzz bmp_fuzz panorama_fuzz indi_fuzz session_fuzz)
 [ $# -gt 0 ] && order=("$@")
 
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/vizura-fuzz.XXXXXX")"
@@ -81,6 +83,9 @@ run_target() {
     if [ "$t" = session_fuzz ]; then
       { printf "\\$(printf '%03o' "$n")"; head -c "$cap" "dataSk/$f"; } >"$corpus/$f"
       n=$((n + 1)); continue
+    fi
+    if [ "$t" = indi_fuzz ]; then  # the first byte: the size of the reads
+      { printf '\077'; cat "dataSk/$f"; } >"$corpus/$(basename "$f")"; continue
     fi
     head -c "$cap" "dataSk/$f" >"$corpus/$f"
     case "$f" in *.bmp) small_picture "dataSk/$f" "$corpus/small-$f" ;; esac

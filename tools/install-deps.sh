@@ -5,7 +5,8 @@ set -euo pipefail
 packages=(g++ cmake make pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
           libbenchmark-dev dpkg-dev xvfb xauth x11-utils x11-apps xdotool python3 console-setup-linux
           clang libclang-rt-14-dev emscripten chromium brotli
-          tzdata lintian appstream desktop-file-utils openbox python3-sgp4)
+          tzdata lintian appstream desktop-file-utils openbox python3-sgp4
+          indi-bin)
 # The browser test's driver runs on Node.js: Debian's unless one is there.
 command -v node >/dev/null || packages+=(nodejs)
 command -v npm >/dev/null || packages+=(npm)
