@@ -22,6 +22,10 @@ void exitProgram(AppState& s);  // closes files; the caller ends with code 0
 // A new screen size (a window resized or switched to full screen): pages,
 // text grid and menu column as a start at that size would set them.
 void resizeScreen(AppState& s, int32_t width, int32_t height);
+// The interface scale: the one given (option, then preference) or the one the
+// screen's width asks for; the menu column follows it.
+int32_t screenUiScale(int32_t width);
+void applyUiScale(AppState& s);
 void drawSkyFrame(AppState& s);  // the sky's layers in their fixed order
 // The clock field numbered k (1 day .. 6 second).
 int32_t& clockField(AppState& s, int32_t k);

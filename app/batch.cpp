@@ -119,6 +119,11 @@ std::string check(const Command& c) {
         if (w < 320 || h < 200 || w > 8192 || h > 8192) return "resize out of range";
         return "";
     }
+    if (c.name == "scale") {
+        if (n != 1 || !ints(0, 1)) return "scale needs 0, 1, 2 or 3";
+        const long long k = std::stoll(c.args[0]);
+        return k >= 0 && k <= 3 ? "" : "scale needs 0, 1, 2 or 3";
+    }
     if (c.name == "data") return n >= 1 ? "" : "data needs a folder";
     if (c.name == "today") {
         std::string d;
@@ -172,7 +177,7 @@ std::string check(const Command& c) {
 }  // namespace
 
 int runBatchScript(std::istream& in, const std::string& dataDirDefault,
-                   const std::string& noDataProblem) {
+                   const std::string& noDataProblem, int32_t uiScale) {
     std::vector<Command> script;
     std::string text;
     int lineNo = 0;
@@ -221,6 +226,7 @@ int runBatchScript(std::istream& in, const std::string& dataDirDefault,
     auto state = std::make_unique<AppState>();
     AppState& s = *state;
     s.dataDir = dataDirDefault;
+    s.uiScaleOption = uiScale;
     s.platform.backend = Backend::Headless;
     openPlatform(s.platform, Backend::Headless);
     bool started = false;
@@ -239,6 +245,14 @@ int runBatchScript(std::istream& in, const std::string& dataDirDefault,
             // What the window reports when the user gives it a new size.
             s.platform.desktopWidth = s.platform.resizedWidth = int32_t(std::stoll(c.args[0]));
             s.platform.desktopHeight = s.platform.resizedHeight = int32_t(std::stoll(c.args[1]));
+        } else if (c.name == "scale") {
+            // As --scale; after the start the next pass draws at it.
+            s.uiScaleOption = int32_t(std::stoll(c.args[0]));
+            if (started) {
+                applyUiScale(s);
+                s.platform.resizedWidth = s.screenWidth;
+                s.platform.resizedHeight = s.screenHeight;
+            }
         } else if (c.name == "data") {
             std::string dir = c.args[0];
             if (dir.back() != '/') dir += '/';

@@ -13,9 +13,9 @@
 // 2 for a script error, which is reported on standard error before anything
 // runs. An empty dataDirDefault means no data folder was found: a script that
 // starts the program without naming one with `data` then ends with status 1
-// and noDataProblem on standard error.
+// and noDataProblem on standard error. uiScale is --scale (0 = not given).
 int runBatchScript(std::istream& in, const std::string& dataDirDefault,
-                   const std::string& noDataProblem = "");
+                   const std::string& noDataProblem = "", int32_t uiScale = 0);
 
 // Fields known to `print`.
 bool fieldExists(const std::string& name);

@@ -162,6 +162,10 @@ bool drawChart(const AppState& s, int32_t width, int32_t height, Image& chart) {
     c->screenHeight = height / k;
     openRaster(c->raster, c->screenWidth, c->screenHeight);
     c->raster.nightFilter = false;
+    // The chart's own pixels carry its text; the window's interface scale
+    // has no part in it.
+    c->uiScale = 1;
+    c->raster.interfaceScale = 1;
     c->tablesPanelShown = false;
     c->flags.colourSetting = ColourSetting::White;
     c->flags.colourScheme = ColourSetting::White;

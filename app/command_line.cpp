@@ -92,6 +92,13 @@ CommandLine parseCommandLine(int argc, const char* const* argv, Program program)
                 fail("--frames needs a count of frames from 1 to 10000000");
             else
                 c.frames = n;
+        } else if (name == "--scale") {
+            std::string scale = value;
+            if (!hasValue && i + 1 < argc) scale = argv[++i];
+            if (scale == "1" || scale == "2" || scale == "3")
+                c.uiScale = scale[0] - '0';
+            else
+                fail("--scale needs 1, 2 or 3");
         } else {
             fail("unknown option '" + word + "'");
         }
@@ -136,9 +143,9 @@ std::string wrapped(const std::string& head, const std::string& text, size_t col
 
 std::string usageText(Program program) {
     const bool window = program == Program::Window;
-    std::string out = window ? "usage: vizura [--window [WxH]] [--data DIR] [--frames N]\n"
+    std::string out = window ? "usage: vizura [--window [WxH]] [--data DIR] [--scale N] [--frames N]\n"
                                "The planetarium, full-screen at the desktop's size.\n\n"
-                             : "usage: vizura-batch [--data DIR] SCRIPT   (- reads standard input)\n"
+                             : "usage: vizura-batch [--data DIR] [--scale N] SCRIPT   (- reads standard input)\n"
                                "The planetarium without a window, run by a script of commands.\n\n";
     for (const OptionRow& o : optionRows()) {
         if (window ? !o.window : !o.batch) continue;

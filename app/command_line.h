@@ -20,6 +20,9 @@ struct CommandLine {
     // --frames N (vizura only): run the clock for N frames, print their
     // statistics and end; 0 = the ordinary run.
     int64_t frames = 0;
+    // --scale N (both programs): the interface enlarged N times (1..3);
+    // 0 = chosen from the preferences file or the screen's width.
+    int32_t uiScale = 0;
     std::vector<std::string> operands;  // the script of vizura-batch ("-" = standard input)
     std::string error;                  // the first problem; "" when the line is good
 };

@@ -64,6 +64,7 @@ Table makeTable() {
     const char* group = "screen";
     SCALAR("screenWidth", s.screenWidth);
     SCALAR("screenHeight", s.screenHeight);
+    SCALAR("uiScale", s.uiScale);
     SCALAR("pi", PI_10);
     SCALAR("degToRad", DEG_TO_RAD_F);
     SCALAR("radToDeg", RAD_TO_DEG_F);

@@ -258,8 +258,10 @@ void goTo(AppState& s, const FindResult& r) {
 
 void runFind(AppState& s) {
     s.findMessage.clear();
+    beginInterface(s.raster);
     drawFindPrompt(s);
     std::string typed = readLine(s.platform, s.raster);
+    endInterface(s.raster);
     setTextColours(s.raster, s.raster.textForeground, 0x000000);
     // What cannot be printed (neither ASCII nor a Slovak letter) is not kept
     // for the message.

@@ -118,7 +118,7 @@ void startUp(AppState& s) {
     loadMinorBodies(s);
 
     // Starting values that depend on what was read.
-    s.menuBase = s.screenWidth >= MENU_WIDE_SCREEN ? MENU_BASE_WIDE : MENU_BASE_NARROW;
+    applyUiScale(s);
     s.view.centreRa = 0;
     s.view.centreDec = s.site.latitude;
     s.view.cullCentreRa = s.view.centreRa;
@@ -149,8 +149,22 @@ void resizeScreen(AppState& s, int32_t width, int32_t height) {
     const Colour foreground = s.raster.textForeground, background = s.raster.textBackground;
     openRaster(s.raster, width, height);
     setTextColours(s.raster, foreground, background);
-    s.menuBase = s.screenWidth >= MENU_WIDE_SCREEN ? MENU_BASE_WIDE : MENU_BASE_NARROW;
-    // The pointer readout is drawn anew on the new picture.
+    applyUiScale(s);
+}
+
+int32_t screenUiScale(int32_t width) {
+    if (width >= UI_SCALE_3_WIDTH) return 3;
+    return width >= UI_SCALE_2_WIDTH ? 2 : 1;
+}
+
+void applyUiScale(AppState& s) {
+    auto given = [](int32_t k) { return k >= 1 && k <= UI_SCALE_MAX; };
+    s.uiScale = given(s.uiScaleOption)       ? s.uiScaleOption
+                : given(s.uiScalePreference) ? s.uiScalePreference
+                                             : screenUiScale(s.screenWidth);
+    s.raster.interfaceScale = s.uiScale;
+    s.menuBase = uiWidth(s) >= MENU_WIDE_SCREEN ? MENU_BASE_WIDE : MENU_BASE_NARROW;
+    // The pointer readout is drawn anew at the new size.
     s.readoutX = s.readoutY = INT32_MIN;
 }
 
@@ -171,8 +185,11 @@ PassResult handleInput(AppState& s) {
     const int32_t w = s.screenWidth, h = s.screenHeight;
     s.pointerX = s.mouseX - w / 2 + 1;
     s.pointerY = h / 2 - s.mouseY - 1;
-    s.pointerCol = int32_t(std::floor(s.mouseX / 8.0)) + 1;
-    s.pointerRow = int32_t(std::floor(s.mouseY / 14.0)) + 1;
+    // Text cells and the close box are the interface's, at its scale.
+    int32_t uiX = 0, uiY = 0;
+    interfacePixel(s.screenWidth, s.screenHeight, s.uiScale, s.mouseX, s.mouseY, uiX, uiY);
+    s.pointerCol = int32_t(std::floor(uiX / 8.0)) + 1;
+    s.pointerRow = int32_t(std::floor(uiY / 14.0)) + 1;
 
     // The sky under the pointer.
     unprojectFromScreen(s, s.pointerX, s.pointerY);
@@ -187,19 +204,24 @@ PassResult handleInput(AppState& s) {
     const bool menuOpen = !s.helpShown && s.openMenu != MenuEntry::None;
     if (!menuOpen) {
         if (!s.helpShown && (s.pointerX != s.readoutX || s.pointerY != s.readoutY)) {
+            beginInterface(s.raster);
             drawPointerReadout(s);
+            endInterface(s.raster);
             s.readoutX = s.pointerX;
             s.readoutY = s.pointerY;
             s.shownPageChanged = true;
         }
         if (s.site.siteIndex == 0) {
+            beginInterface(s.raster);
             drawManualPosition(s);
+            endInterface(s.raster);
             s.shownPageChanged = true;
         }
         // The close box: the 25 rightmost pixel columns of the 21 top rows,
         // and nothing beyond the screen's edges.
-        if (s.mouseButtons == 1 && s.pointerX > w / 2 - 25 && s.pointerY > h / 2 - 22 &&
-            s.mouseX < w && s.mouseY >= 0) {
+        const int32_t uw = uiWidth(s), uh = uiHeight(s);
+        if (s.mouseButtons == 1 && uiX - uw / 2 + 1 > uw / 2 - 25 && uh / 2 - uiY - 1 > uh / 2 - 22 &&
+            uiX < uw && uiY >= 0) {
             exitProgram(s);
             return PassResult::Exit;
         }
@@ -307,11 +329,14 @@ void updateFrame(AppState& s) {
 }
 
 void drawFrame(AppState& s) {
-    const int32_t w = s.screenWidth, h = s.screenHeight;
     ++s.framesDrawn;
     drawSkyFrame(s);
     drawObjectMarker(s);
     drawTelescopeReticle(s);
+
+    // Everything from here on is the interface, drawn at its scale.
+    beginInterface(s.raster);
+    const int32_t w = uiWidth(s), h = uiHeight(s);
 
     if (s.tablesPanelShown) fillBox(s.raster, {-w / 2, h / 2 - 1}, {-w / 2 + TABLES_PANEL_WIDTH, -h / 2}, 0);
     fillBox(s.raster, {-w / 2, h / 2}, {w / 2, h / 2 - 32}, 0);
@@ -331,16 +356,17 @@ void drawFrame(AppState& s) {
     drawStatusLine(s);
     drawMenuBar(s);  // leaves the text colours grey on black
     if (s.helpShown) drawHelp(s);
+    endInterface(s.raster);
 }
 
 void drawStatusLine(AppState& s) {
     if (s.status.text.empty()) return;
     // The bottom text row, beside the tables panel when it is shown.
-    const int32_t row = s.screenHeight / 14;
+    const int32_t row = uiHeight(s) / 14;
     const int32_t column = s.tablesPanelShown ? 42 : 2;
     const std::string text = " " + s.status.text + " ";
     setTextColours(s.raster, STATUS_INK, 0x000000);
-    drawMarkedText(s.raster, text, row, column, s.screenWidth, s.screenHeight, 255, 90, 90);
+    drawMarkedText(s.raster, text, row, column, uiWidth(s), uiHeight(s), 255, 90, 90);
     printAt(s.raster, row, column + markedLength(text), s.status.subject + " ");
 }
 

@@ -129,7 +129,7 @@ void drawPanelHighlights(AppState& s) {
 // it; where the screen ends, they go on in a second column beside the list.
 template <typename Take>
 void forEachLaterKey(const AppState& s, Take take) {
-    const int32_t rows = s.screenHeight / 14;
+    const int32_t rows = uiHeight(s) / 14;
     int32_t row = 35, column = 1;
     for (const KeyRow& k : keyRows()) {
         if (!k.help) continue;
@@ -188,16 +188,16 @@ void drawMainHighlights(AppState& s) {
 }
 
 void addTitleBlock(const AppState& s, std::vector<HelpText>& out) {
-    const int32_t row = int32_t(std::lround(s.screenHeight / 14.0));
+    const int32_t row = int32_t(std::lround(uiHeight(s) / 14.0));
     const int32_t column = s.tablesPanelShown ? 43 : 2;
     out.push_back({row - 5, column, "VIZURA 2011", 0xF00000, 0x000000});
     out.push_back({row - 3, column, " Vizura - planetarium pre pozorovatelov, tim projektu Vizura ", 0xF0C800, 0x000000});
     out.push_back({row - 1, column, " Zostavene z vlastnych zdrojov v jazyku C++ ", 0x969696, 0x000000});
-    out.push_back({row - 3, int32_t(std::lround(s.screenWidth / 8.0)) - 21, "vizura@example.org", 0x00A000, 0x000000});
+    out.push_back({row - 3, int32_t(std::lround(uiWidth(s) / 8.0)) - 21, "vizura@example.org", 0x00A000, 0x000000});
 }
 
 void addPanoramaNote(const AppState& s, std::vector<HelpText>& out) {
-    const int32_t row = int32_t(std::lround(s.screenHeight / 14.0));
+    const int32_t row = int32_t(std::lround(uiHeight(s) / 14.0));
     const int32_t column = s.tablesPanelShown ? 43 : 2;
     const Colour ink = 0xF0C800;
     out.push_back({row - 4, column,

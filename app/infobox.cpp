@@ -316,7 +316,7 @@ void drawFindPrompt(AppState& s) {
     const int32_t row = findRow(), column = findColumn(s);
     setTextColours(s.raster, BOX_TITLE, 0x000000);
     printAt(s.raster, row, column, std::string(40, ' '));
-    drawMarkedText(s.raster, FIND_PROMPT, row, column, s.screenWidth, s.screenHeight, 255, 200, 0);
+    drawMarkedText(s.raster, FIND_PROMPT, row, column, uiWidth(s), uiHeight(s), 255, 200, 0);
     moveTextCursor(s.raster, row, column + 8);
 }
 
@@ -327,7 +327,7 @@ void drawFindMessage(AppState& s) {
     // The message's own words are marked; what the user typed is printed plainly.
     const std::string head = s.findMessage.substr(0, s.findMessage.find(": ") + 2);
     const std::string typed = s.findMessage.substr(head.size());
-    drawMarkedText(r, head, findRow(), findColumn(s), s.screenWidth, s.screenHeight, 255, 90, 90);
+    drawMarkedText(r, head, findRow(), findColumn(s), uiWidth(s), uiHeight(s), 255, 90, 90);
     int32_t length = printedLength(Piece{head, true});
     printTyped(r, findRow(), findColumn(s) + length, typed);
 }
@@ -344,13 +344,15 @@ BoxPlace placeInfoBox(const AppState& s, const std::vector<Line>& lines) {
     for (const Line& l : lines) b.width = std::max(b.width, printedLength(l));
     b.width += 2;
     b.height = int32_t(lines.size());
-    const int32_t columns = s.screenWidth / 8, rows = s.screenHeight / 14;
+    const int32_t columns = uiWidth(s) / 8, rows = uiHeight(s) / 14;
     // Beside the object (or where the pointer was), inside the screen.
     float ra = 0, dec = 0;
     ScreenPoint at{s.pointerX, s.pointerY};
     if (pickedPlace(s, s.picked, ra, dec)) at = project(makeProjector(s), ra, dec);
-    const int32_t objectColumn = (at.x + s.screenWidth / 2) / 8 + 1;
-    const int32_t objectRow = (s.screenHeight / 2 - at.y) / 14 + 1;
+    // The sky's pixel on the interface's screen.
+    const int32_t k = std::max(s.uiScale, 1);
+    const int32_t objectColumn = (at.x / k + uiWidth(s) / 2) / 8 + 1;
+    const int32_t objectRow = (uiHeight(s) / 2 - at.y / k) / 14 + 1;
     b.column = objectColumn + 3;
     if (b.column + b.width - 1 > columns) b.column = objectColumn - b.width - 2;
     b.column = std::clamp(b.column, 1, std::max(1, columns - b.width + 1));
@@ -362,7 +364,7 @@ BoxPlace placeInfoBox(const AppState& s, const std::vector<Line>& lines) {
 
 LabelBox infoBoxArea(AppState& s) {
     const BoxPlace b = placeInfoBox(s, boxLines(s));
-    const int32_t left = -s.screenWidth / 2 + 8 * (b.column - 1), top = s.screenHeight / 2 - 14 * (b.row - 1);
+    const int32_t left = -uiWidth(s) / 2 + 8 * (b.column - 1), top = uiHeight(s) / 2 - 14 * (b.row - 1);
     return {left - 1, top - 14 * b.height, left + 8 * b.width, top + 1};
 }
 
@@ -386,9 +388,9 @@ void drawInfoBox(AppState& s) {
         setTextColours(r, ink, BOX_BACK);
         for (const Piece& p : lines[size_t(k)]) {
             if (p.degreeSign) {
-                drawCircle(r, {-s.screenWidth / 2 + 8 * (c - 1) + 2, s.screenHeight / 2 - 14 * (row + k - 1) - 3}, 1, ink);
+                drawCircle(r, {-uiWidth(s) / 2 + 8 * (c - 1) + 2, uiHeight(s) / 2 - 14 * (row + k - 1) - 3}, 1, ink);
             } else if (p.marked) {
-                drawMarkedText(r, p.text, row + k, c, s.screenWidth, s.screenHeight, int32_t((ink >> 16) & 0xFF),
+                drawMarkedText(r, p.text, row + k, c, uiWidth(s), uiHeight(s), int32_t((ink >> 16) & 0xFF),
                                int32_t((ink >> 8) & 0xFF), int32_t(ink & 0xFF));
             } else {
                 printAt(r, row + k, c, p.text);
@@ -396,7 +398,7 @@ void drawInfoBox(AppState& s) {
             c += printedLength(p);
         }
     }
-    const int32_t left = -s.screenWidth / 2 + 8 * (column - 1), top = s.screenHeight / 2 - 14 * (row - 1);
+    const int32_t left = -uiWidth(s) / 2 + 8 * (column - 1), top = uiHeight(s) / 2 - 14 * (row - 1);
     drawBox(r, {left - 1, top + 1}, {left + 8 * width, top - 14 * height}, BOX_FRAME);
     setTextColours(r, r.textForeground, 0x000000);
 }
@@ -427,7 +429,7 @@ bool objectMarkerAt(const AppState& s, ScreenPoint& at) {
     if (projectExact(p, ra, dec).hidden) return false;
     at = project(p, ra, dec);
     return at.x > -s.screenWidth / 2 && at.x < s.screenWidth / 2 && at.y > -s.screenHeight / 2 &&
-           at.y < s.screenHeight / 2 - 32;
+           at.y < s.screenHeight / 2 - 32 * std::max(s.uiScale, 1);
 }
 
 void drawObjectMarker(AppState& s) {

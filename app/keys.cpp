@@ -40,8 +40,10 @@ void leaveSiteList(AppState& s) {
 // The horizon adjustment mode; true when it acted on the key.
 bool horizonAdjustKeys(AppState& s, const std::string& key) {
     setTextColour(s.raster, 0xFFC800);
+    beginInterface(s.raster);
     printAt(s.raster, 7, 45, " Pomocou kurzorovych klaves nastavte horizont ");
     printAt(s.raster, 8, 45, " navrat - bez ulozenia Esc - s ulozenim Enter ");
+    endInterface(s.raster);
     ObserverSite& site = s.site;
     if (key == kLeft) {
         site.horizonShiftRight -= 1;

@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.operands.size() != 1) {
-        std::cerr << "usage: vizura-batch [--data DIR] SCRIPT   (- reads standard input)\n";
+        std::cerr << "usage: vizura-batch [--data DIR] [--scale N] SCRIPT   (- reads standard input)\n";
         return 2;
     }
     const DataFolderSearch data = findDataFolder(argv[0], options.dataDir);
@@ -29,11 +29,11 @@ int main(int argc, char** argv) {
     // Without a data folder the script may still name one with `data`.
     const std::string noData = data.dataDir.empty() ? dataFolderProblem(data) : std::string();
     const std::string& script = options.operands.front();
-    if (script == "-") return runBatchScript(std::cin, data.dataDir, noData);
+    if (script == "-") return runBatchScript(std::cin, data.dataDir, noData, options.uiScale);
     std::ifstream in(script);
     if (!in) {
         std::cerr << "vizura-batch: cannot read " << script << "\n";
         return 2;
     }
-    return runBatchScript(in, data.dataDir, noData);
+    return runBatchScript(in, data.dataDir, noData, options.uiScale);
 }

@@ -71,6 +71,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     s.dataDir = data.dataDir;
+    s.uiScaleOption = options.uiScale;
     startUp(s);
     if (options.frames > 0)
         runTimedFrames(s, options.frames);

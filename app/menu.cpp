@@ -47,7 +47,7 @@ std::string lastTwoDigits(int32_t v) {
 // continue on row 3, from the bar's first column, where nothing lies beside
 // the clock.
 int32_t entriesOnBarRow(const AppState& s) {
-    const int32_t columns = s.screenWidth / 8;
+    const int32_t columns = uiWidth(s) / 8;
     int32_t n = 0;
     while (n < kEntryCount && s.menuBase + kEntryOffset[n + 1] + kEntryLength[n + 1] - 1 <= columns) ++n;
     return n;
@@ -61,7 +61,7 @@ int32_t continuedColumn(const AppState& s) {
     const int32_t n = entriesOnBarRow(s);
     if (n >= kEntryCount) return s.menuBase;  // the whole bar fits on row 2
     const int32_t span = kEntryOffset[kEntryCount] + kEntryLength[kEntryCount] - kEntryOffset[n + 1];
-    return std::max(16, std::min(s.menuBase, s.screenWidth / 8 - span));
+    return std::max(16, std::min(s.menuBase, uiWidth(s) / 8 - span));
 }
 
 // The text column of entry k's first letter and its text row.
@@ -159,7 +159,7 @@ int32_t submenuColumn(const AppState& s, int32_t menu) {
 void drawItem(AppState& s, const MenuItem& item, int32_t column, bool on) {
     if (item.marked) {
         setTextColours(s.raster, on ? kRed : kGrey, 0x000000);
-        drawMarkedText(s.raster, item.text, item.row, column, s.screenWidth, s.screenHeight,
+        drawMarkedText(s.raster, item.text, item.row, column, uiWidth(s), uiHeight(s),
                        on ? 200 : 150, on ? 0 : 150, on ? 0 : 150);
     } else {
         setTextColours(s.raster, on ? kRed : kGrey, 0x000000);
@@ -177,8 +177,8 @@ void drawSubmenu(AppState& s) {
             const bool on = lockTargetOfItem(k) == s.view.lockTarget;
             setTextColours(s.raster, on ? kRed : kGrey, 0x000000);
             printAt(s.raster, row, column, "         ");
-            drawMarkedText(s.raster, " " + s.objectNames[size_t(k)], row, column, s.screenWidth,
-                           s.screenHeight, on ? 200 : 150, on ? 0 : 150, on ? 0 : 150);
+            drawMarkedText(s.raster, " " + s.objectNames[size_t(k)], row, column, uiWidth(s),
+                           uiHeight(s), on ? 200 : 150, on ? 0 : 150, on ? 0 : 150);
         }
     } else if (s.openMenu == MenuEntry::Misc) {
         drawItem(s, kMiscItems[0], column, s.showerListShown);
@@ -323,7 +323,7 @@ bool handleClicks(AppState& s) {
 
 bool mapClickAndWheel(AppState& s) {
     const int32_t w = s.screenWidth;
-    const int32_t panel = s.tablesPanelShown ? TABLES_PANEL_WIDTH : 0;
+    const int32_t panel = s.tablesPanelShown ? TABLES_PANEL_WIDTH * std::max(s.uiScale, 1) : 0;
     if (s.pointerRow <= 2) return false;
     // A click on an open panel or list that none of its own rules took does
     // nothing: the sky behind it stays where it is, whether the clock runs or
@@ -344,7 +344,7 @@ bool mapClickAndWheel(AppState& s) {
 
 void drawMenuBar(AppState& s) {
     Raster& r = s.raster;
-    const int32_t w = s.screenWidth, h = s.screenHeight;
+    const int32_t w = uiWidth(s), h = uiHeight(s);
     fillBox(r, {-w / 2, h / 2 - 14}, {w / 2 - 1, h / 2 - 1}, 0x000000);
     if (s.tablesPanelShown) drawBox(r, {-w / 2, -h / 2}, {-w / 2 + TABLES_PANEL_WIDTH, h / 2 - 7}, kFrame);
     drawBox(r, {w / 2, h / 2 - 7}, {-w / 2, h / 2 - 31}, kFrame);
@@ -398,7 +398,7 @@ void drawMenuBar(AppState& s) {
 
 void drawPointerReadout(AppState& s) {
     Raster& r = s.raster;
-    const int32_t w = s.screenWidth, h = s.screenHeight;
+    const int32_t w = uiWidth(s), h = uiHeight(s);
     // The readout spans 80 columns from the menu's base; a narrow screen
     // moves it left so that it ends on the last column.
     const int32_t base = readoutColumn(s, s.menuBase, 81);
@@ -457,7 +457,7 @@ void drawPointerReadout(AppState& s) {
 
 void drawManualPosition(AppState& s) {
     Raster& r = s.raster;
-    const int32_t w = s.screenWidth, h = s.screenHeight;
+    const int32_t w = uiWidth(s), h = uiHeight(s);
     const Colour ink = 0xFFC800;
     setTextColours(r, ink, s.skyColour);
     // Up to 81 columns from the menu's base, moved left on a narrow screen.

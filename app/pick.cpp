@@ -163,7 +163,7 @@ Candidate pickAtPointer(AppState& s) {
 // whole-sky disc or the close-up's field).
 bool pointerOnSky(AppState& s) {
     if (s.pointerRow <= 2) return false;
-    if (s.tablesPanelShown && s.pointerX <= -s.screenWidth / 2 + TABLES_PANEL_WIDTH) return false;
+    if (s.tablesPanelShown && s.pointerX <= -s.screenWidth / 2 + TABLES_PANEL_WIDTH * std::max(s.uiScale, 1)) return false;
     if (s.view.viewKind == ViewKind::WholeSky) {
         const float dx = float(s.pointerX - s.view.originX), dy = float(s.pointerY - s.view.originY);
         return std::hypot(dx, dy) <= s.view.viewScale;

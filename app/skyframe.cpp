@@ -52,7 +52,11 @@ void drawSkyFrame(AppState& s) {
     if (horizon) drawHorizonLayer(s);
     if (kind == ViewKind::WholeSky) {
         finishWholeSkyDisc(s);
-        if (f.showComets) drawCometList(s);
+        if (f.showComets) {
+            beginInterface(s.raster);
+            drawCometList(s);
+            endInterface(s.raster);
+        }
     }
     if (kind == ViewKind::Strip) drawGround(s);
     if (s.fovInstrument > 0) drawFovFrame(s);

@@ -489,6 +489,14 @@ struct AppState {
     // --- screen ---
     int32_t screenWidth = 0;
     int32_t screenHeight = 0;
+    // The interface (text, menus, panels, their click areas) is enlarged
+    // uiScale times (1..3); the sky keeps the screen's pixels. The scale
+    // comes from --scale or the batch command (uiScaleOption), else from
+    // the preferences file (uiScalePreference), else from the screen's width;
+    // 0 = not given.
+    int32_t uiScale = 1;
+    int32_t uiScaleOption = 0;
+    int32_t uiScalePreference = 0;
     int32_t menuBase = 71;
     std::string dataDir = "dataSk/";
     // Folder of the files the program writes when the data folder cannot take
@@ -685,3 +693,8 @@ struct AppState {
     MinorBodySet minorBodies;
     TelescopeState telescope;
 };
+
+// The interface's screen: the screen's size divided by the interface scale.
+// Menus, panels, text and their click areas are laid out on it.
+inline int32_t uiWidth(const AppState& s) { return s.screenWidth / (s.uiScale > 1 ? s.uiScale : 1); }
+inline int32_t uiHeight(const AppState& s) { return s.screenHeight / (s.uiScale > 1 ? s.uiScale : 1); }

@@ -45,7 +45,7 @@ void systemDay(AppState& s, int32_t& day, int32_t& month, int32_t& year) {
 
 void drawFieldOfView(AppState& s) {
     Raster& r = s.raster;
-    const int32_t w = s.screenWidth, h = s.screenHeight;
+    const int32_t w = uiWidth(s), h = uiHeight(s);
     if (!(s.view.viewScale > 0) || h <= 0) return;
     double vertical = h * 57.0 / s.view.viewScale;
     double horizontal = vertical * w / h;
@@ -78,7 +78,7 @@ void drawFieldOfView(AppState& s) {
 
 void drawTodayButton(AppState& s) {
     Raster& r = s.raster;
-    const int32_t w = s.screenWidth, h = s.screenHeight;
+    const int32_t w = uiWidth(s), h = uiHeight(s);
     setTextColours(r, 0x96503C, TRANSPARENT);
     printAt(r, 1, 1, "dnes");
     Image word;
@@ -104,7 +104,7 @@ void drawTimePanel(AppState& s) {
         printAt(r, 2, kFieldColumn[k] + 2, text);
         if (k == ClockField::Month && c.shown.month >= 1 && c.shown.month <= 12) {
             const bool selected = c.selectedField == ClockField::Month;
-            drawMarkedText(r, s.monthNames[size_t(c.shown.month)], 2, 5, s.screenWidth, s.screenHeight,
+            drawMarkedText(r, s.monthNames[size_t(c.shown.month)], 2, 5, uiWidth(s), uiHeight(s),
                            selected ? 240 : 0, selected ? 50 : 200, selected ? 0 : 250);
         }
     }
@@ -112,13 +112,13 @@ void drawTimePanel(AppState& s) {
     printAt(r, 2, 25, s.site.zoneName);
     if (c.liveClock) {
         // A green dot in the blank cell between the seconds and the zone.
-        const ScreenPoint centre{-s.screenWidth / 2 + 8 * 23 + 4, s.screenHeight / 2 - 14 - 7};
+        const ScreenPoint centre{-uiWidth(s) / 2 + 8 * 23 + 4, uiHeight(s) / 2 - 14 - 7};
         drawCircle(r, centre, 2, kLiveMarker);
         floodFill(r, centre, kLiveMarker, kLiveMarker);
     }
     if (s.time.weekday >= 1 && s.time.weekday <= 7)
-        drawMarkedText(r, s.weekdayNames[size_t(s.time.weekday)], 2, 31, s.screenWidth,
-                       s.screenHeight, 0, 200, 250);
+        drawMarkedText(r, s.weekdayNames[size_t(s.time.weekday)], 2, 31, uiWidth(s),
+                       uiHeight(s), 0, 200, 250);
 
     if (s.view.viewKind < ViewKind::WholeSky && !s.tablesPanelShown) drawFieldOfView(s);
 
@@ -132,7 +132,7 @@ void drawTimePanel(AppState& s) {
 
 void drawUtLine(AppState& s) {
     Raster& r = s.raster;
-    const int32_t w = s.screenWidth, h = s.screenHeight;
+    const int32_t w = uiWidth(s), h = uiHeight(s);
     setTextColour(r, 0xFFC800);
     printAt(r, 1, 2, "                :  :");
     int32_t hour = s.clock.shown.hour - s.site.zoneOffset;
@@ -149,7 +149,7 @@ void drawUtLine(AppState& s) {
 
 void drawTimeButtons(AppState& s) {
     Raster& r = s.raster;
-    const int32_t w = s.screenWidth, h = s.screenHeight;
+    const int32_t w = uiWidth(s), h = uiHeight(s);
     const int32_t left = -w / 2, top = h / 2;
     auto triangle = [&r](ScreenPoint a, ScreenPoint b, ScreenPoint c, ScreenPoint seed) {
         drawLine(r, a, b, kButton);

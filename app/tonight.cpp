@@ -284,7 +284,7 @@ void drawTonightPanel(AppState& s) {
     if (!s.tonight.shown) return;
     const TonightList& t = s.tonight;
     Raster& r = s.raster;
-    const int32_t w = s.screenWidth, h = s.screenHeight;
+    const int32_t w = uiWidth(s), h = uiHeight(s);
     const int32_t column = panelColumn(s), rows = panelRows(s);
     const int32_t shown = std::min<int32_t>(rows, int32_t(t.entries.size()) - t.firstShown);
     const int32_t last = PANEL_ROW + 2 + std::max(shown, 1);

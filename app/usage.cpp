@@ -19,6 +19,10 @@ const OptionRow kOptions[] = {
     {true, false, "--frames", "N",
      "Runs the clock for N frames, then ends and prints frames=N median_ms=... present_median_ms=... "
      "(the median wall time of a frame and of showing it)."},
+    {true, true, "--scale", "N",
+     "The menus, panels, text and their click areas enlarged N times (1, 2 or 3); the sky keeps every "
+     "pixel. Without it: uiScale in nastavenia.txt, else 2 on a screen 2560 pixels wide or more and 3 "
+     "from 5120."},
     {true, true, "--help", "", "A summary of the options, keys or commands; exit status 0."},
     {true, true, "--version", "", "The version; exit status 0."},
 };
@@ -76,6 +80,9 @@ const KeyRow kKeys[] = {
 
 const BatchCommandRow kCommands[] = {
     {"size", "W H", "the desktop size (default 1920 1080); only before the first pass"},
+    {"scale", "N",
+     "the interface scale as --scale gives it (1, 2 or 3; 0 = chosen from the preferences or the "
+     "screen's width); after the first pass the next pass draws at it"},
     {"resize", "W H",
      "the window takes a new size, as when the user resizes it; the next pass draws at that size"},
     {"data", "DIR", "the data folder (overrides the one found or given with --data)"},

@@ -134,10 +134,13 @@ void waitRetrace(Platform&) {
 void presentShownPage(Platform& p, Raster& r) {
     // The window back ends filter as they show (also their pauses and the
     // typed line); headless the page itself is what shots and tests see.
-    if (windowed(p))
+    if (windowed(p)) {
         windowPresent(p, r);
-    else if (r.nightFilter)
+    } else if (r.nightFilter) {
+        const bool inInterface = suspendInterface(r);
         filterShownPageRed(r);
+        resumeInterface(r, inInterface);
+    }
 }
 
 void idleYield(Platform& p) {

@@ -411,6 +411,8 @@ void sdlPumpEvents(Platform& p) {
 }
 
 // The typed line (see LineEntry); between keys the window waits for events.
+static void sdlShowPage(Platform& p, Raster& r);
+
 std::string sdlReadLine(Platform& p, Raster& r) {
     return readLineEntry(
         p, r, [](Platform& q, Raster& shown) { sdlPresent(q, shown); }, [](Platform& q) { sdlPumpEvents(q); },
@@ -423,6 +425,12 @@ void sdlPause(Platform& p, int32_t ms) {
 }
 
 void sdlPresent(Platform& p, Raster& r) {
+    const bool inInterface = suspendInterface(r);
+    sdlShowPage(p, r);
+    resumeInterface(r, inInterface);
+}
+
+static void sdlShowPage(Platform& p, Raster& r) {
     if (!p.window || r.width <= 0 || r.height <= 0 || r.shownPage < 0 || r.shownPage >= int(r.pages.size()))
         return;
     const auto t0 = std::chrono::steady_clock::now();

@@ -102,7 +102,15 @@ void webPumpEvents(Platform& p) {
     }
 }
 
+static void webShowPage(Platform& p, Raster& r);
+
 void webPresent(Platform& p, Raster& r) {
+    const bool inInterface = suspendInterface(r);
+    webShowPage(p, r);
+    resumeInterface(r, inInterface);
+}
+
+static void webShowPage(Platform& p, Raster& r) {
     if (r.width <= 0 || r.height <= 0 || r.shownPage < 0 || r.shownPage >= int(r.pages.size())) return;
     const double t0 = emscripten_get_now();
     const Page& page = r.pages[size_t(r.shownPage)];

@@ -356,7 +356,9 @@ void openRaster(Raster& r, int32_t width, int32_t height) {
     height = std::max<int32_t>(height, 0);
     r.width = width;
     r.height = height;
-    for (auto& p : r.pages) p.assign(size_t(width) * size_t(height), 0);
+    for (int page = 0; page < INTERFACE_PAGE; ++page) r.pages[size_t(page)].assign(size_t(width) * size_t(height), 0);
+    r.pages[INTERFACE_PAGE].assign(0, 0);
+    r.full = {};
     r.drawPage = r.shownPage = 1;
     r.textRows = height / 14;
     r.textColumns = width / 8;
@@ -364,12 +366,13 @@ void openRaster(Raster& r, int32_t width, int32_t height) {
     r.fillGeneration = 0;
 }
 
+// The interface layer is no video page: only beginInterface draws on it.
 void selectDrawPage(Raster& r, int page) {
-    if (page >= 0 && page < int(r.pages.size())) r.drawPage = page;
+    if (page >= 0 && page < INTERFACE_PAGE) r.drawPage = page;
 }
 
 void selectShownPage(Raster& r, int page) {
-    if (page >= 0 && page < int(r.pages.size())) r.shownPage = page;
+    if (page >= 0 && page < INTERFACE_PAGE) r.shownPage = page;
 }
 
 void clearPage(Raster& r, Colour background) {
@@ -385,6 +388,86 @@ void copyPage(Raster& r, int from, int to) {
     if (from == to || !validPage(r, from) || !validPage(r, to)) return;
     std::memcpy(r.pages[size_t(to)].data(), r.pages[size_t(from)].data(),
                 r.pages[size_t(from)].size() * sizeof(Colour));
+}
+
+// ---- the interface layer ------------------------------------------------------
+
+namespace {
+
+// The screen pixel of the layer's top-left corner: the layer's frame is
+// centred on the screen's, so its column c is the screen's column
+// W/2 + k (c - w/2), and its rows likewise.
+void layerCorner(i64 W, i64 H, i64 k, i64& left, i64& top) {
+    const i64 lw = std::max<i64>(W / k, 1), lh = std::max<i64>(H / k, 1);
+    left = W / 2 - k * (lw / 2);
+    top = (H - H / 2) - k * (lh - lh / 2);
+}
+
+i64 floorDivide(i64 a, i64 b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+}  // namespace
+
+void interfacePixel(int32_t width, int32_t height, int32_t scale, int32_t column, int32_t row, int32_t& x,
+                    int32_t& y) {
+    const i64 k = std::max<int32_t>(scale, 1);
+    i64 left = 0, top = 0;
+    layerCorner(width, height, k, left, top);
+    x = int32_t(floorDivide(column - left, k));
+    y = int32_t(floorDivide(row - top, k));
+}
+
+void beginInterface(Raster& r) {
+    const int32_t k = r.interfaceScale;
+    if (k <= 1 || r.full.active || r.width <= 0 || r.height <= 0) return;
+    r.full = {true, r.width, r.height, r.drawPage, r.textRows, r.textColumns};
+    r.width = std::max<int32_t>(r.full.width / k, 1);
+    r.height = std::max<int32_t>(r.full.height / k, 1);
+    r.textRows = r.height / 14;
+    r.textColumns = r.width / 8;
+    r.drawPage = INTERFACE_PAGE;
+    r.pages[INTERFACE_PAGE].assign(size_t(r.width) * size_t(r.height), TRANSPARENT);
+}
+
+void endInterface(Raster& r) {
+    if (!r.full.active) return;
+    const i64 k = r.interfaceScale, lw = r.width, lh = r.height;
+    const i64 W = r.full.width, H = r.full.height;
+    const Colour* layer = r.pages[INTERFACE_PAGE].data();
+    Page& target = r.pages[size_t(r.full.drawPage)];
+    i64 left = 0, top = 0;
+    layerCorner(W, H, k, left, top);
+    if (target.size() == size_t(W) * size_t(H)) {
+        Colour* px = target.data();
+        for (i64 y = 0; y < lh; ++y) {
+            const Colour* src = layer + y * lw;
+            for (i64 x = 0; x < lw; ++x) {
+                const Colour c = src[x];
+                if (c == TRANSPARENT) continue;
+                const i64 c0 = std::max<i64>(left + k * x, 0), c1 = std::min<i64>(left + k * x + k, W);
+                for (i64 dy = 0; dy < k; ++dy) {
+                    const i64 row = top + k * y + dy;
+                    if (row < 0 || row >= H || c0 >= c1) continue;
+                    std::fill(px + row * W + c0, px + row * W + c1, c);
+                }
+            }
+        }
+    }
+    r.width = r.full.width;
+    r.height = r.full.height;
+    r.textRows = r.full.textRows;
+    r.textColumns = r.full.textColumns;
+    r.drawPage = r.full.drawPage;
+    r.full.active = false;
+}
+
+bool suspendInterface(Raster& r) {
+    const bool active = r.full.active;
+    endInterface(r);
+    return active;
+}
+
+void resumeInterface(Raster& r, bool wasActive) {
+    if (wasActive) beginInterface(r);
 }
 
 // ---- pixels and lines ---------------------------------------------------------

@@ -77,7 +77,7 @@ private:
 struct Raster {
     int32_t width = 0;
     int32_t height = 0;
-    std::array<Page, 3> pages;
+    std::array<Page, 4> pages;  // 0..2 the video pages, 3 the interface layer
     int drawPage = 0;   // page that drawing goes to
     int shownPage = 0;  // page the window shows
     ScreenPoint lastPoint{};  // end of the last line, for drawLineTo
@@ -93,7 +93,17 @@ struct Raster {
     uint16_t fillGeneration = 0;
     // Red night light: every present turns the shown page red on black first.
     bool nightFilter = false;
+    // The interface (text, menus, panels) is enlarged this many times (1..3);
+    // the sky is not. See beginInterface.
+    int32_t interfaceScale = 1;
+    struct FullScreen {
+        bool active = false;  // drawing goes to the interface layer
+        int32_t width = 0, height = 0, drawPage = 1, textRows = 0, textColumns = 0;
+    } full;
 };
+
+// The page that holds the interface while it is drawn at a scale above 1.
+constexpr int INTERFACE_PAGE = 3;
 
 // --- pages -----------------------------------------------------------------
 // Allocates three pages (0, 1, 2) of width x height, all black; draw page 1,
@@ -112,6 +122,25 @@ bool lendPagePixels(Raster& r, int page, Colour* pixels, int32_t width, int32_t 
 // + 0.11 B), so brightness keeps its order, faint grey stays visible and a
 // page already red is left as it is (readouts drawn over a filtered page).
 void filterShownPageRed(Raster& r);
+
+// --- the interface at a scale ---------------------------------------------
+// At interfaceScale k above 1, beginInterface makes the raster a screen of
+// (width div k) x (height div k) pixels, all FF00FF, with its own text grid:
+// every drawing operation and text cell works there unchanged. endInterface
+// puts each pixel drawn since as a k x k block on the page that was being
+// drawn (FF00FF left out, so the sky stays at full resolution around the
+// text) and makes the raster the full screen again. At scale 1 both do
+// nothing, and everything is drawn on the screen itself. Calls do not nest.
+void beginInterface(Raster& r);
+void endInterface(Raster& r);
+// The window shows the full screen: what the interface has drawn so far is
+// put on it first; resumeInterface goes back to an empty layer.
+bool suspendInterface(Raster& r);
+void resumeInterface(Raster& r, bool wasActive);
+// The interface layer's pixel (from its top-left) under the screen pixel
+// (column, row from the top-left), on a width x height screen at scale k.
+void interfacePixel(int32_t width, int32_t height, int32_t k, int32_t column, int32_t row, int32_t& x,
+                    int32_t& y);
 
 // --- pixel mapping ---------------------------------------------------------
 // Pixel column/row (from the top-left) of a ScreenPoint.

@@ -22,3 +22,9 @@ constexpr int32_t TABLES_MOON_RADIUS = 30;
 constexpr int32_t MENU_BASE_WIDE = 71;
 constexpr int32_t MENU_BASE_NARROW = 45;
 constexpr int32_t MENU_WIDE_SCREEN = 1200;
+
+// The interface is enlarged 2 times on a screen at least 2560 pixels wide and
+// 3 times from 5120 on, unless the user chose the scale (1 to 3).
+constexpr int32_t UI_SCALE_2_WIDTH = 2560;
+constexpr int32_t UI_SCALE_3_WIDTH = 5120;
+constexpr int32_t UI_SCALE_MAX = 3;

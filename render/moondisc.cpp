@@ -297,7 +297,7 @@ void drawMoonDisc(AppState& s, MoonDiscPlace place) {
     if (place == MoonDiscPlace::TablesPanel) {
         // A small outline picture of the phase at a fixed place of the panel,
         // north up, without the Earth's shadow.
-        phaseDisc(s.raster, {-s.screenWidth / 2 + 274, s.screenHeight / 2 - 74}, TABLES_MOON_RADIUS, E, 0);
+        phaseDisc(s.raster, {-uiWidth(s) / 2 + 274, uiHeight(s) / 2 - 74}, TABLES_MOON_RADIUS, E, 0);
         return;
     }
     if (s.flags.moonPictureMode == MoonPicture::Photo || s.flags.moonPictureMode == MoonPicture::Map) {

@@ -16,7 +16,9 @@ constexpr int32_t kMaxPanoramaWidth = 4000;
 constexpr int32_t kMaxPanoramaHeight = 620;
 
 ScreenPoint fromTopLeft(const AppState& s, int32_t px, int32_t py) {
-    return {px - s.screenWidth / 2, s.screenHeight - 1 - py - s.screenHeight / 2};
+    // The raster's own size: the interface's while it is drawn at a scale.
+    const int32_t w = s.raster.width, h = s.raster.height;
+    return {px - w / 2, h - 1 - py - h / 2};
 }
 
 int32_t readInt16(const std::vector<uint8_t>& b, size_t at) {

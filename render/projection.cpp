@@ -371,7 +371,7 @@ void prepareView(AppState& s) {
 
     // The tables panel takes the left part of the screen; the view's
     // centre moves right by half its width.
-    v.originX = s.tablesPanelShown ? TABLES_PANEL_HALF : 0;
+    v.originX = s.tablesPanelShown ? TABLES_PANEL_HALF * std::max(s.uiScale, 1) : 0;
 
     // Scale and limits by kind.
     switch (v.viewKind) {
@@ -461,7 +461,7 @@ int32_t screenCapRadius(AppState& s) {
 
 void placeWholeSkyDisc(AppState& s) {
     ViewState& v = s.view;
-    v.originX = s.tablesPanelShown ? TABLES_PANEL_HALF : 0;
+    v.originX = s.tablesPanelShown ? TABLES_PANEL_HALF * std::max(s.uiScale, 1) : 0;
     v.originY = roundToPixel(-float(s.screenHeight) / 2.0f + v.viewScale + 20.0f);
 }
 

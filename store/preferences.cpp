@@ -68,6 +68,7 @@ void readPreferences(AppState& s) {
         const int32_t n = int32_t(v);
         if (name == "nightMode" && (n == 0 || n == 1)) s.flags.nightMode = n == 1;
         if (name == "fovInstrument" && n >= 0) s.fovInstrument = n;
+        if (name == "uiScale" && n >= 0 && n <= 3) s.uiScalePreference = n;
     }
 }
 
@@ -75,6 +76,8 @@ bool writePreferences(AppState& s) {
     std::string out = "# Vizura: nastavenia (nocny rezim, zorne pole)\n";
     out += "nightMode " + std::to_string(s.flags.nightMode ? 1 : 0) + "\n";
     out += "fovInstrument " + std::to_string(s.fovInstrument) + "\n";
+    // Set by hand only; kept as it was read (0 = from the screen's width).
+    out += "uiScale " + std::to_string(s.uiScalePreference) + "\n";
     std::string path;
     if (!userFileToWrite(s, PREFERENCES_FILE, FileRole::Saved, path)) return false;
     if (!writeFileAtomic(path, out)) {

@@ -20,13 +20,13 @@ constexpr size_t ZONE_WIDTH = 5;
 
 // Pixel (px, py) from the screen's top-left corner.
 ScreenPoint pixel(const AppState& s, int32_t px, int32_t py) {
-    return {px - s.screenWidth / 2, s.screenHeight / 2 - py - 1};
+    return {px - uiWidth(s) / 2, uiHeight(s) / 2 - py - 1};
 }
 
 void marked(AppState& s, const std::string& text, int32_t row, int32_t column, Colour colour,
             Colour background) {
     setTextColours(s.raster, colour, background);
-    drawMarkedText(s.raster, text, row, column, s.screenWidth, s.screenHeight,
+    drawMarkedText(s.raster, text, row, column, uiWidth(s), uiHeight(s),
                    int32_t((colour >> 16) & 255), int32_t((colour >> 8) & 255),
                    int32_t(colour & 255));
 }
@@ -54,14 +54,25 @@ std::string leadingText(const std::string& line, size_t width) {
     return text;
 }
 
-float typeNumber(AppState& s, int32_t row, int32_t column) {
+namespace {
+
+// The typed line is the interface's, at its scale.
+std::string typeLine(AppState& s, int32_t row, int32_t column) {
+    beginInterface(s.raster);
     moveTextCursor(s.raster, row, column);
-    return leadingSingle(readLine(s.platform, s.raster));
+    std::string line = readLine(s.platform, s.raster);
+    endInterface(s.raster);
+    return line;
+}
+
+}  // namespace
+
+float typeNumber(AppState& s, int32_t row, int32_t column) {
+    return leadingSingle(typeLine(s, row, column));
 }
 
 std::string typeText(AppState& s, int32_t row, int32_t column, size_t width) {
-    moveTextCursor(s.raster, row, column);
-    return leadingText(readLine(s.platform, s.raster), width);
+    return leadingText(typeLine(s, row, column), width);
 }
 
 // --- object input ------------------------------------------------------------------
@@ -139,8 +150,10 @@ void drawCometList(AppState& s) {
 
 // The panels' rectangles in pixels from the top-left, as drawn.
 bool pointerOnTextPanel(const AppState& s) {
-    auto inside = [&s](int32_t left, int32_t top, int32_t right, int32_t bottom) {
-        return s.mouseX >= left && s.mouseX <= right && s.mouseY >= top && s.mouseY <= bottom;
+    int32_t x = 0, y = 0;
+    interfacePixel(s.screenWidth, s.screenHeight, s.uiScale, s.mouseX, s.mouseY, x, y);
+    auto inside = [x, y](int32_t left, int32_t top, int32_t right, int32_t bottom) {
+        return x >= left && x <= right && y >= top && y <= bottom;
     };
     const int32_t T = s.siteListRow, L = s.siteListCol;
     if (s.siteListShown && inside(8 * L - 18, 14 * T - 21, 8 * L + 232, 14 * T + 299)) return true;

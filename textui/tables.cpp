@@ -29,7 +29,7 @@ const char* const NO_TIME = "  -  ";
 
 // Pixel (x, y) from the screen's top-left corner as the panel places it.
 ScreenPoint at(const AppState& s, int32_t x, int32_t y) {
-    return {-s.screenWidth / 2 + x, s.screenHeight / 2 - y};
+    return {-uiWidth(s) / 2 + x, uiHeight(s) / 2 - y};
 }
 
 void printIn(AppState& s, int32_t row, int32_t column, Colour colour, const std::string& text) {
@@ -45,7 +45,7 @@ void numberIn(AppState& s, int32_t row, int32_t column, Colour colour, const cha
 
 void markedIn(AppState& s, int32_t row, int32_t column, Colour colour, const std::string& text) {
     setTextColours(s.raster, colour, BLACK);
-    drawMarkedText(s.raster, text, row, column, s.screenWidth, s.screenHeight,
+    drawMarkedText(s.raster, text, row, column, uiWidth(s), uiHeight(s),
                    int32_t((colour >> 16) & 255), int32_t((colour >> 8) & 255),
                    int32_t(colour & 255));
 }

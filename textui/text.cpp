@@ -87,7 +87,7 @@ std::string formatHoursMinutesSeconds(float hours) {
 }
 
 int32_t readoutColumn(const AppState& s, int32_t wanted, int32_t width) {
-    const int32_t columns = s.screenWidth / 8;
+    const int32_t columns = uiWidth(s) / 8;
     return std::max(1, std::min(wanted, columns - width + 1));
 }
 
@@ -100,8 +100,10 @@ void printOnSky(AppState& s, int32_t row, int32_t column, std::string_view text)
         const int32_t col = column + int32_t(i);
         Colour behind = s.skyColour;
         if (disc) {
-            // The cell's centre against the disc's rim.
-            const double x = 8.0 * (col - 1) + 3.5 - s.screenWidth / 2, y = s.screenHeight / 2 - (14.0 * (row - 1) + 6.5);
+            // The cell's centre against the disc's rim, in the sky's pixels.
+            const double k = std::max(s.uiScale, 1);
+            const double x = k * (8.0 * (col - 1) + 3.5 - uiWidth(s) / 2);
+            const double y = k * (uiHeight(s) / 2 - (14.0 * (row - 1) + 6.5));
             if (std::hypot(x - v.originX, y - v.originY) > v.viewScale) behind = 0x010000;
         }
         setTextColours(r, ink, behind);
