@@ -131,7 +131,10 @@ void followProperty(IndiClient& c, const XmlElement& e, double now) {
         for (const XmlElement& member : e.children)
             if (const std::string* n = xmlAttribute(member, "name"); n && *n == "DRIVER_INTERFACE") {
                 double mask = 0;
-                if (parseIndiNumber(xmlTrimmedText(member), mask) && (int64_t(mask) & 1)) chooseDevice(c, device, now);
+                // A peer may send any number; only a mask that fits an integer is read.
+                if (parseIndiNumber(xmlTrimmedText(member), mask) && mask >= 0 && mask < 9.0e15 &&
+                    (int64_t(mask) & 1))
+                    chooseDevice(c, device, now);
             }
         return;
     }

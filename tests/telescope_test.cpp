@@ -173,6 +173,10 @@ TEST(IndiClient, ServerFailuresReachTheUser) {
         {"<defTextVector device=\"Focuser\" name=\"DRIVER_INFO\"><defText name=\"DRIVER_INTERFACE\">8</defText>"
          "</defTextVector>",
          false, TelescopeLink::DeviceMissing},
+        // A mask far outside any integer is no telescope (and no overflow).
+        {"<defTextVector device=\"Odd\" name=\"DRIVER_INFO\"><defText name=\"DRIVER_INTERFACE\">1.1e45</defText>"
+         "</defTextVector>",
+         false, TelescopeLink::DeviceMissing},
     };
     for (const auto& k : cases) {
         const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
