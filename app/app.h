@@ -72,6 +72,11 @@ void followSummerTime(AppState& s, bool keepInstant);
 void setLiveClock(AppState& s, int64_t utSeconds);
 void startLiveClock(AppState& s);
 void toggleLiveClock(AppState& s);  // key L and "Teraz"
+// The clock set to an instant (Julian date, UT) as the site's zone shows it,
+// to the second; it stays that instant across a change of zone.
+void setClockToInstant(AppState& s, double jdUT);
+// Seconds from 1970-01-01 00:00 UT of a Julian date (UT), to the nearest.
+int64_t unixSeconds(double jdUT);
 
 // Out at the telescope: the red night light (key V, "Noc") and the
 // field-of-view frames (key Z cycles off, then each instrument); both kept
@@ -100,6 +105,18 @@ void computeTonight(AppState& s);
 void toggleTonight(AppState& s);
 void drawTonightPanel(AppState& s);
 bool tonightClick(AppState& s);
+
+// Passes ("Preleti" in "Rozne" and a button of a satellite's info box): the
+// passes of the chosen satellite over the site for three days, made in the
+// update step; a click on a row sets the clock to that pass's highest point.
+// Esc closes the panel (after an open info box). It shares its place with
+// tonight's list: opening one closes the other.
+void computePassList(AppState& s);
+void togglePassList(AppState& s);
+void openPassList(AppState& s);
+void drawPassList(AppState& s);
+bool passListClick(AppState& s);
+bool pointerOnPassList(const AppState& s);
 
 // Whether the pointer is on something laid over the sky (for a right click,
 // which must not reach the sky beneath): an open submenu, tonight's panel, a

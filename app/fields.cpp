@@ -30,6 +30,7 @@ std::string fmt(ScreenPoint p) { return std::to_string(p.x) + "," + std::to_stri
 
 constexpr int32_t kDynamic = 1 << 30;         // as many as the pauses recorded
 constexpr int32_t kTonightRows = (1 << 30) + 1;  // as many as tonight's list has
+constexpr int32_t kPassRows = (1 << 30) + 2;     // as many as the passes panel lists
 
 struct Field {
     int32_t first = 0;  // index range for arrays; first > last for scalars
@@ -291,6 +292,17 @@ Table makeTable() {
     SCALAR("satelliteBadSets", s.satellites.badSets);
     SCALAR("satellitesAbove", int32_t(std::count_if(s.satellites.views.begin(), s.satellites.views.end(),
                                                     [](const SatelliteView& v) { return v.computed && v.aboveHorizon; })));
+    SCALAR("passesShown", s.passList.shown);
+    SCALAR("passesSatellite", s.passList.satellite >= 0 && size_t(s.passList.satellite) < s.satellites.models.size()
+                                  ? s.satellites.models[size_t(s.passList.satellite)].elements.name
+                                  : std::string());
+    SCALAR("passesCount", int32_t(s.passList.passes.size()));
+    ARRAY("passes.rise", 0, kPassRows, s.passList.passes.at(size_t(i)).riseJd);
+    ARRAY("passes.top", 0, kPassRows, s.passList.passes.at(size_t(i)).culminationJd);
+    ARRAY("passes.altitude", 0, kPassRows, s.passList.passes.at(size_t(i)).maxAltitude);
+    ARRAY("passes.azimuth", 0, kPassRows, s.passList.passes.at(size_t(i)).culminationAzimuth);
+    ARRAY("passes.set", 0, kPassRows, s.passList.passes.at(size_t(i)).setJd);
+    ARRAY("passes.visible", 0, kPassRows, s.passList.passes.at(size_t(i)).visible);
     group = "minor";
     SCALAR("minorBodyCount", int32_t(s.minorBodies.bodies.size()));
     SCALAR("minorBodySkipped", s.minorBodies.skippedAsteroids + s.minorBodies.skippedComets);
@@ -424,6 +436,7 @@ std::vector<std::string> printField(const AppState& s, const std::string& name) 
     int32_t last = f.last;
     if (f.last == kDynamic) last = int32_t(s.platform.pauses.size()) - 1;
     if (f.last == kTonightRows) last = int32_t(s.tonight.entries.size()) - 1;
+    if (f.last == kPassRows) last = int32_t(s.passList.passes.size()) - 1;
     if (f.first > f.last) {
         lines.push_back(name + "=" + f.get(s, 0));
         return lines;

@@ -243,7 +243,7 @@ PassResult handleInput(AppState& s) {
         acted(handleClicks(s)) || acted(handleKeys(s)) || acted(timeButtonClick(s)) ||
         (!s.clock.clockRunning &&
          (acted(objectInputClick(s)) || acted(showerListClick(s)) || acted(siteListClick(s)))) ||
-        acted(tonightClick(s)) || acted(mapClickAndWheel(s)) || acted(identifyClick(s)) || boxClosed || messageEnded;
+        acted(tonightClick(s)) || acted(passListClick(s)) || acted(mapClickAndWheel(s)) || acted(identifyClick(s)) || boxClosed || messageEnded;
     // Whatever changed a clock field, the step, the direction or the running
     // of the clock takes the clock out of live mode.
     if (wasLive && s.clock.liveClock && !(clockSetting(s) == before)) s.clock.liveClock = false;
@@ -321,6 +321,7 @@ void updateFrame(AppState& s) {
     if (f.showSatellites) computeSatellites(s);
     if (s.tablesPanelShown) computeTablesData(s);
     updateIdentifiedEvents(s);
+    computePassList(s);
 
     prepareView(s);
     layoutBodies(s);
@@ -351,6 +352,7 @@ void drawFrame(AppState& s) {
     if (s.showerListShown) drawShowerList(s);
     drawSiteList(s);  // also prints the site name the frame after the list closes
     drawTonightPanel(s);
+    drawPassList(s);
     drawInfoBox(s);
     drawFindMessage(s);
     drawStatusLine(s);

@@ -31,6 +31,8 @@ constexpr const char* FIND_PROMPT = "H.ladaj:";                 // Hľadaj:
 // stands in it (first and last character).
 constexpr const char* TELESCOPE_BUTTONS = "[Nasmeruj] [Synchronizuj] [Zastav]";
 constexpr int32_t GOTO_FROM = 0, GOTO_TO = 9, SYNC_FROM = 11, SYNC_TO = 24, ABORT_FROM = 26, ABORT_TO = 33;
+// A satellite's button on its box's last line: the passes panel.
+constexpr const char* PASSES_BUTTON = "[Preleti]";
 
 int32_t findRow() { return 5; }
 int32_t findColumn(const AppState& s) { return s.tablesPanelShown ? 42 : 2; }
@@ -212,6 +214,7 @@ std::vector<Line> boxLines(AppState& s) {
             lines.push_back(l4);
         }
         if (shown == 0) lines.push_back({{"bez preletov", true}});
+        lines.push_back({{PASSES_BUTTON}});
         return lines;
     }
     // Rising, culmination and setting: the clock's day's rise and what
@@ -404,11 +407,17 @@ void drawInfoBox(AppState& s) {
 }
 
 bool infoBoxButtonClick(AppState& s) {
-    if (!s.infoBoxShown || s.mouseButtons != 1 || s.telescope.client.fd < 0) return false;
+    const bool satellite = s.picked.kind == PickKind::Satellite;
+    if (!s.infoBoxShown || s.mouseButtons != 1 || (s.telescope.client.fd < 0 && !satellite)) return false;
     const BoxPlace b = placeInfoBox(s, boxLines(s));
     if (s.pointerRow != b.row + b.height - 1) return false;
     const int32_t at = s.pointerCol - (b.column + 1);
-    if (at >= GOTO_FROM && at <= GOTO_TO) {
+    if (satellite) {
+        // The panel lists what the box does and more: the box gives way.
+        if (at < 0 || at >= int32_t(std::char_traits<char>::length(PASSES_BUTTON))) return false;
+        openPassList(s);
+        s.infoBoxShown = false;
+    } else if (at >= GOTO_FROM && at <= GOTO_TO) {
         telescopeGoToPicked(s);
     } else if (at >= SYNC_FROM && at <= SYNC_TO) {
         telescopeSyncPicked(s);

@@ -15,7 +15,8 @@ bool pointerOnInfoBox(AppState& s);
 // A left click on the telescope's buttons of the box (shown while a
 // telescope is connected): "Nasmeruj" points the mount at the box's object,
 // "Synchronizuj" takes the object as where it points, "Zastav" stops it.
-// The box stays open.
+// The box stays open. A satellite's box has "[Preleti]" instead, which
+// opens the passes panel in its place.
 bool infoBoxButtonClick(AppState& s);
 // The reticle over the found or identified object (objectMarked): where it
 // stands on the screen, false when it is not shown; and its drawing.

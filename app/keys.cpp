@@ -92,10 +92,15 @@ bool handleKeys(AppState& s) {
 
     if (key == kEsc && !s.horizonAdjust) {
         // An open info box is closed first, and the found object's reticle
-        // with it; Esc ends the program only when no box is open.
+        // with it, then the passes panel; Esc ends the program only when
+        // neither is open.
         if (s.infoBoxShown) {
             s.infoBoxShown = false;
             s.objectMarked = false;
+            return true;
+        }
+        if (s.passList.shown) {
+            s.passList.shown = false;
             return true;
         }
         exitProgram(s);

@@ -137,6 +137,8 @@ const MenuItem kMiscItems[] = {
     {10, " Dnes v noci", false},
     // The telescope over INDI: connect / disconnect, stop its motion.
     {11, " .Dalekoh.lad", true}, {12, " Zastavi.t   ", true},
+    // The passes of the chosen satellite.
+    {13, " Preleti    ", false},
 };
 
 // The lock submenu: rows 4..15 always, row 16 while the object input is open.
@@ -190,6 +192,7 @@ void drawSubmenu(AppState& s) {
         drawItem(s, kMiscItems[6], column, s.tonight.shown);
         drawItem(s, kMiscItems[7], column, s.telescope.client.fd >= 0);
         drawItem(s, kMiscItems[8], column, false);
+        drawItem(s, kMiscItems[9], column, s.passList.shown);
     }
 }
 
@@ -254,7 +257,7 @@ bool submenuClick(AppState& s) {
             v.viewKind = ViewKind::Conic;
         }
         acted = true;
-    } else if (s.menuIndex == MenuEntry::Misc && row >= 4 && row <= 12) {
+    } else if (s.menuIndex == MenuEntry::Misc && row >= 4 && row <= 13) {
         if (row == 4) s.showerListShown = !s.showerListShown;
         if (row == 5) s.flags.colourSetting -= 1;
         if (row == 6) s.flags.moonPictureMode += 1;
@@ -264,6 +267,7 @@ bool submenuClick(AppState& s) {
         if (row == 10) toggleTonight(s);
         if (row == 11) toggleTelescopeConnection(s);
         if (row == 12) telescopeAbort(s);
+        if (row == 13) togglePassList(s);
         acted = true;
     }
     if (!acted) return false;

@@ -191,7 +191,7 @@ bool identifyClick(AppState& s) {
     if (s.mouseButtons != RIGHT_BUTTON) return false;
     // What lies over the sky takes the click as it takes a left one: the sky
     // beneath is not named, and an open info box stays.
-    if (pointerOnSubmenu(s) || pointerOnTextPanel(s) || pointerOnShowerList(s) || pointerOnTonightPanel(s) ||
+    if (pointerOnSubmenu(s) || pointerOnTextPanel(s) || pointerOnShowerList(s) || pointerOnTonightPanel(s) || pointerOnPassList(s) ||
         pointerOnHelpText(s) || pointerOnInfoBox(s))
         return false;
     pauseMs(s.platform, s.raster, 100);

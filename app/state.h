@@ -485,6 +485,21 @@ struct TonightList {
     int32_t firstShown = 0;              // first entry on the panel (scrolling)
 };
 
+// The passes panel ("Preleti"): the passes of the chosen satellite (the
+// info box's, `picked`) over the site. The list covers three days from the
+// clock's instant when it was made and stays as it is while the clock moves
+// inside that span, so a click on a row (which sets the clock to that pass)
+// never shifts the rows under the pointer; it is made again when the panel
+// opens, the satellite or the site changes, or the clock leaves the span.
+struct PassList {
+    bool shown = false;
+    int32_t satellite = -1;          // SatelliteSet::models entry; -1 none chosen
+    double fromJd = 0, untilJd = 0;  // UT span the list is good for
+    float latitude = 0, longitudeHours = 0, siteHeight = 0;
+    std::vector<SatellitePass> passes;  // in time order; those over before the clock stay, dimmed
+    int32_t firstShown = 0;             // first pass on the panel (scrolling)
+};
+
 struct AppState {
     // --- screen ---
     int32_t screenWidth = 0;
@@ -689,6 +704,7 @@ struct AppState {
     float fovCentreRa = 0, fovCentreDec = 0;  // J2000, the sky at the view's centre
     std::string exportFile;               // the last chart written; empty after a failure
     TonightList tonight;
+    PassList passList;
     SatelliteSet satellites;
     MinorBodySet minorBodies;
     TelescopeState telescope;

@@ -210,12 +210,13 @@ bool timeButtonClick(AppState& s) {
     return false;
 }
 
-namespace {
-
 constexpr double UNIX_EPOCH_JD = 2440587.5;
-constexpr int32_t kZoneNameLength = 5;
 
 int64_t unixSeconds(double jdUT) { return int64_t(std::floor((jdUT - UNIX_EPOCH_JD) * 86400.0 + 0.5)); }
+
+namespace {
+
+constexpr int32_t kZoneNameLength = 5;
 
 // A site with an IANA zone: the zone's offset and name at the clock's
 // instant from the time-zone database; false when the database does not
@@ -305,6 +306,16 @@ void setLiveClock(AppState& s, int64_t utSeconds) {
     SkyClock& c = s.clock;
     c.shown = {t.date.day, t.date.month, int32_t(t.date.year), t.hour, t.minute, t.second};
     c.liveSecond = utSeconds;
+}
+
+void setClockToInstant(AppState& s, double jdUT) {
+    const CivilTime t = civilFromSeconds(unixSeconds(jdUT) + int64_t(s.site.zoneOffset) * SECONDS_PER_HOUR);
+    s.clock.shown = {t.date.day, t.date.month, int32_t(t.date.year), t.hour, t.minute, t.second};
+    settleClock(s);
+    // The zone in force at that instant (summer time, the site's time-zone
+    // database), the instant kept: the update that follows then finds the
+    // zone settled and leaves the fields as they are.
+    followSummerTime(s, true);
 }
 
 void startLiveClock(AppState& s) {

@@ -138,8 +138,10 @@ std::string degreesText(float d) {
     return b;
 }
 
-int32_t panelColumn(const AppState& s) { return std::max(1, s.raster.textColumns - PANEL_COLUMNS); }
-int32_t panelRows(const AppState& s) { return std::max(0, s.raster.textRows - PANEL_ROW - 4); }
+// On the interface's screen: the raster's own grid is the whole screen's
+// while input is handled, which at a scale above 1 lies beyond the pointer.
+int32_t panelColumn(const AppState& s) { return std::max(1, uiWidth(s) / 8 - PANEL_COLUMNS); }
+int32_t panelRows(const AppState& s) { return std::max(0, uiHeight(s) / 14 - PANEL_ROW - 4); }
 
 }  // namespace
 
@@ -278,7 +280,10 @@ void computeTonight(AppState& s) {
     computeTime(s);
 }
 
-void toggleTonight(AppState& s) { s.tonight.shown = !s.tonight.shown; }
+void toggleTonight(AppState& s) {
+    s.tonight.shown = !s.tonight.shown;
+    if (s.tonight.shown) s.passList.shown = false;  // they share the place
+}
 
 void drawTonightPanel(AppState& s) {
     if (!s.tonight.shown) return;

@@ -304,13 +304,19 @@ TEST(Tonight, TimesAgainstTheFixtureAndAClickFinds) {
     EXPECT_NEAR(std::stod(field("transitAltitude", rowOf("M 42"))), 36.5, 0.1);
     for (int i = 1; i < count; ++i) EXPECT_LE(std::stod(field("best", i - 1)), std::stod(field("best", i)));
 
-    // M 42's row on the panel (rows from 10, at the right edge) finds it.
+    // M 42's row on the panel (rows from 10, at the right edge) finds it,
+    // also with the interface enlarged twice (the panel's cells counted on
+    // the interface's screen, not the whole screen's).
     const int row = 10 + rowOf("M 42");
-    const std::string y = std::to_string((row - 1) * 14 + 7);
-    // (a tall screen, so that the row is on the panel's first page whatever
-    // the catalogue puts before it)
-    const BatchResult click = runBatch(data.script() + "size 1280 2000\ntoday 2027-01-15\npass\nkey j\npass\nmouse 1200 " + y +
-                                       " 1\npass\nmouse 1200 " + y + "\npass\nprint foundName infoBoxShown\n");
-    EXPECT_EQ(value(click.out, "foundName"), "M 42") << click.err;
-    EXPECT_EQ(value(click.out, "infoBoxShown"), "1");
+    for (const int k : {1, 2}) {
+        const std::string x = std::to_string(1200 * k), y = std::to_string(((row - 1) * 14 + 7) * k);
+        // (a tall screen, so that the row is on the panel's first page
+        // whatever the catalogue puts before it)
+        const BatchResult click =
+            runBatch(data.script() + "size " + std::to_string(1280 * k) + " " + std::to_string(2000 * k) + "\nscale " +
+                     std::to_string(k) + "\ntoday 2027-01-15\npass\nkey j\npass\nmouse " + x + " " + y +
+                     " 1\npass\nmouse " + x + " " + y + "\npass\nprint foundName infoBoxShown\n");
+        EXPECT_EQ(value(click.out, "foundName"), "M 42") << "scale " << k << click.err;
+        EXPECT_EQ(value(click.out, "infoBoxShown"), "1") << "scale " << k;
+    }
 }
