@@ -30,7 +30,9 @@ const OptionRow kOptions[] = {
 // The help screen shows the keys of its fixed list (help = nullptr) in that
 // list; every later key gets a line of its own below it.
 const KeyRow kKeys[] = {
-    {"Esc", "end the program; closes an open info box first (in horizon adjustment: leave without saving)",
+    {"Esc",
+     "end the program; closes an open info box first, then the passes panel (in horizon adjustment: leave "
+     "without saving)",
      nullptr},
     {"+ / -", "zoom in / out", nullptr},
     {"S / N", "move the site one degree south / north", nullptr},
