@@ -70,21 +70,14 @@ constexpr double kSecond = 1.0 / 86400;
 
 }  // namespace
 
-TEST(Passes, IssRowsFromTheInfoBoxAndAClickSetsTheClockAtScale2) {
+TEST(Passes, IssRowsAndAClickSetsTheClockAtScale2) {
     Started run(2560, 1440, 2);
     AppState& s = run.s;
     ASSERT_EQ(s.uiScale, 2);
     run.find("ISS");
-    ASSERT_TRUE(s.infoBoxShown);
     ASSERT_EQ(s.picked.kind, PickKind::Satellite);
-
-    // The box's last line starts with the button.
-    const LabelBox box = infoBoxArea(s);
-    const int32_t lastRow = (uiHeight(s) / 2 - box.bottom) / 14;
-    const int32_t firstColumn = (box.left + 1 + uiWidth(s) / 2) / 8 + 1;
-    run.click(lastRow, firstColumn + 3);
+    run.openFromMenu();
     ASSERT_TRUE(s.passList.shown);
-    EXPECT_FALSE(s.infoBoxShown);
 
     // The rows against a search from the clock's instant: the same passes,
     // in the same order, over three days.
@@ -143,7 +136,7 @@ TEST(Passes, IssRowsFromTheInfoBoxAndAClickSetsTheClockAtScale2) {
     EXPECT_NEAR(s.passList.passes.front().setJd, rows[2].setJd, kSecond);
 }
 
-TEST(Passes, NoSatelliteChosenAndNoPassesAreSaid) {
+TEST(Passes, NoSatelliteChosenTheInfoBoxButtonAndNoPasses) {
     Started run(1280, 800, 1);
     AppState& s = run.s;
     run.openFromMenu();
@@ -152,11 +145,24 @@ TEST(Passes, NoSatelliteChosenAndNoPassesAreSaid) {
     // Marked letters read back as '?' (their accents cover the glyph).
     const int32_t column = uiWidth(s) / 8 - 62;
     EXPECT_EQ(apptest::textAt(s.raster, 9, column, 29), "?iadna dru?ica nie je vybran?");
+    s.platform.pendingKeys.push_back("\x1b");
+    runOnePass(s);
+    ASSERT_FALSE(s.passList.shown);
 
-    // The ISS found: its passes; then the site moved to 85 degrees north,
-    // beyond the reach of its orbit: none.
+    // The ISS found: the button at the start of its box's last line opens
+    // the panel in the box's place.
     run.find("ISS");
+    ASSERT_TRUE(s.infoBoxShown);
+    const LabelBox box = infoBoxArea(s);
+    const int32_t lastRow = (uiHeight(s) / 2 - box.bottom) / 14;
+    const int32_t firstColumn = (box.left + 1 + uiWidth(s) / 2) / 8 + 1;
+    run.click(lastRow, firstColumn + 3);
+    ASSERT_TRUE(s.passList.shown);
+    EXPECT_FALSE(s.infoBoxShown);
     EXPECT_GT(s.passList.passes.size(), 10u);
+
+    // The site moved to 85 degrees north, beyond the reach of its orbit:
+    // no pass.
     s.site.latitude = float(85 * DEG_TO_RAD);
     s.platform.pendingKeys.push_back("+");  // any event: the next frame takes the site
     runOnePass(s);
