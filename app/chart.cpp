@@ -207,7 +207,7 @@ bool exportChart(AppState& s, const std::string& path, int32_t width, int32_t he
 
 void exportChartByKey(AppState& s) {
     const ClockDateTime& t = s.clock.shown;
-    const std::string name = "mapa-" + std::to_string(t.year) + "-" + twoDigits(t.month) + "-" + twoDigits(t.day) +
+    const std::string name = CHART_FILE_PREFIX + std::to_string(t.year) + "-" + twoDigits(t.month) + "-" + twoDigits(t.day) +
                              "-" + twoDigits(t.hour) + twoDigits(t.minute) + ".png";
     std::string path;
     if (!userFileToWrite(s, name, FileRole::Saved, path)) return;

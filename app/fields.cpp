@@ -306,10 +306,12 @@ Table makeTable() {
     group = "minor";
     SCALAR("minorBodyCount", int32_t(s.minorBodies.bodies.size()));
     SCALAR("minorBodySkipped", s.minorBodies.skippedAsteroids + s.minorBodies.skippedComets);
-    SCALAR("minorBodiesDrawn", int32_t(std::count_if(s.minorBodies.views.begin(), s.minorBodies.views.end(),
-                                                     [&s](const MinorBodyView& v) {
-                                                         return v.computed && v.magnitude <= minorBodyDrawLimit(s);
-                                                     })));
+    SCALAR("minorBodiesDrawn", [&s] {
+        int32_t n = 0;
+        const float limit = minorBodyDrawLimit(s);
+        for (size_t k = 0; k < s.minorBodies.views.size(); ++k) n += minorBodyShown(s, int32_t(k), limit);
+        return n;
+    }());
     group = "names";
     SCALAR("typedObjectDec", s.typedObjectDec);
     // the telescope mount

@@ -363,18 +363,36 @@ BoxPlace placeInfoBox(const AppState& s, const std::vector<Line>& lines) {
     return b;
 }
 
-}  // namespace
-
-LabelBox infoBoxArea(AppState& s) {
+// The box's rectangle on the interface's page (its centred pixels).
+LabelBox infoBoxOnInterface(AppState& s) {
     const BoxPlace b = placeInfoBox(s, boxLines(s));
     const int32_t left = -uiWidth(s) / 2 + 8 * (b.column - 1), top = uiHeight(s) / 2 - 14 * (b.row - 1);
     return {left - 1, top - 14 * b.height, left + 8 * b.width, top + 1};
 }
 
+}  // namespace
+
+LabelBox infoBoxArea(AppState& s) {
+    const LabelBox b = infoBoxOnInterface(s);
+    const int32_t k = std::max(s.uiScale, 1), lw = uiWidth(s), lh = uiHeight(s);
+    const int32_t W = s.screenWidth, H = s.screenHeight;
+    // Centred interface pixels to top-left ones, onto the screen, and back to
+    // centred screen pixels (as drawing maps them); the far edges take the
+    // whole enlarged pixel.
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    screenPixelOfInterface(W, H, k, b.left + lw / 2, lh - 1 - (b.top + lh / 2), left, top);
+    screenPixelOfInterface(W, H, k, b.right + lw / 2, lh - 1 - (b.bottom + lh / 2), right, bottom);
+    return {left - W / 2, H - 1 - (bottom + k - 1) - H / 2, right + k - 1 - W / 2, H - 1 - top - H / 2};
+}
+
 bool pointerOnInfoBox(AppState& s) {
     if (!s.infoBoxShown) return false;
-    const LabelBox b = infoBoxArea(s);
-    return s.pointerX >= b.left && s.pointerX <= b.right && s.pointerY >= b.bottom && s.pointerY <= b.top;
+    const LabelBox b = infoBoxOnInterface(s);
+    int32_t x = 0, y = 0;
+    interfacePixel(s.screenWidth, s.screenHeight, s.uiScale, s.mouseX, s.mouseY, x, y);
+    x = x - uiWidth(s) / 2 + 1;
+    y = uiHeight(s) / 2 - y - 1;
+    return x >= b.left && x <= b.right && y >= b.bottom && y <= b.top;
 }
 
 void drawInfoBox(AppState& s) {

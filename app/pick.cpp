@@ -134,6 +134,15 @@ Candidate pickAtPointer(AppState& s) {
                 o.index = k;
                 consider(best, o, project(p, v.ra, v.dec), 2.0f, v.magnitude, s);
             }
+            // The found body is drawn even when fainter than the limit.
+            const int32_t c = s.picked.index;
+            if (s.picked.kind == PickKind::MinorBody && minorBodyShown(s, c, limit) &&
+                m.views[size_t(c)].magnitude > limit) {
+                o.kind = PickKind::MinorBody;
+                o.index = c;
+                consider(best, o, project(p, m.views[size_t(c)].ra, m.views[size_t(c)].dec), 2.0f,
+                         m.views[size_t(c)].magnitude, s);
+            }
         }
         if (f.showComets)
             for (int32_t k = 1; k <= s.cometCount && k <= 10; ++k) {

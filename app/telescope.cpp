@@ -191,7 +191,8 @@ void drawTelescopeReticle(AppState& s) {
     const ScreenPoint c = projectStar(s, t.ra, t.dec);
     const int32_t w = s.screenWidth, h = s.screenHeight;
     if (c.x == HIDDEN_POINT.x && c.y == HIDDEN_POINT.y) return;
-    if (c.x <= -w / 2 || c.x >= w / 2 || c.y <= -h / 2 || c.y >= h / 2 - 32) return;
+    // Not under the two rows of the menu bar (enlarged with the interface).
+    if (c.x <= -w / 2 || c.x >= w / 2 || c.y <= -h / 2 || c.y >= h / 2 - 32 * std::max(s.uiScale, 1)) return;
     // Two rings and a cross with its middle left open, unlike the object's
     // reticle; green while the mount is connected.
     const bool white = s.flags.colourScheme == ColourSetting::White;

@@ -140,6 +140,9 @@ void loadMinorBodies(AppState& s);
 // Places every body at the clock's instant, once per instant.
 void computeMinorBodies(AppState& s);
 float minorBodyDrawLimit(const AppState& s);  // the faintest drawn in this view
+// Whether body k is drawn at that limit: bright enough, or the one found or
+// identified (drawn whatever its brightness).
+bool minorBodyShown(const AppState& s, int32_t k, float limit);
 void drawMinorBodies(AppState& s);
 // Elements more than a year from the clock's instant ("staré elementy").
 bool minorBodyElementsOld(const AppState& s, int32_t index);

@@ -71,6 +71,22 @@ void computeMinorBodies(AppState& s) {
 
 float minorBodyDrawLimit(const AppState& s) { return std::min(s.view.magLimit, daylightMagnitudeLimit(s)); }
 
+namespace {
+
+// The body found or identified by the user: drawn whatever its brightness,
+// so that the reticle never frames an empty spot.
+bool minorBodyChosen(const AppState& s, int32_t k) {
+    return (s.objectMarked || s.infoBoxShown) && s.picked.kind == PickKind::MinorBody && s.picked.index == k;
+}
+
+}  // namespace
+
+bool minorBodyShown(const AppState& s, int32_t k, float limit) {
+    if (k < 0 || size_t(k) >= s.minorBodies.views.size()) return false;
+    const MinorBodyView& v = s.minorBodies.views[size_t(k)];
+    return v.computed && (v.magnitude <= limit || minorBodyChosen(s, k));
+}
+
 void drawMinorBodies(AppState& s) {
     const MinorBodySet& set = s.minorBodies;
     if (set.drawOrder.size() != set.bodies.size()) return;
@@ -78,12 +94,11 @@ void drawMinorBodies(AppState& s) {
     const float limit = minorBodyDrawLimit(s);
     const float labelLimit = s.view.viewKind == ViewKind::CloseUp ? limit : labelMagnitudeLimit(s.view) + 4.0f;
     const int32_t w = s.screenWidth, h = s.screenHeight;
-    for (const int32_t k : set.drawOrder) {
+    auto drawBody = [&](int32_t k) {
         const MinorBodyView& v = set.views[size_t(k)];
-        if (v.magnitude > limit) break;  // brightest first
-        if (!v.computed) continue;
+        if (!v.computed) return;
         const ScreenPoint at = projectStar(s, v.ra, v.dec);
-        if (at.x <= -w / 2 || at.x >= w / 2 || at.y <= -h / 2 || at.y >= h / 2 - 32) continue;
+        if (at.x <= -w / 2 || at.x >= w / 2 || at.y <= -h / 2 || at.y >= h / 2 - 32) return;
         const MinorBody& b = set.bodies[size_t(k)];
         if (b.comet) {
             // A head and a short tail pointing away from the Sun on the screen.
@@ -101,7 +116,14 @@ void drawMinorBodies(AppState& s) {
             const std::string& text = !b.name.empty() ? b.name : !b.designation.empty() ? b.designation : b.label;
             pasteLabel(s, text, at.x + 5, at.y, b.comet ? COMET_INK : ASTEROID_INK);
         }
+    };
+    for (const int32_t k : set.drawOrder) {
+        if (set.views[size_t(k)].magnitude > limit) break;  // brightest first
+        drawBody(k);
     }
+    const int32_t chosen = s.picked.index;
+    if (minorBodyChosen(s, chosen) && size_t(chosen) < set.views.size() && set.views[size_t(chosen)].magnitude > limit)
+        drawBody(chosen);
 }
 
 bool minorBodyElementsOld(const AppState& s, int32_t index) {

@@ -199,25 +199,40 @@ bool makeFolders(const std::string& path, std::string* failed) {
     return false;
 }
 
+namespace {
+
+// A plain file last written before the given moment (never a link or folder).
+bool regularFileOlderThan(const std::string& path, std::chrono::system_clock::time_point before) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    const auto changed = std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+        std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
+    return changed < before;
+}
+
+}  // namespace
+
 void removeStaleTemporaries(const std::string& folder, const std::vector<std::string>& names,
+                            const std::vector<std::string>& partPrefixes,
                             std::chrono::system_clock::time_point before) {
     DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
     if (!d) return;
     const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    const std::string part = ".part";
     while (const dirent* entry = ::readdir(d)) {
         const std::string name = entry->d_name;
+        bool ours = false;
         // mkstemp's names: the target, a full stop and six letters or digits.
-        if (name.size() < 8 || name[name.size() - 7] != '.') continue;
-        const std::string target = name.substr(0, name.size() - 7);
-        if (std::find(names.begin(), names.end(), target) == names.end()) continue;
-        if (!std::all_of(name.end() - 6, name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
-            continue;
-        struct stat st {};
-        const std::string path = prefix + name;
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-        const auto changed = std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
-            std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
-        if (changed < before) ::unlink(path.c_str());
+        if (name.size() >= 8 && name[name.size() - 7] == '.') {
+            const std::string target = name.substr(0, name.size() - 7);
+            ours = std::find(names.begin(), names.end(), target) != names.end() &&
+                   std::all_of(name.end() - 6, name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+        }
+        // An image being written: its final name with ".part" after it.
+        if (!ours && name.size() > part.size() && name.compare(name.size() - part.size(), part.size(), part) == 0)
+            ours = std::any_of(partPrefixes.begin(), partPrefixes.end(),
+                               [&](const std::string& p) { return name.compare(0, p.size(), p) == 0; });
+        if (ours && regularFileOlderThan(prefix + name, before)) ::unlink((prefix + name).c_str());
     }
     ::closedir(d);
 }

@@ -216,8 +216,10 @@ bool makeFolders(const std::string& path, std::string* failed = nullptr);
 // Removes from `folder` the temporary files that interrupted writes of the
 // named files left behind (see writeFileAtomic): "NAME.XXXXXX", last changed
 // before `before` (the program's start, so that a write in progress is left
-// alone).
+// alone); and the images being written (saveImagePng) whose names begin with
+// one of `partPrefixes` and end in ".part".
 void removeStaleTemporaries(const std::string& folder, const std::vector<std::string>& names,
+                            const std::vector<std::string>& partPrefixes,
                             std::chrono::system_clock::time_point before);
 // Whole file as bytes; empty when missing or unreadable.
 std::vector<uint8_t> readFileBytes(const std::string& path);

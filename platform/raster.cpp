@@ -416,6 +416,15 @@ void interfacePixel(int32_t width, int32_t height, int32_t scale, int32_t column
     y = int32_t(floorDivide(row - top, k));
 }
 
+void screenPixelOfInterface(int32_t width, int32_t height, int32_t scale, int32_t x, int32_t y, int32_t& column,
+                            int32_t& row) {
+    const i64 k = std::max<int32_t>(scale, 1);
+    i64 left = 0, top = 0;
+    layerCorner(width, height, k, left, top);
+    column = int32_t(left + k * x);
+    row = int32_t(top + k * y);
+}
+
 void beginInterface(Raster& r) {
     const int32_t k = r.interfaceScale;
     if (k <= 1 || r.full.active || r.width <= 0 || r.height <= 0) return;

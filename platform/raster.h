@@ -141,6 +141,10 @@ void resumeInterface(Raster& r, bool wasActive);
 // (column, row from the top-left), on a width x height screen at scale k.
 void interfacePixel(int32_t width, int32_t height, int32_t k, int32_t column, int32_t row, int32_t& x,
                     int32_t& y);
+// The other way: the first screen pixel (column, row from the top-left) that
+// the interface pixel (x, y from its top-left) covers; it covers k x k.
+void screenPixelOfInterface(int32_t width, int32_t height, int32_t k, int32_t x, int32_t y, int32_t& column,
+                            int32_t& row);
 
 // --- pixel mapping ---------------------------------------------------------
 // Pixel column/row (from the top-left) of a ScreenPoint.

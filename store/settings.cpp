@@ -221,7 +221,7 @@ void removeStaleSaves(const AppState& s, std::chrono::system_clock::time_point s
         names.push_back(panorama + "l.dat");
     }
     for (const std::string* folder : {&s.dataDir, &s.userDir, &s.cacheDir})
-        if (!folder->empty()) removeStaleTemporaries(*folder, names, started);
+        if (!folder->empty()) removeStaleTemporaries(*folder, names, {CHART_FILE_PREFIX}, started);
 }
 
 bool isPlainFileBase(const std::string& name) {

@@ -45,6 +45,9 @@ void removeStaleSaves(const AppState& s, std::chrono::system_clock::time_point s
 // horizon files: one "name value" line each. Missing: the defaults; a line
 // that cannot be read is skipped.
 inline constexpr const char* PREFERENCES_FILE = "nastavenia.txt";
+// Charts exported by key are named CHART_FILE_PREFIX + the clock's date and
+// time + ".png" in the user folder.
+inline constexpr const char* CHART_FILE_PREFIX = "mapa-";
 void readPreferences(AppState& s);
 bool writePreferences(AppState& s);  // reports a failure and returns false
 

@@ -271,7 +271,8 @@ TEST(Settings, StaleTemporariesOfEarlierRunsAreRemoved) {
     auto s = makeState(1280, 1024, dir.dir());
     s->site.panoramaName = "obzor";
     const char* names[] = {"udaje.dat.Ab12Cd", "udaje.dat.bak.x9Y8z7", "obzorc.bmp.QWErty", "obzorl.dat.000000",
-                           "udaje.dat.keep", "notes.txt.Ab12Cd", "otherc.bmp.Ab12Cd", "udaje.dat.fresh1"};
+                           "udaje.dat.keep", "notes.txt.Ab12Cd", "otherc.bmp.Ab12Cd", "udaje.dat.fresh1",
+                           "mapa-2026-03-03-1133.png.part", "photo.png.part", "mapa-2026-03-03-1133.png"};
     for (const char* name : names) dir.write(name, "x");
     const auto started = std::chrono::system_clock::now();
     // Written by a run still going: newer than this run's start.
@@ -281,6 +282,6 @@ TEST(Settings, StaleTemporariesOfEarlierRunsAreRemoved) {
     std::vector<std::string> left;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path)) left.push_back(entry.path().filename());
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"notes.txt.Ab12Cd", "otherc.bmp.Ab12Cd", "udaje.dat.fresh1",
-                                              "udaje.dat.keep"}));
+    EXPECT_EQ(left, (std::vector<std::string>{"mapa-2026-03-03-1133.png", "notes.txt.Ab12Cd", "otherc.bmp.Ab12Cd",
+                                              "photo.png.part", "udaje.dat.fresh1", "udaje.dat.keep"}));
 }

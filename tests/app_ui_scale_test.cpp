@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "app/describe.h"
+#include "app/infobox.h"
 #include "app_support.h"
 #include "batch_helpers.h"
 #include "render/layout.h"
@@ -224,6 +226,43 @@ TEST(UiScale, PanelsAnswerAtTheirEnlargedPlace) {
     d->platform.mouseY = 10;
     d->platform.mouseButtons = 1;
     EXPECT_NE(handleInput(*d), PassResult::Exit);
+}
+
+// The info box at scale 2: its screen rectangle is where its frame is drawn,
+// and a right click anywhere on it leaves it as it is (the sky beneath is not
+// named).
+TEST(UiScale, TheInfoBoxTakesItsRightClicksWhereItIsDrawn) {
+    auto s = scaledState(3840, 2160, 2);
+    drawOnce(*s);
+    PickedObject sun;
+    sun.kind = PickKind::Sun;
+    openInfoBox(*s, sun);
+    drawOnce(*s);
+    ASSERT_TRUE(s->infoBoxShown);
+    const LabelBox b = infoBoxArea(*s);
+    const std::string name = s->identifiedName;
+    // The frame's corners on the drawn page: the box's colour, and the sky's
+    // one pixel further out.
+    const Page& page = s->raster.pages[size_t(s->raster.drawPage)];
+    auto at = [&](int32_t x, int32_t y) {
+        return page[size_t(pixelRow(s->raster, y)) * size_t(s->screenWidth) + size_t(pixelColumn(s->raster, x))];
+    };
+    EXPECT_EQ(at(b.left, b.top), at(b.right, b.bottom));
+    EXPECT_NE(at(b.left, b.top), at(b.left - 1, b.top + 1));
+    EXPECT_NE(at(b.right, b.bottom), at(b.right + 1, b.bottom - 1));
+    for (const auto& [x, y] : {std::pair{b.left + 3, b.top - 3}, std::pair{b.right - 3, b.bottom + 3},
+                              std::pair{(b.left + b.right) / 2, (b.top + b.bottom) / 2}}) {
+        s->platform.mouseX = x + s->screenWidth / 2 - 1;
+        s->platform.mouseY = s->screenHeight / 2 - y - 1;
+        s->platform.mouseButtons = 2;
+        handleInput(*s);
+        drawOnce(*s);
+        EXPECT_TRUE(s->infoBoxShown);
+        EXPECT_EQ(s->identifiedName, name) << x << "," << y;
+        const LabelBox now = infoBoxArea(*s);
+        EXPECT_EQ(now.left, b.left);
+        EXPECT_EQ(now.top, b.top);
+    }
 }
 
 TEST(UiScale, TextIsEnlargedAndTheSkyIsNot) {

@@ -33,7 +33,7 @@ TEST(MinorBodiesInProgram, FindIdentifyAndLock) {
     std::string script = kStart + "print minorBodyCount minorBodySkipped statusText minorBodiesDrawn\n";
     for (const Case& c : cases)
         script += std::string("key F3\nline ") + c.typed + "\npass 2\nprint identifiedName identifiedKind lockTarget "
-                  "identifiedMagnitude findMessage\n";
+                  "identifiedMagnitude findMessage minorBodiesDrawn\n";
     const BatchResult r = runBatch(script);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(value(r.out, "minorBodyCount"), std::to_string(2363 + 844));
@@ -48,10 +48,12 @@ TEST(MinorBodiesInProgram, FindIdentifyAndLock) {
         EXPECT_EQ(value(r.out, "identifiedKind", int(i)), cases[i].kind);
         EXPECT_EQ(value(r.out, "lockTarget", int(i)), std::to_string(cases[i].lock));
     }
-    // Ceres in November 2022, before its opposition: about magnitude 8.
+    // Ceres in November 2022, before its opposition: about magnitude 8,
+    // fainter than the strip's limit yet drawn once found.
     const float ceres = std::stof(value(r.out, "identifiedMagnitude", 0));
     EXPECT_GT(ceres, 6.5f);
     EXPECT_LT(ceres, 9.5f);
+    EXPECT_EQ(std::stoi(value(r.out, "minorBodiesDrawn", 1)), std::stoi(value(r.out, "minorBodiesDrawn", 0)) + 1);
 }
 
 TEST(MinorBodiesInProgram, DamagedElementFileIsCountedOnce) {

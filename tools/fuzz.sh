@@ -42,13 +42,15 @@ declare -A seeds=(
   [panorama_fuzz]="obzor.bmp"
   # What an INDI server sends (a recording of Debian's telescope simulator).
   [indi_fuzz]="../tests/fixtures/indi/simulator.xml"
+  # The user's own settings: a first byte picking the file (even: nastavenia.txt).
+  [preferences_fuzz]="../tests/fixtures/user/nastavenia.txt ../tests/fixtures/user/pristroje.txt"
   # The whole program: a first byte picking the file, then the file.
   [session_fuzz]="udaje.dat obzorl.dat planet.dat komety.dat showers.tab const.txt mes.dat obj.dat mw.dat suhv.dat hranice.dat"
 )
 order=(settings_fuzz horizon_fuzz planets_fuzz comets_fuzz showers_fuzz star_index_fuzz
        star_catalogues_fuzz figures_fuzz boundaries_fuzz constellation_names_fuzz
        milkyway_fuzz objects_fuzz messier_fuzz names_fuzz ngcic_fuzz satellites_fuzz mpcorb_fuzz cometels_fuzz
-       bmp_fuzz panorama_fuzz indi_fuzz session_fuzz)
+       bmp_fuzz panorama_fuzz indi_fuzz preferences_fuzz session_fuzz)
 [ $# -gt 0 ] && order=("$@")
 
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/vizura-fuzz.XXXXXX")"
@@ -100,6 +102,11 @@ run_target() {
     [ -f "dataSk/$f" ] || { n=$((n + 1)); continue; }
     if [ "$t" = session_fuzz ]; then
       { printf "\\$(printf '%03o' "$n")"; head -c "$cap" "dataSk/$f"; } >"$corpus/$f"
+      n=$((n + 1)); continue
+    fi
+    if [ "$t" = preferences_fuzz ]; then
+      { printf "\\$(printf '%03o' "$n")"; cat "dataSk/$f"; } >"$corpus/$(basename "$f")"
+      damaged_seeds "$corpus/$(basename "$f")" "$corpus"
       n=$((n + 1)); continue
     fi
     if [ "$t" = indi_fuzz ]; then  # the first byte: the size of the reads
