@@ -434,24 +434,34 @@ void beginInterface(Raster& r) {
     r.textRows = r.height / 14;
     r.textColumns = r.width / 8;
     r.drawPage = INTERFACE_PAGE;
-    r.pages[INTERFACE_PAGE].assign(size_t(r.width) * size_t(r.height), TRANSPARENT);
+    const size_t size = size_t(r.width) * size_t(r.height);
+    if (!r.layerClean || r.pages[INTERFACE_PAGE].size() != size) r.pages[INTERFACE_PAGE].assign(size, TRANSPARENT);
+    r.layerClean = false;
 }
 
 void endInterface(Raster& r) {
     if (!r.full.active) return;
     const i64 k = r.interfaceScale, lw = r.width, lh = r.height;
     const i64 W = r.full.width, H = r.full.height;
-    const Colour* layer = r.pages[INTERFACE_PAGE].data();
+    Page& layerPage = r.pages[INTERFACE_PAGE];
+    Colour* layer = layerPage.data();
     Page& target = r.pages[size_t(r.full.drawPage)];
     i64 left = 0, top = 0;
     layerCorner(W, H, k, left, top);
-    if (target.size() == size_t(W) * size_t(H)) {
+    if (r.transparentRow.size() != size_t(lw)) r.transparentRow.assign(size_t(lw), TRANSPARENT);
+    const bool whole = layerPage.size() == size_t(lw) * size_t(lh);
+    if (whole && target.size() == size_t(W) * size_t(H)) {
         Colour* px = target.data();
+        // Most of the layer is empty: whole rows are passed over at memory
+        // speed, and each pixel put on the screen is made transparent again
+        // for the next time.
         for (i64 y = 0; y < lh; ++y) {
-            const Colour* src = layer + y * lw;
+            Colour* src = layer + y * lw;
+            if (std::memcmp(src, r.transparentRow.data(), size_t(lw) * sizeof(Colour)) == 0) continue;
             for (i64 x = 0; x < lw; ++x) {
                 const Colour c = src[x];
                 if (c == TRANSPARENT) continue;
+                src[x] = TRANSPARENT;
                 const i64 c0 = std::max<i64>(left + k * x, 0), c1 = std::min<i64>(left + k * x + k, W);
                 for (i64 dy = 0; dy < k; ++dy) {
                     const i64 row = top + k * y + dy;
@@ -460,6 +470,7 @@ void endInterface(Raster& r) {
                 }
             }
         }
+        r.layerClean = true;
     }
     r.width = r.full.width;
     r.height = r.full.height;

@@ -100,6 +100,11 @@ struct Raster {
         bool active = false;  // drawing goes to the interface layer
         int32_t width = 0, height = 0, drawPage = 1, textRows = 0, textColumns = 0;
     } full;
+    // The layer is left all transparent by endInterface, so the next
+    // beginInterface need not clear it; a row of transparent pixels to
+    // recognise empty rows at once.
+    bool layerClean = false;
+    std::vector<Colour> transparentRow;
 };
 
 // The page that holds the interface while it is drawn at a scale above 1.
