@@ -1,0 +1,34 @@
+// The asteroids and comets of the MPC files placed at a new instant (what a
+// running clock costs once per step) and drawn, on the committed files.
+// Run by hand, see raster_bench.cpp.
+#include <benchmark/benchmark.h>
+
+#include "app/app.h"
+#include "catalog/catalog.h"
+#include "tests/bench/bench_state.h"
+
+namespace {
+
+using bench::startedState;
+
+void BM_MinorBodiesPlaced(benchmark::State& st) {
+    auto s = startedState(ViewKind::Strip);
+    if (s->minorBodies.bodies.empty()) {
+        st.SkipWithError("no minor bodies read");
+        return;
+    }
+    for (auto _ : st) {
+        s->minorBodies.placedForJd = 0;  // as if the clock had moved
+        computeMinorBodies(*s);
+    }
+    st.counters["bodies"] = double(s->minorBodies.bodies.size());
+}
+BENCHMARK(BM_MinorBodiesPlaced)->Unit(benchmark::kMicrosecond);
+
+void BM_MinorBodiesDrawn(benchmark::State& st) {
+    auto s = startedState(ViewKind::WholeSky);
+    for (auto _ : st) drawMinorBodies(*s);
+}
+BENCHMARK(BM_MinorBodiesDrawn)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
