@@ -340,13 +340,15 @@ struct SatelliteSet {
 
 // Asteroids, dwarf planets and comets of the MPC element files (MPCORB.DAT,
 // CometEls.txt; the user's copies first), read once at start-up, placed
-// again only when the clock's instant changes.
+// again only when the clock's instant changes: those that can be drawn at
+// every change, all of them once a day of clock time.
 struct MinorBodyView {
     bool computed = false;
     float ra = 0, dec = 0;           // geometric geocentric J2000, radians
     float sunDistance = 0, earthDistance = 0;  // AU
     float magnitude = 99;
     float phaseAngle = 0;            // radians
+    double placedForJd = -1;         // the instant (UT) this view is of
 };
 struct MinorBodySet {
     bool loadTried = false;
@@ -356,6 +358,7 @@ struct MinorBodySet {
     std::vector<MinorBodyView> views;  // one per body
     double placedForJd = -1;         // the instant (UT) of the views
     std::array<double, 3> placedForEarth{};
+    double allPlacedForJd = -1e9;    // the last instant every body was placed
     std::vector<int32_t> drawOrder;  // bodies brightest first at that instant
     int32_t locked = -1;             // the body of LockTarget::MinorBody
 };

@@ -16,6 +16,10 @@ namespace {
 constexpr Colour ASTEROID_INK = rgb(220, 190, 140);
 constexpr Colour COMET_INK = rgb(90, 230, 170);
 constexpr double OLD_ELEMENTS_DAYS = 365.0;
+// The faintest limit of any view is 10.1 (the deepest close-ups); bodies
+// brighter than this at the last placing are placed at every step.
+constexpr float PLACED_AT_EVERY_STEP = 11.5f;
+constexpr double ALL_PLACED_DAYS = 1.0;
 
 // Reads one element file; false when it could not be read (reported).
 bool readElementFile(AppState& s, const char* name, MinorBodyFile (*parse)(std::string_view), MinorBodyFile& out) {
@@ -57,11 +61,33 @@ void loadMinorBodies(AppState& s) {
 void computeMinorBodies(AppState& s) {
     MinorBodySet& set = s.minorBodies;
     if (set.bodies.empty()) return;
+    const double jd = s.time.jdUT;
+    auto place = [&](int32_t k) {
+        set.views[size_t(k)] = minorBodyView(s, k);
+        set.views[size_t(k)].placedForJd = jd;
+    };
+    // The body found, identified or locked on is always where it is now.
+    auto keepCurrent = [&](int32_t k) {
+        if (k >= 0 && size_t(k) < set.views.size() && set.views[size_t(k)].placedForJd != jd) place(k);
+    };
+    const int32_t picked = s.picked.kind == PickKind::MinorBody ? s.picked.index : -1;
     // Once per instant: a frame whose clock did not move reuses the places.
-    if (set.placedForJd == s.time.jdUT && set.placedForEarth == s.earthHelio) return;
-    set.placedForJd = s.time.jdUT;
+    if (set.placedForJd == jd && set.placedForEarth == s.earthHelio) {
+        keepCurrent(picked);
+        keepCurrent(set.locked);
+        return;
+    }
+    set.placedForJd = jd;
     set.placedForEarth = s.earthHelio;
-    for (size_t k = 0; k < set.bodies.size(); ++k) set.views[k] = minorBodyView(s, int32_t(k));
+    // Placing every body costs milliseconds; at a running clock's steps only
+    // those that any view can draw are placed again (their brightness
+    // changes far less than the margin in a day), and all once a day.
+    const bool all = !(std::fabs(jd - set.allPlacedForJd) <= ALL_PLACED_DAYS);
+    if (all) set.allPlacedForJd = jd;
+    for (size_t k = 0; k < set.bodies.size(); ++k)
+        if (all || set.views[k].magnitude <= PLACED_AT_EVERY_STEP) place(int32_t(k));
+    keepCurrent(picked);
+    keepCurrent(set.locked);
     set.drawOrder.resize(set.bodies.size());
     std::iota(set.drawOrder.begin(), set.drawOrder.end(), 0);
     std::sort(set.drawOrder.begin(), set.drawOrder.end(), [&set](int32_t a, int32_t b) {

@@ -17,13 +17,17 @@ void BM_MinorBodiesPlaced(benchmark::State& st) {
         st.SkipWithError("no minor bodies read");
         return;
     }
+    // Arg 1: every body, as at the first step of a day; 0: a running clock's
+    // step within the day.
+    const bool all = st.range(0) == 1;
     for (auto _ : st) {
         s->minorBodies.placedForJd = 0;  // as if the clock had moved
+        if (all) s->minorBodies.allPlacedForJd = -1e9;
         computeMinorBodies(*s);
     }
     st.counters["bodies"] = double(s->minorBodies.bodies.size());
 }
-BENCHMARK(BM_MinorBodiesPlaced)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MinorBodiesPlaced)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 void BM_MinorBodiesDrawn(benchmark::State& st) {
     auto s = startedState(ViewKind::WholeSky);
