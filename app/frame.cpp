@@ -1,4 +1,5 @@
 // Start-up, the frame loop and its four phases: input, update, draw, show.
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -136,6 +137,27 @@ void startUp(AppState& s) {
     s.clock.shown = {parseDatePart(today, 3, 2), parseDatePart(today, 0, 2), parseDatePart(today, 6, 4), 20, 0, 0};
 }
 
+void readLateDataFiles(AppState& s) {
+    // A file that does not come is reported as a missing one at start is.
+    const auto arrived = [&s](const char* name) {
+        const std::string path = s.dataDir + name;
+        if (!fetchDataFile(s.platform, path)) return false;
+        reportDataFile(s, name, path);
+        return true;
+    };
+    // Deep-sky objects join the name catalogue: the two are read together.
+    const bool names = arrived(NAMES_FILE);
+    const bool deepSky = arrived(DEEP_SKY_FILE);
+    const bool asteroids = arrived(ASTEROID_FILE);
+    const bool comets = arrived(COMET_ELEMENTS_FILE);
+    if (names || deepSky) {
+        readNameCatalogue(s);
+        readDeepSkyCatalogue(s);
+    }
+    if (asteroids || comets) loadMinorBodies(s);
+    if (names || deepSky || asteroids || comets) s.firstFrame = true;
+}
+
 void exitProgram(AppState& s) {
     closeStarCatalogues(s);
     s.programEnded = true;
@@ -161,7 +183,8 @@ void applyUiScale(AppState& s) {
     auto given = [](int32_t k) { return k >= 1 && k <= UI_SCALE_MAX; };
     s.uiScale = given(s.uiScaleOption)       ? s.uiScaleOption
                 : given(s.uiScalePreference) ? s.uiScalePreference
-                                             : screenUiScale(s.screenWidth);
+                                             : std::max(screenUiScale(s.screenWidth),
+                                                        std::clamp(s.platform.pixelRatio, 1, UI_SCALE_MAX));
     s.raster.interfaceScale = s.uiScale;
     s.menuBase = uiWidth(s) >= MENU_WIDE_SCREEN ? MENU_BASE_WIDE : MENU_BASE_NARROW;
     // The pointer readout is drawn anew at the new size.

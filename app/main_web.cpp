@@ -25,6 +25,7 @@ EM_JS(void, jsPassDone, (int passes, int framesDrawn, int idle), {
     Module.vizuraPass(passes, framesDrawn, idle !== 0);
 });
 EM_JS(void, jsProgramEnded, (), { Module.vizuraEnded(); });
+EM_JS(void, jsLateDataRead, (), { Module.vizuraLateDataRead(); });
 // clang-format on
 
 namespace {
@@ -83,7 +84,15 @@ int main() {
     if (timing) s.clock.clockRunning = true;
     std::vector<double> passMs;
     int passes = 0;
+    bool lateRead = false;
     for (;;) {
+        if (!lateRead && s.framesDrawn > 0) {
+            // The first frame is on the page: now the catalogues it did not
+            // wait for, then the offline copy.
+            readLateDataFiles(s);
+            jsLateDataRead();
+            lateRead = true;
+        }
         const int32_t drawnBefore = s.framesDrawn;
         const double t0 = emscripten_get_now();
         const bool goOn = runOnePass(s);

@@ -57,31 +57,108 @@ int32_t entriesOnBarRow(const AppState& s) {
 // first column, or further left on a screen too narrow to hold them all
 // from there (at 640 pixels, from column 33), but never under the clock's
 // buttons at the left edge.
+constexpr int32_t kFirstContinuedColumn = 16;
 int32_t continuedColumn(const AppState& s) {
     const int32_t n = entriesOnBarRow(s);
     if (n >= kEntryCount) return s.menuBase;  // the whole bar fits on row 2
     const int32_t span = kEntryOffset[kEntryCount] + kEntryLength[kEntryCount] - kEntryOffset[n + 1];
-    return std::max(16, std::min(s.menuBase, uiWidth(s) / 8 - span));
+    return std::max(kFirstContinuedColumn, std::min(s.menuBase, uiWidth(s) / 8 - span));
 }
 
-// The text column of entry k's first letter and its text row.
+// On a screen too narrow even for that (a phone upright), row 3 shows the
+// continued entries a page at a time, each page followed by a ">" that turns
+// to the next one (from the last back to the first).
+struct BarPage {
+    int32_t first = 0, last = 0;  // entries; 0 when row 3 is not paged
+    int32_t moreColumn = 0;       // the ">"
+};
+
+BarPage barPageOf(const AppState& s, int32_t page) {
+    const int32_t n = entriesOnBarRow(s);
+    if (n >= kEntryCount) return {};
+    const int32_t columns = uiWidth(s) / 8;
+    const int32_t span = kEntryOffset[kEntryCount] + kEntryLength[kEntryCount] - kEntryOffset[n + 1];
+    if (kFirstContinuedColumn + span - 1 <= columns) return {};
+    // Pages filled in order, at least one entry each, with room after the
+    // last entry for a blank and the ">".
+    BarPage p;
+    for (int32_t first = n + 1, k = 0; first <= kEntryCount; ++k) {
+        int32_t last = first;
+        while (last < kEntryCount && kFirstContinuedColumn + kEntryOffset[last + 1] - kEntryOffset[first] +
+                                             kEntryLength[last + 1] + 1 <= columns)
+            ++last;
+        p = {first, last, kFirstContinuedColumn + kEntryOffset[last] - kEntryOffset[first] + kEntryLength[last] + 1};
+        if (k == page) return p;
+        first = last + 1;
+    }
+    return p;
+}
+
+int32_t barPageCount(const AppState& s) {
+    int32_t count = 0;
+    for (BarPage p = barPageOf(s, 0); p.first > 0; p = barPageOf(s, count)) {
+        ++count;
+        if (p.last == kEntryCount) break;
+    }
+    return count;
+}
+
+// The page shown now: the stored number is kept within the pages, which a
+// change of size may have made fewer.
+int32_t shownBarPageNumber(const AppState& s) {
+    const int32_t count = barPageCount(s);
+    return count > 0 ? std::max(0, s.menuBarPage) % count : 0;
+}
+BarPage shownBarPage(const AppState& s) { return barPageOf(s, shownBarPageNumber(s)); }
+
+// The page that holds entry k of row 3 (the first page when row 3 is not
+// paged or k stands on row 2).
+BarPage barPageOfEntry(const AppState& s, int32_t k) {
+    for (int32_t page = 0, count = barPageCount(s); page < count; ++page) {
+        const BarPage p = barPageOf(s, page);
+        if (k >= p.first && k <= p.last) return p;
+    }
+    return {};
+}
+
+// The text column of entry k's first letter and its text row. An entry on
+// another page than the one shown keeps the column its own page gives it.
 int32_t entryColumn(const AppState& s, int32_t k) {
     const int32_t n = entriesOnBarRow(s);
-    return k <= n ? s.menuBase + kEntryOffset[k] : continuedColumn(s) + kEntryOffset[k] - kEntryOffset[n + 1];
+    if (k <= n) return s.menuBase + kEntryOffset[k];
+    const BarPage p = barPageOfEntry(s, k);
+    if (p.first > 0) return kFirstContinuedColumn + kEntryOffset[k] - kEntryOffset[p.first];
+    return continuedColumn(s) + kEntryOffset[k] - kEntryOffset[n + 1];
 }
 int32_t entryRow(const AppState& s, int32_t k) { return k <= entriesOnBarRow(s) ? 2 : 3; }
+
+// Whether entry k is on the screen: always, but for the entries of the
+// pages of row 3 not shown.
+bool entryShown(const AppState& s, int32_t k) {
+    const BarPage p = shownBarPage(s);
+    return p.first == 0 || k <= entriesOnBarRow(s) || (k >= p.first && k <= p.last);
+}
+
+// The pointer on the ">" of a paged row 3 (its column or the one after).
+bool pointerOnBarMore(const AppState& s) {
+    const BarPage p = shownBarPage(s);
+    return p.first > 0 && s.pointerRow == 3 && s.pointerCol >= p.moreColumn && s.pointerCol <= p.moreColumn + 1;
+}
 
 // The entry under the pointer on the bar's rows: each entry answers in the
 // eleven columns around it (from four before its first letter). Row 2 keeps
 // the plain reckoning, which also gives numbers that name no entry. On row
-// 3, 0 when the pointer is on none of the continued entries.
+// 3, 0 when the pointer is on none of the continued entries shown.
 int32_t entryUnderPointer(const AppState& s) {
     const int32_t slot = roundInt((s.pointerCol - s.menuBase + 10) / 11.0);
     const int32_t n = entriesOnBarRow(s);
     if (s.pointerRow == 2) return n < kEntryCount && slot > n ? 0 : slot;
-    const int32_t continued = roundInt((s.pointerCol - continuedColumn(s) + 10) / 11.0);
-    if (s.pointerRow == 3 && n < kEntryCount && continued >= 1 && continued <= kEntryCount - n) return n + continued;
-    return 0;
+    if (s.pointerRow != 3 || n >= kEntryCount || pointerOnBarMore(s)) return 0;
+    const BarPage p = shownBarPage(s);
+    const int32_t first = p.first > 0 ? p.first : n + 1, last = p.first > 0 ? p.last : kEntryCount;
+    const int32_t from = p.first > 0 ? kFirstContinuedColumn : continuedColumn(s);
+    const int32_t continued = roundInt((s.pointerCol - from + 10) / 11.0);
+    return continued >= 1 && continued <= last - first + 1 ? first + continued - 1 : 0;
 }
 
 // One item of a submenu: its row, its text (marked when it carries accent
@@ -318,6 +395,11 @@ bool handleClicks(AppState& s) {
     // down from an entry of row 2 to its submenu keeps that entry.
     if (s.pointerRow == 2) s.menuIndex = entryUnderPointer(s);
     if (!click) return false;
+    if (pointerOnBarMore(s)) {
+        s.menuBarPage = (shownBarPageNumber(s) + 1) % barPageCount(s);
+        pauseMs(s.platform, s.raster, 100);
+        return true;
+    }
     if (s.pointerRow == 3 && entryUnderPointer(s) > 0) s.menuIndex = entryUnderPointer(s);
     if ((s.pointerRow == 2 || (s.pointerRow == 3 && entryUnderPointer(s) > 0)) && menuBarClick(s))
         return true;
@@ -368,7 +450,15 @@ void drawMenuBar(AppState& s) {
         // first pixel row of row 4.
         const int32_t left = -w / 2 + 8 * (continuedColumn(s) - 1) - 4;
         fillBox(r, {left + 1, h / 2 - 30}, {w / 2 - 2, h / 2 - 42}, 0x000000);
-        printAt(r, 3, continuedColumn(s), bar.substr(size_t(kEntryOffset[onBarRow + 1])));
+        const BarPage page = shownBarPage(s);
+        if (page.first > 0) {
+            const int32_t from = kEntryOffset[page.first];
+            printAt(r, 3, continuedColumn(s),
+                    bar.substr(size_t(from), size_t(kEntryOffset[page.last] + kEntryLength[page.last] - from)));
+            printAt(r, 3, page.moreColumn, ">");
+        } else {
+            printAt(r, 3, continuedColumn(s), bar.substr(size_t(kEntryOffset[onBarRow + 1])));
+        }
         drawLine(r, {left, h / 2 - 31}, {left, h / 2 - 43}, kFrame);
         drawLine(r, {left, h / 2 - 43}, {w / 2 - 1, h / 2 - 43}, kFrame);
         drawLine(r, {w / 2 - 1, h / 2 - 31}, {w / 2 - 1, h / 2 - 43}, kFrame);
@@ -380,11 +470,15 @@ void drawMenuBar(AppState& s) {
     const auto markTop = [&](int32_t k) {
         return h / 2 - 14 * (entryRow(s, k) - 1) - (entryRow(s, k) == 3 ? 1 : 0);
     };
-    const int32_t rozneX = -w / 2 + 8 * entryColumn(s, 5), rozneY = markTop(5);
-    drawLine(r, {rozneX + 1, rozneY - 3}, {rozneX + 3, rozneY - 1}, 0xF0641E);
-    drawLine(r, {rozneX + 5, rozneY - 3}, {rozneX + 3, rozneY - 1}, 0xF0641E);
-    const int32_t tabX = -w / 2 + 8 * entryColumn(s, 7), tabY = markTop(7);
-    drawLine(r, {tabX + 30, tabY - 3}, {tabX + 31, tabY}, 0xF0641E);
+    if (entryShown(s, 5)) {
+        const int32_t rozneX = -w / 2 + 8 * entryColumn(s, 5), rozneY = markTop(5);
+        drawLine(r, {rozneX + 1, rozneY - 3}, {rozneX + 3, rozneY - 1}, 0xF0641E);
+        drawLine(r, {rozneX + 5, rozneY - 3}, {rozneX + 3, rozneY - 1}, 0xF0641E);
+    }
+    if (entryShown(s, 7)) {
+        const int32_t tabX = -w / 2 + 8 * entryColumn(s, 7), tabY = markTop(7);
+        drawLine(r, {tabX + 30, tabY - 3}, {tabX + 31, tabY}, 0xF0641E);
+    }
 
     setTextColour(r, 0x009600);
     printTemplateAt(r, 2, s.menuBase + 38, "+###", s.clock.timeStep);

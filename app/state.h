@@ -510,8 +510,8 @@ struct AppState {
     // The interface (text, menus, panels, their click areas) is enlarged
     // uiScale times (1..3); the sky keeps the screen's pixels. The scale
     // comes from --scale or the batch command (uiScaleOption), else from
-    // the preferences file (uiScalePreference), else from the screen's width;
-    // 0 = not given.
+    // the preferences file (uiScalePreference), else from the screen's width
+    // or, if larger, its pixel ratio (a phone's page); 0 = not given.
     int32_t uiScale = 1;
     int32_t uiScaleOption = 0;
     int32_t uiScalePreference = 0;
@@ -603,6 +603,9 @@ struct AppState {
     // --- panels, menus and modes ---
     int32_t openMenu = MenuEntry::None;
     int32_t menuIndex = MenuEntry::None;
+    // The page of the bar's continued entries shown on row 3 of a screen too
+    // narrow for them all (a phone); turned by the bar's ">".
+    int32_t menuBarPage = 0;
     bool helpShown = false;
     bool tablesPanelShown = false;
     bool siteListShown = false;

@@ -51,7 +51,10 @@ bool showerListClick(AppState& s);
 bool pointerOnShowerList(const AppState& s);
 
 // Names (nazvy.dat)
-void readNameCatalogue(AppState& s);  // once at start-up; a damaged file is reported
+inline constexpr const char* NAMES_FILE = "nazvy.dat";
+// At start-up (and again when the page brings the file late); a damaged
+// file is reported.
+void readNameCatalogue(AppState& s);
 // The names entry of a star of the files (place in J2000 degrees and its
 // magnitude), or -1.
 int32_t findStarName(const NameCatalogue& c, float raDeg, float decDeg, float magnitude);
@@ -89,6 +92,7 @@ DeepSkyFile parseDeepSkyFile(std::string_view text);
 void mergeDeepSky(NameCatalogue& c, std::vector<DeepSkyName> objects);
 // Once at start-up, after the names; a damaged file is reported once with
 // the count of its skipped lines.
+inline constexpr const char* DEEP_SKY_FILE = "ngcic.dat";
 void readDeepSkyCatalogue(AppState& s);
 // The faintest drawMagnitude the objects layer draws in the current view.
 float deepSkyDrawLimit(const AppState& s);

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr const char* DEEP_SKY_FILE = "ngcic.dat";
 constexpr Colour NGC_COLOUR = 0x7A7A8C;
 // How much fainter than the stars' limit an object may be and still be
 // drawn: a galaxy's magnitude is its whole light spread over its area, so it

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr const char* NAMES_FILE = "nazvy.dat";
 // Cells of the place index: one degree of declination by one of right
 // ascension.
 constexpr int32_t CELL_COLUMNS = 360;

@@ -52,12 +52,13 @@ void closePlatform(Platform& p) {
     if (windowed(p)) closeWindow(p);
 }
 
-void fetchDataFile(Platform& p, const std::string& path) {
+bool fetchDataFile(Platform& p, const std::string& path) {
 #ifdef __EMSCRIPTEN__
-    if (windowed(p)) webFetchDataFile(path);
+    return windowed(p) && webFetchDataFile(path);
 #else
     (void)p;
     (void)path;
+    return false;
 #endif
 }
 

@@ -15,6 +15,7 @@
 // clang-format off
 EM_JS(int, jsCanvasWidth, (), { return Module.vizuraCanvasSize()[0]; });
 EM_JS(int, jsCanvasHeight, (), { return Module.vizuraCanvasSize()[1]; });
+EM_JS(int, jsPixelRatio, (), { return Module.vizuraPixelRatio(); });
 // One queued key: below 256 a character, 256 + scan code for a special key,
 // 65536 + the code point of a letter beyond ASCII,
 // -1 when none waits.
@@ -49,8 +50,8 @@ EM_JS(void, jsShowPage, (const uint8_t* rgba, int width, int height), {
 EM_ASYNC_JS(void, jsNextFrame, (), {
     await new Promise(resolve => requestAnimationFrame(resolve));
 });
-EM_ASYNC_JS(void, jsFetchDataFile, (const char* path), {
-    await Module.vizuraFetchDeferred(UTF8ToString(path));
+EM_ASYNC_JS(int, jsFetchDataFile, (const char* path), {
+    return (await Module.vizuraFetchDeferred(UTF8ToString(path))) ? 1 : 0;
 });
 EM_JS(void, jsFileWritten, (), { Module.vizuraPersist(); });
 EM_JS(void, jsOfferFile, (const char* path), { Module.vizuraOfferFile(UTF8ToString(path)); });
@@ -80,6 +81,7 @@ bool webOpen(Platform& p) {
     p.openError.clear();
     p.desktopWidth = std::max(jsCanvasWidth(), 320);
     p.desktopHeight = std::max(jsCanvasHeight(), 200);
+    p.pixelRatio = jsPixelRatio();
     p.quitRequested = false;
     p.presentPath = PresentPath::None;
     return true;
@@ -146,7 +148,7 @@ std::string webReadLine(Platform& p, Raster& r) {
         [] { jsNextFrame(); });
 }
 
-void webFetchDataFile(const std::string& path) { jsFetchDataFile(path.c_str()); }
+bool webFetchDataFile(const std::string& path) { return jsFetchDataFile(path.c_str()) != 0; }
 
 void webFileWritten() { jsFileWritten(); }
 

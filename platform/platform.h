@@ -36,6 +36,9 @@ struct Platform {
     // Headless: what the script feeds in and what the program did.
     int32_t desktopWidth = 1920;
     int32_t desktopHeight = 1080;
+    // Screen pixels to one pixel of the platform's own unit, rounded (the
+    // browser's devicePixelRatio: 3 on most phones); 1 where not known.
+    int32_t pixelRatio = 1;
     std::deque<std::string> pendingKeys;   // keyPressed forms, oldest first
     std::deque<std::string> pendingLines;  // answers for readLine
     std::string today;                     // "mm-dd-yyyy"; empty = system date
@@ -172,15 +175,18 @@ void webPumpEvents(Platform& p);
 std::string webReadLine(Platform& p, Raster& r);
 void webPause(Platform& p, int32_t ms);
 void webPresent(Platform& p, Raster& r);
-void webFetchDataFile(const std::string& path);
+bool webFetchDataFile(const std::string& path);
 void webFileWritten();
 void webOfferFile(const std::string& path);
 void webNextFrame();  // waits for the browser's next animation frame
 
 // A data file that the platform brings in only when first needed (in the
-// browser the two large Moon pictures are fetched at their first use) is in
-// place when this returns, or known to be missing. Elsewhere it does nothing.
-void fetchDataFile(Platform& p, const std::string& path);
+// browser the two large Moon pictures are fetched at their first use, the
+// name, deep-sky and minor-body catalogues after the first frame) is in
+// place when this returns, or known to be missing. True when it came in
+// just now, so that what was read from it before must be read again;
+// elsewhere it does nothing and gives false.
+bool fetchDataFile(Platform& p, const std::string& path);
 // A file the user asked for (a chart) handed to them: in the browser it is
 // downloaded; elsewhere it is already where they look for it.
 void offerFileToUser(Platform& p, const std::string& path);

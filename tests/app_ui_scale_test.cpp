@@ -5,6 +5,8 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/describe.h"
 #include "app/infobox.h"
@@ -181,6 +183,53 @@ TEST(UiScale, EveryMenuEntryAndItemAnswersWhereItIsDrawn) {
                     EXPECT_TRUE(item.acted(*c)) << farCorner;
                 }
             }
+        }
+    }
+}
+
+TEST(UiScale, OnAPhoneEveryBarEntryIsReachedThroughThePagesOfRow3) {
+    // Upright phones: 320 to 390 interface pixels (40 to 48 columns), also at
+    // scale 3 on the phone's own pixels. Row 3 shows the entries a page at a
+    // time; the ">" turns the page, and each entry answers where it is drawn.
+    struct Screen {
+        int32_t w, h, k;
+    };
+    const Screen screens[] = {{320, 640, 1}, {360, 740, 1}, {390, 844, 1}, {1170, 2532, 3}, {1080, 2340, 3}};
+    const std::vector<std::pair<std::string, std::function<bool(const AppState&)>>> entries = {
+        {"Vizura", [](const AppState& s) { return s.view.viewKind == ViewKind::WholeSky; }},
+        {"Zobraz", [](const AppState& s) { return s.openMenu == 2; }},
+        {"Zamkni", [](const AppState& s) { return s.openMenu == 3; }},
+        {"Pohyb", [](const AppState& s) { return s.clock.clockRunning; }},
+        {"R?zne", [](const AppState& s) { return s.openMenu == 5; }},
+        {"Miesta", [](const AppState& s) { return s.siteListShown; }},
+        {"Tabu?ka", [](const AppState& s) { return s.tablesPanelShown; }},
+        {"Pomoc", [](const AppState& s) { return s.helpShown; }},
+    };
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(std::to_string(screen.w) + " at scale " + std::to_string(screen.k));
+        for (const auto& [text, acted] : entries) {
+            SCOPED_TRACE(text);
+            auto s = scaledState(screen.w, screen.h, screen.k);
+            s->flags.showMilkyWay = false;
+            size_t at = std::string::npos;
+            for (int32_t turns = 0; turns < 8; ++turns) {
+                drawOnce(*s);
+                const std::string row3 = textRow(interfacePixels(*s), 3);
+                at = row3.find(text);
+                if (at != std::string::npos) break;
+                // On the last column the tab's frame line crosses the cell's
+                // last pixel column, and the cell no longer reads as ">".
+                size_t more = row3.rfind('>');
+                if (more == std::string::npos && !row3.empty() && row3.back() == '?') more = row3.size() - 1;
+                ASSERT_NE(more, std::string::npos) << row3;
+                ASSERT_EQ(clickCell(*s, 3, int32_t(more) + 1, 4, 7), PassResult::Update);
+                s->platform.mouseButtons = 0;
+                handleInput(*s);
+            }
+            ASSERT_NE(at, std::string::npos);
+            const int32_t last = int32_t(at + text.size());
+            EXPECT_EQ(clickCell(*s, 3, last, 8 * screen.k - 1, 14 * screen.k - 1), PassResult::Update);
+            EXPECT_TRUE(acted(*s));
         }
     }
 }

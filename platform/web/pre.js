@@ -6,8 +6,11 @@
 // Served beside the page; data/files.txt names its files, one a line.
 const VIZURA_DATA_URL = 'data/';
 // Fetched when the program first needs them, so that the first frame waits
-// only for the small files and the panorama.
-const VIZURA_DEFERRED = new Set(['mesiac1.bmp', 'mesiac2.bmp']);
+// only for the stars, the figures and the panorama: the Moon pictures at
+// their first use, the names, deep-sky objects and minor bodies right after
+// the first frame.
+const VIZURA_AFTER_FIRST_FRAME = ['nazvy.dat', 'ngcic.dat', 'MPCORB.DAT', 'CometEls.txt'];
+const VIZURA_DEFERRED = new Set(['mesiac1.bmp', 'mesiac2.bmp', ...VIZURA_AFTER_FIRST_FRAME]);
 const VIZURA_DATA_DIR = '/data/';
 const VIZURA_USER_DIR = '/user/';
 
@@ -22,21 +25,34 @@ function vizuraNotice(text) {
   line.style.display = text ? '' : 'none';
 }
 
-// The picture takes the window's size when the program starts, and again
-// whenever the window settles at another size (a resized browser window, a
-// phone turned): the program then draws anew at that size, as the desktop
-// window does. Until it has, the canvas is scaled to the window (index.html).
+// The picture takes the window's size in the screen's own pixels when the
+// program starts (on a phone, three for each of the page's pixels), and
+// again whenever the window settles at another size (a resized browser
+// window, a phone turned): the program then draws anew at that size, as the
+// desktop window does. Until it has, the canvas is scaled to the window
+// (index.html).
+function vizuraWindowPixels() {
+  const ratio = window.devicePixelRatio || 1;
+  return [Math.max(320, Math.round(window.innerWidth * ratio)), Math.max(200, Math.round(window.innerHeight * ratio))];
+}
+
 Module.vizuraCanvasSize = function () {
   const c = Module.canvas;
-  c.width = Math.max(320, Math.floor(window.innerWidth));
-  c.height = Math.max(200, Math.floor(window.innerHeight));
+  [c.width, c.height] = vizuraWindowPixels();
   return [c.width, c.height];
+};
+
+// The screen's pixels to one of the page's, rounded: the program enlarges
+// its text and menus as much (1 to 3), so that they keep their size on the
+// page (about 2.3 mm a text row on a phone).
+Module.vizuraPixelRatio = function () {
+  return Math.min(3, Math.max(1, Math.round(window.devicePixelRatio || 1)));
 };
 
 window.addEventListener('resize', () => {
   clearTimeout(Module.vizuraResizeTimer);
   Module.vizuraResizeTimer = setTimeout(() => {
-    const w = Math.max(320, Math.floor(window.innerWidth)), h = Math.max(200, Math.floor(window.innerHeight));
+    const [w, h] = vizuraWindowPixels();
     const c = Module.canvas;
     if (w !== c.width || h !== c.height) Module.vizuraInput.resize = [w, h];
   }, 150);
@@ -60,14 +76,19 @@ Module.vizuraShowPage = function (imageData) {
   if (!Module.vizuraShown) {
     Module.vizuraShown = true;
     vizuraNotice('');
-    vizuraKeepOffline();
+    // All at once, while the program reads the first of them.
+    for (const name of VIZURA_AFTER_FIRST_FRAME)
+      if (Module.vizuraDeferredPending.has(VIZURA_DATA_DIR + name)) vizuraFetchBytes(name);
   }
 };
 
 // Offline after the first visit: a service worker (sw.js) keeps the page, the
-// program and the whole data folder. It is registered after the first frame,
-// so that filling its copy never competes with the first start's fetches. A
-// new build takes over at once and a page that ran the old one starts again.
+// program and the whole data folder. It is registered once the first frame
+// and the catalogues read after it are in, so that filling its copy never
+// competes with the first start's fetches. A new build takes over at once
+// and a page that ran the old one starts again.
+Module.vizuraLateDataRead = function () { vizuraKeepOffline(); };
+
 function vizuraKeepOffline() {
   if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
   const hadController = !!navigator.serviceWorker.controller;
@@ -170,9 +191,9 @@ Module.canvas.addEventListener('wheel', e => {
 // already understands, so the desktop's rules hold unchanged.
 //  - a tap is a left click;
 //  - a press held still for 500 ms is a right click ("what is that?");
-//  - one finger dragged turns the view with it: every 32 picture pixels of
-//    travel, a left click on the sky point the travel has brought to the
-//    centre re-centres the view there (the left click's own rule);
+//  - one finger dragged turns the view with it: every 32 of the page's
+//    pixels of travel, a left click on the sky point the travel has brought
+//    to the centre re-centres the view there (the left click's own rule);
 //  - two fingers pinched apart or together zoom as the wheel does, a notch
 //    per quarter of change in their distance, the pointer between them.
 const VIZURA_TOUCH = {moveSlop: 10, longPressMs: 500, dragStep: 32, pinchStep: 1.25};
@@ -256,15 +277,17 @@ Module.canvas.addEventListener('touchmove', e => {
   }
   if (t.mode !== 'press' && t.mode !== 'drag') return;
   const [x, y] = vizuraTouchPoint(e.touches[0]);
-  if (t.mode === 'press' && Math.hypot(x - t.startX, y - t.startY) < VIZURA_TOUCH.moveSlop) return;
+  // Distances in the page's pixels: the picture has ratio times as many.
+  const ratio = Module.vizuraPixelRatio();
+  if (t.mode === 'press' && Math.hypot(x - t.startX, y - t.startY) < VIZURA_TOUCH.moveSlop * ratio) return;
   vizuraTouchCancelTimer();
   t.mode = 'drag';
   const dx = x - t.anchorX, dy = y - t.anchorY;
-  if (Math.max(Math.abs(dx), Math.abs(dy)) < VIZURA_TOUCH.dragStep) return;
+  if (Math.max(Math.abs(dx), Math.abs(dy)) < VIZURA_TOUCH.dragStep * ratio) return;
   // The centre moves against the finger; the click stays on the sky, below
-  // the menu bar's rows and inside the frame.
+  // the menu bar's rows (enlarged as much as the text) and inside the frame.
   const cx = Math.min(c.width - 9, Math.max(8, Math.floor(c.width / 2) - dx));
-  const cy = Math.min(c.height - 9, Math.max(46, Math.floor(c.height / 2) - dy));
+  const cy = Math.min(c.height - 9, Math.max(46 * ratio, Math.floor(c.height / 2) - dy));
   vizuraClickAt(cx, cy, 1);
   t.anchorX = x;
   t.anchorY = y;
@@ -369,22 +392,33 @@ async function vizuraLoadData() {
   }));
 }
 
-// Brings in a deferred file the first time the program reads it. A failed
-// fetch leaves the file missing.
+// Brings in a deferred file the first time the program reads it: true when
+// it came in now. A failed fetch leaves the file missing.
+Module.vizuraFetching = {};
+function vizuraFetchBytes(name) {
+  if (!Module.vizuraFetching[name]) {
+    Module.vizuraFetching[name] = fetch(VIZURA_DATA_URL + name).then(answer => {
+      if (!answer.ok) throw new Error('HTTP ' + answer.status);
+      return answer.arrayBuffer();
+    });
+  }
+  return Module.vizuraFetching[name];
+}
+
 Module.vizuraFetchDeferred = async function (path) {
-  if (!Module.vizuraDeferredPending.has(path)) return;
+  if (!Module.vizuraDeferredPending.has(path)) return false;
   Module.vizuraDeferredPending.delete(path);
   const name = path.substring(VIZURA_DATA_DIR.length);
   vizuraNotice('Načítavam ' + name + ' …');
   try {
-    const answer = await fetch(VIZURA_DATA_URL + name);
-    if (!answer.ok) throw new Error('HTTP ' + answer.status);
-    FS.writeFile(path, new Uint8Array(await answer.arrayBuffer()));
+    FS.writeFile(path, new Uint8Array(await vizuraFetchBytes(name)));
+    delete Module.vizuraFetching[name];
   } catch (e) {
     console.error('vizura: cannot fetch ' + VIZURA_DATA_URL + name + ' (' + e.message + ')');
     try { FS.unlink(path); } catch (ignored) {}
   }
   vizuraNotice('');
+  return true;
 };
 
 // Stores /user/ in IndexedDB after a write; writes close together share one

@@ -19,8 +19,9 @@ if (!site || !batch) {
 }
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 const WIDTH = 1920, HEIGHT = 1080;
-// A phone upright (CSS pixels), and where its gestures fall.
-const PHONE = {w: 390, h: 844, tap: [120, 300], hold: [260, 520], pinch: [195, 560]};
+// A phone upright (CSS pixels, three screen pixels each), and where its
+// gestures fall.
+const PHONE = {w: 390, h: 844, ratio: 3, tap: [120, 300], hold: [260, 520], pinch: [195, 560]};
 const START = 'size 1920 1080\ntoday 2026-12-24\n';
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'vizura-web-'));
 let passed = 0, failed = 0;
@@ -84,9 +85,12 @@ const server = http.createServer((req, res) => {
   // The compressed form build.sh put beside the file, as tools/web/serve.py
   // sends it (not for the broken folder, whose files are cut here).
   const headers = {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store'};
-  if (!broken && /\bgzip\b/.test(req.headers['accept-encoding'] || '') && fs.existsSync(file + '.gz')) {
-    bytes = fs.readFileSync(file + '.gz');
-    headers['Content-Encoding'] = 'gzip';
+  const accepted = req.headers['accept-encoding'] || '';
+  for (const [suffix, name] of [['.br', 'br'], ['.gz', 'gzip']]) {
+    if (broken || !new RegExp('\\b' + name + '\\b').test(accepted) || !fs.existsSync(file + suffix)) continue;
+    bytes = fs.readFileSync(file + suffix);
+    headers['Content-Encoding'] = name;
+    break;
   }
   headers['Content-Length'] = bytes.length;
   res.writeHead(200, headers);
@@ -180,7 +184,7 @@ async function phoneChecks(browser, base) {
   const page = await context.newPage();
   page.on('console', (m) => log.push(m.text()));
   page.on('pageerror', (e) => log.push('page error: ' + e.message));
-  await page.setViewport({width: P.w, height: P.h, deviceScaleFactor: 1, isMobile: true, hasTouch: true});
+  await page.setViewport({width: P.w, height: P.h, deviceScaleFactor: P.ratio, isMobile: true, hasTouch: true});
   const cdp = await page.createCDPSession();
   await page.goto(`${base}/index.html?today=2026-12-24`);
   await page.waitForFunction(() => window.vizura && window.vizura.framesDrawn >= 1, {timeout: 120000});
@@ -227,11 +231,11 @@ async function phoneChecks(browser, base) {
   await settle(page);
   await expectShot(page, 'phone: a name typed into the find field', '/ref/phone6.png');
 
-  await page.setViewport({width: P.h, height: P.w, deviceScaleFactor: 1, isMobile: true, hasTouch: true});
-  await page.waitForFunction((w) => document.getElementById('canvas').width === w, {timeout: 60000}, P.h);
+  await page.setViewport({width: P.h, height: P.w, deviceScaleFactor: P.ratio, isMobile: true, hasTouch: true});
+  await page.waitForFunction((w) => document.getElementById('canvas').width === w, {timeout: 60000}, P.h * P.ratio);
   await settle(page);
   await expectShot(page, 'phone: turned to landscape, the page is laid out anew', '/ref/phone7.png');
-  await page.setViewport({width: P.w, height: P.h, deviceScaleFactor: 1, isMobile: true, hasTouch: true});
+  await page.setViewport({width: P.w, height: P.h, deviceScaleFactor: P.ratio, isMobile: true, hasTouch: true});
 
   // Offline: once the service worker holds the build, a reload without the
   // network starts the page and draws.
@@ -267,7 +271,7 @@ async function phoneChecks(browser, base) {
   // visitor (no offline copy yet).
   const slowContext = await browser.createBrowserContext();
   const slow = await slowContext.newPage();
-  await slow.setViewport({width: P.w, height: P.h, deviceScaleFactor: 1, isMobile: true, hasTouch: true});
+  await slow.setViewport({width: P.w, height: P.h, deviceScaleFactor: P.ratio, isMobile: true, hasTouch: true});
   const slowCdp = await slow.createCDPSession();
   await slowCdp.send('Network.enable');
   await slowCdp.send('Network.emulateNetworkConditions',
@@ -305,20 +309,22 @@ async function main() {
   ];
   batchShots(steps, dataCopy('data', false), 'step');
   batchShots(['pass 2', 'shot'], dataCopy('broken', true), 'broken');
-  // A phone held upright: the gestures' mouse equivalents.
-  const P = PHONE;
+  // A phone held upright: the gestures' mouse equivalents, in the screen's
+  // pixels, with the interface enlarged as the page's pixel ratio asks.
+  const P = PHONE, R = PHONE.ratio;
+  const at = ([x, y]) => `${x * R} ${y * R}`;
   const phoneSteps = [
     'pass 2', 'shot',                                                       // the first frame
-    `mouse ${P.tap[0]} ${P.tap[1]} 1`, 'pass', `mouse ${P.tap[0]} ${P.tap[1]} 0`, 'pass', 'shot',  // a tap
-    `mouse ${P.hold[0]} ${P.hold[1]} 2`, 'pass', `mouse ${P.hold[0]} ${P.hold[1]} 0`, 'pass', 'shot',  // held
+    `mouse ${at(P.tap)} 1`, 'pass', `mouse ${at(P.tap)} 0`, 'pass', 'shot',  // a tap
+    `mouse ${at(P.hold)} 2`, 'pass', `mouse ${at(P.hold)} 0`, 'pass', 'shot',  // held
     'key Esc', 'pass',
-    ...[1, 2].flatMap(() => [`mouse ${P.w / 2 - 40} ${P.h / 2} 1`, 'pass', `mouse ${P.w / 2 - 40} ${P.h / 2} 0`, 'pass']),
+    ...[1, 2].flatMap(() => [`mouse ${at([P.w / 2 - 40, P.h / 2])} 1`, 'pass', `mouse ${at([P.w / 2 - 40, P.h / 2])} 0`, 'pass']),
     'shot',                                                                 // a drag of 80 pixels to the right
-    `mouse ${P.pinch[0]} ${P.pinch[1]}`, 'pass', 'wheel 1', 'pass', 'wheel 2', 'pass', 'shot',  // a pinch
+    `mouse ${at(P.pinch)}`, 'pass', 'wheel 1', 'pass', 'wheel 2', 'pass', 'shot',  // a pinch
     'key F3', 'line Polárka', 'pass', 'pass', 'shot',                     // typed into the find field
-    `resize ${P.h} ${P.w}`, 'pass', 'shot',                                 // the phone turned
+    `resize ${P.h * R} ${P.w * R}`, 'pass', 'shot',                         // the phone turned
   ];
-  batchShots(phoneSteps, dataCopy('phone', false), 'phone', `size ${P.w} ${P.h}\ntoday 2026-12-24\n`);
+  batchShots(phoneSteps, dataCopy('phone', false), 'phone', `size ${P.w * R} ${P.h * R}\nscale ${R}\ntoday 2026-12-24\n`);
   for (let k = 1; k < 7; k++)
     check(`phone step ${k + 1} changes the picture`, shotsDiffer(`phone${k}.png`, `phone${k + 1}.png`));
   for (let k = 1; k < 9; k++)
