@@ -237,6 +237,28 @@ void removeStaleTemporaries(const std::string& folder, const std::vector<std::st
     ::closedir(d);
 }
 
+std::vector<uint8_t> readFileHead(const std::string& path, size_t n) {
+    std::vector<uint8_t> bytes;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return bytes;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return bytes;
+    }
+    bytes.resize(n);
+    size_t got = 0;
+    while (got < n) {
+        const ssize_t k = ::read(fd, bytes.data() + got, n - got);
+        if (k < 0 && errno == EINTR) continue;
+        if (k <= 0) break;
+        got += size_t(k);
+    }
+    ::close(fd);
+    bytes.resize(got);
+    return bytes;
+}
+
 std::vector<uint8_t> readFileBytes(const std::string& path) {
     std::vector<uint8_t> bytes;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

@@ -229,6 +229,8 @@ void removeStaleTemporaries(const std::string& folder, const std::vector<std::st
                             std::chrono::system_clock::time_point before);
 // Whole file as bytes; empty when missing or unreadable.
 std::vector<uint8_t> readFileBytes(const std::string& path);
+// Its first n bytes (fewer in a shorter file), read without the rest.
+std::vector<uint8_t> readFileHead(const std::string& path, size_t n);
 // Writes bytes to a temporary file beside path and renames it into place, so
 // that the old file survives any failure. False on failure, with errno
 // telling why.

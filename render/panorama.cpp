@@ -45,12 +45,6 @@ std::string panoramaPath(const AppState& s, const char* suffix) {
 // The mask is made by the program, so it lives with the user's files.
 std::string maskPath(const AppState& s) { return userFileToRead(s, s.site.panoramaName + "c.bmp"); }
 
-std::vector<uint8_t> firstBytes(const std::string& path, size_t n) {
-    std::vector<uint8_t> b = readFileBytes(path);
-    if (b.size() > n) b.resize(n);
-    return b;
-}
-
 // Pasting by runs needs the two pictures of one size, and at most 4000
 // columns wide, so that the copies 4000 columns apart never overlap and the
 // order of the mask's and the photograph's pastes does not matter.
@@ -146,8 +140,10 @@ void loadPictures(AppState& s) {
     if (loadBmp(s.dataDir + "grabc.bmp", strip)) s.glyphStrip = strip;
 
     if (!isPlainFileBase(s.site.panoramaName)) return;
-    const std::vector<uint8_t> photoHead = firstBytes(panoramaPath(s, ".bmp"), 5);
-    const std::vector<uint8_t> maskHead = firstBytes(maskPath(s), 5);
+    // The two pictures' first bytes (the file's size among them) tell a mask
+    // made from this photograph, without reading the two 7 MB files for it.
+    const std::vector<uint8_t> photoHead = readFileHead(panoramaPath(s, ".bmp"), 5);
+    const std::vector<uint8_t> maskHead = readFileHead(maskPath(s), 5);
     // A mask made now is used as made, whether or not it could be stored.
     std::string madeMask;
     if (photoHead != maskHead) madeMask = makePanoramaMask(s);

@@ -360,10 +360,11 @@ vizuraSetUpToolbar();
 
 function vizuraPlainName(name) { return /^[A-Za-z0-9][A-Za-z0-9._-]*$/.test(name); }
 
-// Every file of data/files.txt into /data/. A file the server does not give
-// is left out, as if missing from a desktop's data folder: the program then
-// reports it on its status line. Without the list there is no data folder.
-async function vizuraLoadData() {
+// Every file of data/files.txt, fetched from the page's start on, while the
+// program itself is fetched and compiled: [name, bytes] pairs, the bytes
+// null for a file fetched later (deferred) and the pair left out for a file
+// the server does not give. Without the list, null: no data folder.
+async function vizuraFetchData() {
   let names;
   try {
     const list = await fetch(VIZURA_DATA_URL + 'files.txt', {cache: 'no-cache'});
@@ -371,25 +372,39 @@ async function vizuraLoadData() {
     names = (await list.text()).split('\n').map(s => s.trim()).filter(vizuraPlainName);
   } catch (e) {
     console.error('vizura: no data folder at ' + VIZURA_DATA_URL + ' (' + e.message + ')');
-    return;
+    return null;
   }
-  FS.mkdir(VIZURA_DATA_DIR);
-  await Promise.all(names.map(async name => {
+  const files = await Promise.all(names.map(async name => {
     try {
       const deferred = VIZURA_DEFERRED.has(name);
       const answer = await fetch(VIZURA_DATA_URL + name, {method: deferred ? 'HEAD' : 'GET'});
       if (!answer.ok) throw new Error('HTTP ' + answer.status);
-      if (deferred) {
-        // Present but empty until needed, so that the start-up check finds it.
-        FS.writeFile(VIZURA_DATA_DIR + name, new Uint8Array(0));
-        Module.vizuraDeferredPending.add(VIZURA_DATA_DIR + name);
-      } else {
-        FS.writeFile(VIZURA_DATA_DIR + name, new Uint8Array(await answer.arrayBuffer()));
-      }
+      return [name, deferred ? null : new Uint8Array(await answer.arrayBuffer())];
     } catch (e) {
       console.error('vizura: cannot fetch ' + VIZURA_DATA_URL + name + ' (' + e.message + ')');
+      return null;
     }
   }));
+  return files.filter(f => f);
+}
+const vizuraDataFetched = vizuraFetchData();
+
+// The fetched files into /data/. A file the server did not give is left
+// out, as if missing from a desktop's data folder: the program then reports
+// it on its status line.
+async function vizuraLoadData() {
+  const files = await vizuraDataFetched;
+  if (!files) return;
+  FS.mkdir(VIZURA_DATA_DIR);
+  for (const [name, bytes] of files) {
+    if (bytes) {
+      FS.writeFile(VIZURA_DATA_DIR + name, bytes);
+    } else {
+      // Present but empty until needed, so that the start-up check finds it.
+      FS.writeFile(VIZURA_DATA_DIR + name, new Uint8Array(0));
+      Module.vizuraDeferredPending.add(VIZURA_DATA_DIR + name);
+    }
+  }
 }
 
 // Brings in a deferred file the first time the program reads it: true when
