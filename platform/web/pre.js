@@ -76,6 +76,7 @@ Module.vizuraShowPage = function (imageData) {
   if (!Module.vizuraShown) {
     Module.vizuraShown = true;
     vizuraNotice('');
+
     // All at once, while the program reads the first of them.
     for (const name of VIZURA_AFTER_FIRST_FRAME)
       if (Module.vizuraDeferredPending.has(VIZURA_DATA_DIR + name)) vizuraFetchBytes(name);
@@ -396,7 +397,8 @@ async function vizuraLoadData() {
   const files = await vizuraDataFetched;
   if (!files) return;
   FS.mkdir(VIZURA_DATA_DIR);
-  for (const [name, bytes] of files) {
+  for (const file of files) {
+    const name = file[0], bytes = file[1];  // (the build's JavaScript tools take no pattern here)
     if (bytes) {
       FS.writeFile(VIZURA_DATA_DIR + name, bytes);
     } else {
@@ -454,6 +456,9 @@ Module.vizuraOfferFile = function (path) {
 Module.vizuraPersist = function () {
   if (Module.vizuraPersistQueued) return;
   Module.vizuraPersistQueued = true;
+  // The first visit's panorama mask (7 MB) is stored once the first frame is
+  // on the page, not before it.
+  if (!Module.vizuraFramed) return;
   setTimeout(() => {
     Module.vizuraPersistQueued = false;
     FS.syncfs(false, err => {
@@ -488,9 +493,22 @@ Module.vizuraParameter = function (name) {
 };
 
 Module.vizuraPass = function (passes, framesDrawn, idle) {
+  if (framesDrawn >= 1 && !Module.vizuraFramed) {
+    Module.vizuraFramed = true;
+    // When the first frame was on the page, from the start of the page's load.
+    Module.vizuraFirstFrameMs = performance.now();
+    // A second later, so that the frame is painted first.
+    if (Module.vizuraPersistQueued) {
+      setTimeout(() => {
+        Module.vizuraPersistQueued = false;
+        Module.vizuraPersist();
+      }, 1000);
+    }
+  }
   // A gesture handed in now is the next pass's work: not idle yet.
   const handed = vizuraNextGesture();
-  window.vizura = {passes: passes, framesDrawn: framesDrawn, idle: idle && !handed};
+  window.vizura = {passes: passes, framesDrawn: framesDrawn, idle: idle && !handed,
+                   firstFrameMs: Module.vizuraFirstFrameMs || 0};
 };
 
 Module.vizuraEnded = function () {

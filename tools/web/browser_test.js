@@ -152,13 +152,23 @@ async function compare(page, ref, fromRow = 0) {
         x0 = Math.min(x0, x); x1 = Math.max(x1, x); y0 = Math.min(y0, y); y1 = Math.max(y1, y);
       }
     }
-    return {differ, detail: differ ? `${differ} pixels differ within (${x0},${y0})-(${x1},${y1})` : ''};
+    return {differ, onePoint: differ === 2 && x1 - x0 === 1 && y1 === y0,
+            detail: differ ? `${differ} pixels differ within (${x0},${y0})-(${x1},${y1})` : ''};
   }, ref, fromRow);
 }
 
 async function expectShot(page, name, ref, fromRow = 0) {
   const r = await compare(page, ref, fromRow);
   check(name, r.differ === 0, r.detail);
+}
+
+// The same, but a single star one pixel aside passes: the page's sine and
+// cosine (emscripten's C library, built into the program) and the desktop's
+// may differ in the last bit, which moves a star lying on a pixel's edge.
+async function expectShotBesidesAnEdge(page, name, ref) {
+  const r = await compare(page, ref);
+  if (r.onePoint) console.log(`     ${name}: ${r.detail} (one point on a pixel's edge)`);
+  check(name, r.differ === 0 || r.onePoint, r.detail);
 }
 
 async function openPage(browser, url, log) {
@@ -215,7 +225,7 @@ async function phoneChecks(browser, base) {
   }
   await touch(cdp, 'touchEnd', []);
   await settle(page);
-  await expectShot(page, 'phone: a drag turns the view with the finger', '/ref/phone4.png');
+  await expectShotBesidesAnEdge(page, 'phone: a drag turns the view with the finger', '/ref/phone4.png');
 
   // Two fingers 100 pixels apart spread to 160: two notches in.
   const [px, py] = P.pinch;
@@ -277,13 +287,15 @@ async function phoneChecks(browser, base) {
   await slowCdp.send('Network.emulateNetworkConditions',
                      {offline: false, latency: 40, downloadThroughput: 20e6 / 8, uploadThroughput: 5e6 / 8});
   await slowCdp.send('Emulation.setCPUThrottlingRate', {rate: 4});
-  const t0 = Date.now();
   await slow.goto(`${base}/index.html?today=2026-12-24`);
   await slow.waitForFunction(() => window.vizura && window.vizura.framesDrawn >= 1, {timeout: 180000, polling: 100});
-  const seconds = (Date.now() - t0) / 1000;
+  // The page's own clock, from the start of its load: the poll above may
+  // come late while the catalogues that follow the first frame are read.
+  const seconds = (await slow.evaluate(() => window.vizura.firstFrameMs)) / 1000;
   const load = os.loadavg()[0].toFixed(2);
-  // Reported only for now: on this machine kind the first start's own work
-  // (the catalogues read, the panorama's mask made) is most of it.
+  // Reported only for now: the first start's own work in the program (the
+  // catalogues read, the panorama's mask made, the first frame at the
+  // phone's 1170x2532) is most of it, and still above the 3 s aimed at.
   console.log(`     first frame on the 4G profile: ${seconds.toFixed(2)} s (load ${load})`);
   await slowContext.close();
 }
