@@ -8,6 +8,7 @@
 #include "astro/astro.h"
 #include "astro/minorbodies.h"
 #include "catalog/catalog.h"
+#include "render/layout.h"
 #include "render/render.h"
 #include "store/store.h"
 
@@ -16,9 +17,10 @@ namespace {
 constexpr Colour ASTEROID_INK = rgb(220, 190, 140);
 constexpr Colour COMET_INK = rgb(90, 230, 170);
 constexpr double OLD_ELEMENTS_DAYS = 365.0;
-// The faintest limit of any view is 10.1 (the deepest close-ups); bodies
-// brighter than this at the last placing are placed at every step.
-constexpr float PLACED_AT_EVERY_STEP = 11.5f;
+// Bodies brighter than this at the last placing are placed at every step:
+// the faintest limit of any view with a margin that no body's brightness
+// crosses within a day of clock time (when all are placed again).
+constexpr float PLACED_AT_EVERY_STEP = FAINTEST_VIEW_LIMIT + 1.4f;
 constexpr double ALL_PLACED_DAYS = 1.0;
 
 // Reads one element file; false when it could not be read (reported).

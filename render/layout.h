@@ -22,6 +22,8 @@ constexpr int32_t TABLES_MOON_RADIUS = 30;
 constexpr int32_t MENU_BASE_WIDE = 71;
 constexpr int32_t MENU_BASE_NARROW = 45;
 constexpr int32_t MENU_WIDE_SCREEN = 1200;
+// The faintest magnitude any view draws (the deepest close-ups).
+constexpr float FAINTEST_VIEW_LIMIT = 10.1f;
 
 // The interface is enlarged 2 times on a screen at least 2560 pixels wide and
 // 3 times from 5120 on, unless the user chose the scale (1 to 3).

@@ -397,7 +397,7 @@ void prepareView(AppState& s) {
         case ViewKind::CloseUp: {
             int32_t level = v.zoomLevel;
             v.cullRadius = 50 - 2 * level;
-            v.magLimit = std::min(6.5f + float(level) / 4.0f, 10.1f);
+            v.magLimit = std::min(6.5f + float(level) / 4.0f, FAINTEST_VIEW_LIMIT);
             v.viewScale = 100.0f * float(level) * float(level) + 620.0f;
             break;
         }
