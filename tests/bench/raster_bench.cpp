@@ -85,3 +85,25 @@ void BM_PrintText(benchmark::State& st) {
 BENCHMARK(BM_PrintText);
 
 }  // namespace
+
+// The red night light over a page like the strip's: the upper 70 % black sky
+// with a star every 64 pixels, the lower 30 % a coloured panorama.
+void BM_NightFilter(benchmark::State& st) {
+    Raster& r = page();
+    selectShownPage(r, 2);
+    Page& p = r.pages[2];
+    auto fill = [&] {
+        for (int32_t y = 0; y < H; ++y)
+            for (int32_t x = 0; x < W; ++x)
+                p[size_t(y * W + x)] = y > H * 7 / 10 ? Colour(0x204060 + x % 97 * 0x010203)
+                                                      : (x + 7 * y) % 64 == 0 ? Colour(0xC0D0FF) : 0;
+    };
+    for (auto _ : st) {
+        st.PauseTiming();
+        fill();
+        st.ResumeTiming();
+        filterShownPageRed(r);
+    }
+    st.SetBytesProcessed(int64_t(st.iterations()) * W * H * int64_t(sizeof(Colour)));
+}
+BENCHMARK(BM_NightFilter);
