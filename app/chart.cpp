@@ -161,7 +161,7 @@ bool drawChart(const AppState& s, int32_t width, int32_t height, Image& chart) {
     c->screenWidth = width / k;
     c->screenHeight = height / k;
     openRaster(c->raster, c->screenWidth, c->screenHeight);
-    c->raster.nightFilter = false;
+    c->raster.redInk = false;
     // The chart's own pixels carry its text; the window's interface scale
     // has no part in it.
     c->uiScale = 1;

@@ -349,7 +349,10 @@ void updateFrame(AppState& s) {
     prepareView(s);
     layoutBodies(s);
     placeFovFrame(s);
-    s.raster.nightFilter = f.nightMode;
+    // The night light draws red from now on; what the pages hold (a page
+    // not cleared between frames keeps it) turns red once.
+    if (f.nightMode && !s.raster.redInk) turnPagesRed(s.raster);
+    s.raster.redInk = f.nightMode;
 }
 
 void drawFrame(AppState& s) {

@@ -384,6 +384,9 @@ struct MoonPictureCache {
     // use; the path each came from, so a new data folder reloads them.
     Image photo, map;
     std::string photoPath, mapPath;
+    // Turned red for the night light as they were read (the samples'
+    // channels are then all in red, and every step after keeps them so).
+    bool photoRed = false, mapRed = false;
     // Per picture column: sine and cosine of the map longitude and the
     // longitude part of the night-side test, for the librations they were
     // made for.
@@ -437,6 +440,7 @@ struct PanoramaPictures {
     // The copied pixels for the opacity compositeAlpha (-1: not made yet).
     Image composite;
     int32_t compositeAlpha = -1;
+    bool compositeRed = false;  // made for the red night light
 };
 
 // What the tables panel needs that the update step works out for it

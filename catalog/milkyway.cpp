@@ -252,6 +252,7 @@ void fillOutline(AppState& s, const SkyProjector& p, const std::vector<Edge>& ed
     Colour* page = r.pages[size_t(r.drawPage)].data();
     const int32_t w = r.width, h = r.height;
     if (!page || w <= 0 || h <= 0) return;
+    colour = ink(r, colour);
     const int32_t yTop = h - 1 - h / 2, yBottom = -(h / 2);
     const int32_t xLeft = -(w / 2), xRight = w - 1 - w / 2;
 

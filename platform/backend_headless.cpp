@@ -133,15 +133,8 @@ void waitRetrace(Platform&) {
 }
 
 void presentShownPage(Platform& p, Raster& r) {
-    // The window back ends filter as they show (also their pauses and the
-    // typed line); headless the page itself is what shots and tests see.
-    if (windowed(p)) {
-        windowPresent(p, r);
-    } else if (r.nightFilter) {
-        const bool inInterface = suspendInterface(r);
-        filterShownPageRed(r);
-        resumeInterface(r, inInterface);
-    }
+    // Headless the page itself is what shots and tests see.
+    if (windowed(p)) windowPresent(p, r);
 }
 
 void idleYield(Platform& p) {

@@ -436,8 +436,7 @@ static void sdlShowPage(Platform& p, Raster& r) {
     const auto t0 = std::chrono::steady_clock::now();
     Page& page = r.pages[size_t(r.shownPage)];
     if (page.size() != size_t(r.width) * size_t(r.height)) return;
-    if (r.nightFilter) filterShownPageRed(r);
-    followNightPointer(p, r.nightFilter);
+    followNightPointer(p, r.redInk);
     if (p.presentPath == PresentPath::Surface) {
         // The shown page borrows the surface's pixels when they have its
         // format and size: what is drawn on it is then already on the screen,

@@ -118,9 +118,8 @@ static void webShowPage(Platform& p, Raster& r) {
     const Page& page = r.pages[size_t(r.shownPage)];
     const size_t n = size_t(r.width) * size_t(r.height);
     if (page.size() != n) return;
-    if (r.nightFilter) filterShownPageRed(r);
-    if (p.nightPointer != r.nightFilter) {
-        p.nightPointer = r.nightFilter;
+    if (p.nightPointer != r.redInk) {
+        p.nightPointer = r.redInk;
         jsNightPointer(p.nightPointer ? 1 : 0);
     }
     canvasPixels.resize(n);

@@ -90,6 +90,20 @@ void putBlendedRow(Colour* d, const Colour* s, i64 from, i64 to, int weight) {
     }
 }
 
+// A row put with the red night light on: each pixel written turns red as it
+// is written, and only those (a transparent pixel leaves what lies beneath,
+// the interface layer's key colour among it, as it is; the key colour put
+// opaque stays the key colour, as ink() keeps it).
+void putRedRow(Colour* d, const Colour* s, i64 from, i64 to, PutMode mode, int weight) {
+    for (i64 ix = from; ix < to; ++ix) {
+        if (mode != PutMode::Opaque && s[ix] == TRANSPARENT) continue;
+        Colour c = s[ix];
+        if (mode == PutMode::Blend)
+            c = blendChannel(d[ix], c, 16, weight) | blendChannel(d[ix], c, 8, weight) | blendChannel(d[ix], c, 0, weight);
+        d[ix] = c == TRANSPARENT ? c : redInkOf(c);
+    }
+}
+
 }  // namespace
 
 Image createImage(int32_t width, int32_t height, Colour fill) {
@@ -140,6 +154,10 @@ void putImage(Raster& r, const Image& img, ScreenPoint topLeft, PutMode mode, in
     for (i64 iy = iy0; iy < iy1; ++iy) {
         const Colour* s = &img.pixels[size_t(iy * img.width)];
         Colour* d = dst + (top + iy) * r.width + left;
+        if (r.redInk) {
+            putRedRow(d, s, ix0, ix1, mode, weight);
+            continue;
+        }
         switch (mode) {
             case PutMode::Opaque:
                 std::memcpy(d + ix0, s + ix0, size_t(ix1 - ix0) * sizeof(Colour));

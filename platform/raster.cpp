@@ -321,15 +321,12 @@ bool lendPagePixels(Raster& r, int page, Colour* pixels, int32_t width, int32_t 
     return true;
 }
 
-void filterShownPageRed(Raster& r) {
-    if (!validPage(r, r.shownPage)) return;
-    Page& page = r.pages[size_t(r.shownPage)];
-    Colour* px = page.data();
-    const size_t n = page.size();
+void turnRed(Colour* px, size_t n) {
     size_t i = 0;
 #if defined(__SSE2__)
-    // Four pixels at a time, the same arithmetic: channels are below 256 and
-    // 77 R + 150 G + 29 B below 65536, so 16-bit lanes hold every step.
+    // Four pixels at a time, the same arithmetic as redInkOf: channels are
+    // below 256 and 77 R + 150 G + 29 B below 65536, so 16-bit lanes hold
+    // every step.
     const __m128i low = _mm_set1_epi32(255);
     const __m128i wr = _mm_set1_epi32(77), wg = _mm_set1_epi32(150), wb = _mm_set1_epi32(29);
     for (; i + 4 <= n; i += 4) {
@@ -343,12 +340,12 @@ void filterShownPageRed(Raster& r) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(px + i), _mm_slli_epi32(_mm_max_epi16(luma, red), 16));
     }
 #endif
-    for (; i < n; ++i) {
-        const uint32_t c = px[i];
-        const uint32_t red = (c >> 16) & 255u, green = (c >> 8) & 255u, blue = c & 255u;
-        const uint32_t luma = (77u * red + 150u * green + 29u * blue) >> 8;
-        px[i] = (luma > red ? luma : red) << 16;
-    }
+    for (; i < n; ++i) px[i] = redInkOf(px[i]);
+}
+
+void turnPagesRed(Raster& r) {
+    for (int page = 0; page < INTERFACE_PAGE; ++page)
+        if (validPage(r, page)) turnRed(r.pages[size_t(page)].data(), r.pages[size_t(page)].size());
 }
 
 void openRaster(Raster& r, int32_t width, int32_t height) {
@@ -377,6 +374,7 @@ void selectShownPage(Raster& r, int page) {
 
 void clearPage(Raster& r, Colour background) {
     if (!validPage(r, r.drawPage)) return;
+    background = ink(r, background);
     auto& p = r.pages[size_t(r.drawPage)];
     if (background == 0)
         std::memset(p.data(), 0, p.size() * sizeof(Colour));
@@ -495,7 +493,7 @@ void resumeInterface(Raster& r, bool wasActive) {
 void setPixel(Raster& r, ScreenPoint p, Colour c) {
     r.lastPoint = p;
     Colour* px = drawPixels(r);
-    if (px) plot(r, px, colOf(r, p.x), rowOf(r, p.y), c);
+    if (px) plot(r, px, colOf(r, p.x), rowOf(r, p.y), ink(r, c));
 }
 
 Colour getPixel(const Raster& r, ScreenPoint p) {
@@ -507,7 +505,7 @@ Colour getPixel(const Raster& r, ScreenPoint p) {
 
 void drawLine(Raster& r, ScreenPoint a, ScreenPoint b, Colour c, uint16_t pattern) {
     r.lastPoint = b;
-    linePixels(r, colOf(r, a.x), rowOf(r, a.y), colOf(r, b.x), rowOf(r, b.y), c, pattern);
+    linePixels(r, colOf(r, a.x), rowOf(r, a.y), colOf(r, b.x), rowOf(r, b.y), ink(r, c), pattern);
 }
 
 void drawLineTo(Raster& r, ScreenPoint b, Colour c, uint16_t pattern) {
@@ -517,6 +515,7 @@ void drawLineTo(Raster& r, ScreenPoint b, Colour c, uint16_t pattern) {
 void drawBox(Raster& r, ScreenPoint a, ScreenPoint b, Colour c) {
     Colour* px = drawPixels(r);
     if (!px) return;
+    c = ink(r, c);
     i64 c0 = colOf(r, a.x), c1 = colOf(r, b.x), r0 = rowOf(r, a.y), r1 = rowOf(r, b.y);
     if (c0 > c1) std::swap(c0, c1);
     if (r0 > r1) std::swap(r0, r1);
@@ -532,6 +531,7 @@ void drawBox(Raster& r, ScreenPoint a, ScreenPoint b, Colour c) {
 void fillBox(Raster& r, ScreenPoint a, ScreenPoint b, Colour c) {
     Colour* px = drawPixels(r);
     if (!px) return;
+    c = ink(r, c);
     i64 c0 = colOf(r, a.x), c1 = colOf(r, b.x), r0 = rowOf(r, a.y), r1 = rowOf(r, b.y);
     if (r0 > r1) std::swap(r0, r1);
     r0 = std::max<i64>(r0, 0);
@@ -543,7 +543,7 @@ void drawCircle(Raster& r, ScreenPoint centre, int32_t radius, Colour c, float a
     if (radius < 0) return;
     i64 a, b;
     ellipseRadii(radius, aspect, a, b);
-    ellipsePixels(r, colOf(r, centre.x), rowOf(r, centre.y), a, b, c, ArcFilter{});
+    ellipsePixels(r, colOf(r, centre.x), rowOf(r, centre.y), a, b, ink(r, c), ArcFilter{});
 }
 
 void drawArc(Raster& r, ScreenPoint centre, int32_t radius, Colour c, float startAngle,
@@ -558,7 +558,7 @@ void drawArc(Raster& r, ScreenPoint centre, int32_t radius, Colour c, float star
     ellipseRadii(radius, aspect, a, b);
     f.a = double(std::max<i64>(a, 1));
     f.b = double(std::max<i64>(b, 1));
-    ellipsePixels(r, colOf(r, centre.x), rowOf(r, centre.y), a, b, c, f);
+    ellipsePixels(r, colOf(r, centre.x), rowOf(r, centre.y), a, b, ink(r, c), f);
 }
 
 // Scanline fill with an explicit stack. A pixel belongs to the region when it
@@ -568,6 +568,8 @@ void drawArc(Raster& r, ScreenPoint centre, int32_t radius, Colour c, float star
 void floodFill(Raster& r, ScreenPoint seed, Colour fill, Colour border) {
     Colour* px = drawPixels(r);
     if (!px) return;
+    fill = ink(r, fill);
+    border = ink(r, border);
     const i64 W = r.width, H = r.height;
     const i64 sc = colOf(r, seed.x), sr = rowOf(r, seed.y);
     if (sc < 0 || sc >= W || sr < 0 || sr >= H) return;

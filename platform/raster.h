@@ -91,8 +91,9 @@ struct Raster {
     // current generation (kept here so that fills allocate nothing)
     std::vector<uint16_t> fillMarks;
     uint16_t fillGeneration = 0;
-    // Red night light: every present turns the shown page red on black first.
-    bool nightFilter = false;
+    // Red night light: every colour is turned red on black (redInkOf) as it
+    // is drawn, so the page shown needs no pass of its own. See ink().
+    bool redInk = false;
     // The interface (text, menus, panels) is enlarged this many times (1..3);
     // the sky is not. See beginInterface.
     int32_t interfaceScale = 1;
@@ -122,11 +123,27 @@ void copyPage(Raster& r, int from, int to);
 // page `page`, which keeps what it held; nullptr gives them back. False, with
 // nothing changed, when the sizes do not match.
 bool lendPagePixels(Raster& r, int page, Colour* pixels, int32_t width, int32_t height);
-// Red on black for the eyes at night: each pixel of the shown page becomes
-// (L, 0, 0) with L the larger of its red and its luminance (0.30 R + 0.59 G
-// + 0.11 B), so brightness keeps its order, faint grey stays visible and a
-// page already red is left as it is (readouts drawn over a filtered page).
-void filterShownPageRed(Raster& r);
+// Red on black for the eyes at night: a colour becomes (L, 0, 0) with L the
+// larger of its red and its luminance (0.30 R + 0.59 G + 0.11 B), so
+// brightness keeps its order, faint grey stays visible and a colour already
+// red is left as it is (turning red twice changes nothing).
+constexpr Colour redInkOf(Colour c) {
+    const uint32_t red = (c >> 16) & 255u, green = (c >> 8) & 255u, blue = c & 255u;
+    const uint32_t luma = (77u * red + 150u * green + 29u * blue) >> 8;
+    return (luma > red ? luma : red) << 16;
+}
+// The colour drawing writes for c: c itself, or with the red night light on
+// its red ink. The key colour TRANSPARENT stays what it is, since it marks
+// what is not drawn. Every drawing operation here passes its colour through
+// this; code that writes pixels itself must do the same (or turnRed what it
+// wrote), and compare what it reads with ink(r, c), not c.
+inline Colour ink(const Raster& r, Colour c) { return r.redInk && c != TRANSPARENT ? redInkOf(c) : c; }
+// n pixels turned to their red ink in place (four at a time where the
+// processor can).
+void turnRed(Colour* px, size_t n);
+// The three pages turned red whole: when the night light comes on, what
+// they hold was drawn in colour.
+void turnPagesRed(Raster& r);
 
 // --- the interface at a scale ---------------------------------------------
 // At interfaceScale k above 1, beginInterface makes the raster a screen of

@@ -35,7 +35,7 @@ void paintCell(Raster& r, Colour* px, int64_t row, int64_t column, unsigned char
     const int64_t x0 = 8 * (column - 1), y0 = 14 * (row - 1);
     if (x0 + 8 <= 0 || x0 >= r.width || y0 + 14 <= 0 || y0 >= r.height) return;
     const uint8_t* g = glyphRows(ch);
-    const Colour fg = r.textForeground, bg = r.textBackground;
+    const Colour fg = ink(r, r.textForeground), bg = ink(r, r.textBackground);
     const bool whole = x0 >= 0 && x0 + 8 <= r.width;
     for (int i = 0; i < 14; ++i) {
         const int64_t y = y0 + i;

@@ -28,6 +28,8 @@ void fillWithinDisc(Raster& r, ScreenPoint seed, Colour fill, Colour border, Scr
     Page& page = r.pages[size_t(r.drawPage)];
     const int64_t W = r.width, H = r.height;
     if (page.size() != size_t(W * H)) return;
+    fill = ink(r, fill);
+    border = ink(r, border);
     const int64_t cc = pixelColumn(r, centre.x), cr = pixelRow(r, centre.y);
     // Columns open to the fill on each row of the disc, clipped to the page.
     const int64_t top = std::max<int64_t>(cr - limit, 0), bottom = std::min<int64_t>(cr + limit, H - 1);
@@ -102,11 +104,12 @@ void fillLitPixels(Raster& r, ScreenPoint centre, int32_t radius, float E, float
     const double side = E >= 0 ? 1.0 : -1.0, cosE = std::cos(double(E));
     const double cosChi = std::cos(double(chi)), sinChi = std::sin(double(chi));
     const double R = radius + 0.5;
+    const Colour dark = ink(r, DARK_FILL), rim = ink(r, DARK_RIM);
     for (int32_t dy = -radius; dy <= radius; ++dy)
         for (int32_t dx = -radius; dx <= radius; ++dx) {
             const ScreenPoint q{centre.x + dx, centre.y + dy};
             const Colour c = getPixel(r, q);
-            if (c != DARK_FILL && c != DARK_RIM) continue;
+            if (c != dark && c != rim) continue;
             const double u = dx * cosChi + dy * sinChi, v = -dx * sinChi + dy * cosChi;
             const double w2 = R * R - v * v;
             if (w2 < 0 || u * u + v * v > R * R) continue;
@@ -156,7 +159,7 @@ void phaseDisc(Raster& r, ScreenPoint centre, int32_t radius, float E, float chi
     for (int i = 0; i < 5; ++i, t += 0.4f) {
         if (i == 2 && radius < 50) continue;
         const ScreenPoint p = place(R * std::cos(t) * side * std::cos(E / 1.35), R * std::sin(t));
-        if (getPixel(r, p) == DARK_FILL) fillWithinDisc(r, p, LIT, LIT, centre, radius + 1);
+        if (getPixel(r, p) == ink(r, DARK_FILL)) fillWithinDisc(r, p, LIT, LIT, centre, radius + 1);
     }
 }
 
@@ -227,12 +230,13 @@ void shadeOutlineDisc(AppState& s) {
     const int32_t x0 = std::max(-R, -halfW - c.x), x1 = std::min(R, halfW - c.x);
     const int32_t y0 = std::max(-R, -halfH - c.y), y1 = std::min(R, halfH - c.y);
     const double limit = (R + 0.5) * (R + 0.5);
+    const Colour lit = ink(r, LIT), dark = ink(r, DARK_FILL), rim = ink(r, DARK_RIM);
     for (int32_t dy = y0; dy <= y1; ++dy)
         for (int32_t dx = x0; dx <= x1; ++dx) {
             if (double(dx) * dx + double(dy) * dy > limit) continue;
             const ScreenPoint q{c.x + dx, c.y + dy};
             const Colour v = getPixel(r, q);
-            if (v != LIT && v != DARK_FILL && v != DARK_RIM) continue;
+            if (v != lit && v != dark && v != rim) continue;
             const EclipseTint tint = eclipseTint(std::hypot(double(dx) / R - sx, double(dy) / R - sy), shadow);
             setPixel(r, q,
                      rgb(roundQuick(double((v >> 16) & 255) * tint.channel[0]),

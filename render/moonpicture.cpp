@@ -32,11 +32,14 @@ const Image& moonPicture(AppState& s, int32_t mode) {
     MoonPictureCache& cache = s.moonPictures;
     Image& image = mode == 0 ? cache.photo : cache.map;
     std::string& from = mode == 0 ? cache.photoPath : cache.mapPath;
+    bool& red = mode == 0 ? cache.photoRed : cache.mapRed;
     const std::string path = s.dataDir + (mode == 0 ? "mesiac1.bmp" : "mesiac2.bmp");
-    if (from != path) {
+    if (from != path || red != s.raster.redInk) {
         fetchDataFile(s.platform, path);
         if (!loadBmp(path, image)) image = Image{};
         from = path;
+        red = s.raster.redInk;
+        if (red) turnRed(image.pixels.data(), image.pixels.size());
     }
     return image;
 }

@@ -55,9 +55,10 @@ bool pastedByRuns(const PanoramaPictures& p) {
 }
 
 // The pixels of the copied runs for one opacity: the mask where the
-// photograph is the key colour, else the photograph mixed onto the mask.
-void makeComposite(PanoramaPictures& p, int32_t alpha) {
-    if (p.compositeAlpha == alpha) return;
+// photograph is the key colour, else the photograph mixed onto the mask;
+// turned red for the night light.
+void makeComposite(PanoramaPictures& p, int32_t alpha, bool red) {
+    if (p.compositeAlpha == alpha && p.compositeRed == red) return;
     const size_t w = size_t(p.photo.width);
     if (p.composite.pixels.size() != p.photo.pixels.size())
         p.composite = createImage(p.photo.width, p.photo.height);
@@ -68,8 +69,10 @@ void makeComposite(PanoramaPictures& p, int32_t alpha) {
             const size_t at = y * w + size_t(run.from), n = size_t(run.to - run.from);
             std::copy_n(&p.mask.pixels[at], n, &p.composite.pixels[at]);
             blendPixels(&p.composite.pixels[at], &p.photo.pixels[at], n, alpha);
+            if (red) turnRed(&p.composite.pixels[at], n);
         }
     p.compositeAlpha = alpha;
+    p.compositeRed = red;
 }
 
 // One copy of the pictures with its top-left pixel at topLeft, clipped as
@@ -93,9 +96,10 @@ void pasteRuns(Raster& r, const PanoramaPictures& p, ScreenPoint topLeft, int32_
             const PanoramaPictures::Run& run = p.runs[k];
             const int64_t from = std::max<int64_t>(run.from, ix0), to = std::min<int64_t>(run.to, ix1);
             if (from >= to) continue;
-            if (run.blend)
+            if (run.blend) {
                 blendPixels(d + from, &p.photo.pixels[row + size_t(from)], size_t(to - from), alpha);
-            else
+                if (r.redInk) turnRed(d + from, size_t(to - from));
+            } else
                 std::copy_n(&p.composite.pixels[row + size_t(from)], size_t(to - from), d + from);
         }
     }
@@ -226,7 +230,7 @@ void pastePanorama(AppState& s) {
     const int32_t y0 = s.site.horizonShiftUp;
     const int32_t alpha = panoramaOpacity(skyLightAltitudeDeg(s));
     if (pastedByRuns(p)) {
-        makeComposite(p, alpha);
+        makeComposite(p, alpha, s.raster.redInk);
         for (int32_t dx : {0, -4000, 4000}) pasteRuns(s.raster, p, {x0 + dx, y0}, alpha);
         return;
     }

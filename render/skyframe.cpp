@@ -52,6 +52,7 @@ bool ringInsideScreen(const Raster& r, ScreenPoint centre, int32_t radius, int64
 
 void fillFreshDisc(Raster& r, ScreenPoint centre, int32_t radius, Colour c) {
     int64_t cx, cy;
+    c = ink(r, c);
     if (c == 0 || !ringInsideScreen(r, centre, radius, cx, cy)) {
         floodFill(r, centre, c, c);
         return;
@@ -69,6 +70,7 @@ void fillFreshDisc(Raster& r, ScreenPoint centre, int32_t radius, Colour c) {
 
 void fillOutsideRing(Raster& r, ScreenPoint centre, int32_t radius, Colour c) {
     const int32_t w = r.width, h = r.height;
+    c = ink(r, c);
     int64_t cx, cy;
     const ScreenPoint corners[2] = {{w / 2 - 20, h / 2 - 20}, {-w / 2 + 20, h / 2 - 20}};
     bool cornersOutside = true;

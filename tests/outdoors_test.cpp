@@ -71,15 +71,19 @@ TEST(NightMode, LuminanceToRedKeepsOrderAndLeavesRedAlone) {
         {0x0000FF, 0x1C0000}, {0x00FF00, 0x950000}, {0x101830, 0x180000},  // faint blue sky stays visible
         {0x000000, 0x000000}, {0xFFC800, 0xFF0000},
     };
-    Raster r;
-    openRaster(r, int32_t(std::size(cases)), 1);
-    for (size_t i = 0; i < std::size(cases); ++i) r.pages[1][i] = cases[i].in;
-    filterShownPageRed(r);
-    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(r.pages[1][i], cases[i].out) << std::hex << cases[i].in;
-    // A second pass (readouts drawn over a filtered page) changes nothing.
-    const Page once = r.pages[1];
-    filterShownPageRed(r);
-    EXPECT_TRUE(r.pages[1] == once);
+    // Each colour alone, and a row of them (eight, so that the four-at-a-time
+    // pass and the one-at-a-time tail both run).
+    std::vector<Colour> row;
+    for (const Case& c : cases) {
+        EXPECT_EQ(redInkOf(c.in), c.out) << std::hex << c.in;
+        row.push_back(c.in);
+    }
+    turnRed(row.data(), row.size());
+    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(row[i], cases[i].out) << std::hex << cases[i].in;
+    // Turning red twice (a page not cleared between frames) changes nothing.
+    const std::vector<Colour> once = row;
+    turnRed(row.data(), row.size());
+    EXPECT_EQ(row, once);
 }
 
 // Every view and panel, with the Milky Way, grid and a frame on: no pixel of
@@ -126,6 +130,52 @@ TEST(NightMode, EveryShownPixelIsRedAndTheModeIsKept) {
     const BatchResult again = runBatch(data.script() + "size 640 480\npass\nprint nightMode fovInstrument\n");
     EXPECT_EQ(value(again.out, "nightMode"), "1");
     EXPECT_EQ(value(again.out, "fovInstrument"), "2");
+}
+
+// What the test above does not reach, each drawn with the light on at
+// 1920x1080 in the lunar eclipse of 2026-03-03: a page not cleared between
+// frames (trails), drawn in colour before the light came on; the Moon's
+// close-up as outline (whose fills and shadow shading compare the colours
+// they drew), photograph and map; the conic chart; the info box.
+TEST(NightMode, TrailsTheMoonsPicturesAndTheInfoBoxAreRedToo) {
+    LinkedData data("night-moon");
+    const std::string base = tempPath("night-moon-");
+    auto click = [](int x, int y) {
+        return "mouse " + std::to_string(x) + " " + std::to_string(y) + " 1\npass\nmouse " + std::to_string(x) +
+               " " + std::to_string(y) + "\npass\n";
+    };
+    std::string script = data.script() + "size 1920 1080\ntoday 2026-03-03\npass\n";
+    script += "key q\npass\npass\nkey v\npass\nshot " + base + "trails.png\nkey q\npass\n";
+    // 12:33 on the clock, the view locked on the Moon ("Zamkni", row 7),
+    // 18 wheel notches in: a disc of radius 526 in the shadow.
+    script += click(124, 20);
+    for (int k = 0; k < 8; ++k) script += "key Down\npass\n";
+    script += click(148, 20);
+    for (int k = 0; k < 33; ++k) script += "key Up\npass\n";
+    script += "mouse 748 20\npass\n" + click(748, 6 * 14 + 7);
+    for (int k = 1; k <= 18; ++k) script += "wheel " + std::to_string(k) + "\npass\n";
+    script += "shot " + base + "outline.png\nprint moonDiscRadius eclipseNear\n";
+    script += "key p\npass\nshot " + base + "photo.png\nkey p\npass\nshot " + base + "map.png\nkey p\npass\n";
+    script += "mouse 748 20\npass\n" + click(748, 4 * 14 + 7) + "shot " + base + "conic.png\n";
+    script += "mouse 900 500 2\npass\nmouse 900 500\npass\nshot " + base + "infobox.png\nprint infoBoxShown\n";
+    const BatchResult r = runBatch(script);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_GT(std::stoi(value(r.out, "moonDiscRadius")), 400);
+    EXPECT_EQ(value(r.out, "eclipseNear"), "1");
+    EXPECT_EQ(value(r.out, "infoBoxShown"), "1");
+    for (const char* name : {"trails", "outline", "photo", "map", "conic", "infobox"}) {
+        const Picture p = readPng(base + name + ".png");
+        ASSERT_EQ(p.width, 1920) << name;
+        size_t coloured = 0;
+        std::set<uint8_t> reds;
+        for (size_t i = 0; i < p.rgb.size(); i += 3) {
+            coloured += p.rgb[i + 1] != 0 || p.rgb[i + 2] != 0;
+            reds.insert(p.rgb[i]);
+        }
+        EXPECT_EQ(coloured, 0u) << name;
+        EXPECT_GE(reds.size(), 20u) << name;
+        std::remove((base + name + ".png").c_str());
+    }
 }
 
 // Radii in pixels of every instrument's frame in the close-up at three zoom

@@ -102,7 +102,7 @@ void BM_NightFilter(benchmark::State& st) {
         st.PauseTiming();
         fill();
         st.ResumeTiming();
-        filterShownPageRed(r);
+        turnRed(p.data(), p.size());
     }
     st.SetBytesProcessed(int64_t(st.iterations()) * W * H * int64_t(sizeof(Colour)));
 }
