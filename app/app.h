@@ -5,6 +5,7 @@
 #include "app/find.h"     // find by name (F3, Ctrl+F)
 #include "app/infobox.h"  // the info box, the find prompt and message
 #include "app/pick.h"     // identify under the pointer (right button)
+#include "app/sky.h"      // the sky of the clock's instant in the record
 #include "app/state.h"
 #include "store/store.h"
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/sky.h"
 #include "astro/astro.h"
 #include "catalog/catalog.h"
 #include "render/render.h"

@@ -12,6 +12,7 @@
 #include "app/describe.h"
 #include "app/infobox.h"
 #include "app/name_fold.h"
+#include "app/sky.h"
 #include "astro/astro.h"
 #include "catalog/catalog.h"
 #include "store/store.h"

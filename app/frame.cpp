@@ -217,7 +217,7 @@ PassResult handleInput(AppState& s) {
     // The sky under the pointer.
     unprojectFromScreen(s, s.pointerX, s.pointerY);
     if (std::fabs(s.cursorRa) < 0.00029f) s.cursorRa = 0;
-    equatorialToHorizontal(s, s.cursorRa, s.cursorDec, s.cursorAzimuth, s.cursorAltitude);
+    equatorialToHorizontal(s.time, s.site, s.cursorRa, s.cursorDec, s.cursorAzimuth, s.cursorAltitude);
     s.cursorAzimuthDeg = float((PI_10 + s.cursorAzimuth) * 180.0 / PI_10);
     if (s.cursorAzimuthDeg >= 360) s.cursorAzimuthDeg -= 360;
     if (std::fabs(s.cursorAzimuthDeg) < 0.2f) s.cursorAzimuthDeg = 0;
@@ -348,6 +348,8 @@ void updateFrame(AppState& s) {
 
     prepareView(s);
     layoutBodies(s);
+    // The photograph and the map are turned by the librations of the instant.
+    if (f.moonPictureMode == MoonPicture::Photo || f.moonPictureMode == MoonPicture::Map) computeMoonLibration(s);
     placeFovFrame(s);
     // The night light draws red from now on; what the pages hold (a page
     // not cleared between frames keeps it) turns red once.

@@ -161,7 +161,7 @@ std::vector<Line> boxLines(AppState& s) {
     }
     {
         float azimuth = 0, altitude = 0;
-        equatorialToHorizontal(s, ra, dec, azimuth, altitude);
+        equatorialToHorizontal(s.time, s.site, ra, dec, azimuth, altitude);
         float fromNorth = toDegrees(azimuth) + 180.0f;
         if (fromNorth >= 360.0f) fromNorth -= 360.0f;
         Line l{{"A "}};
@@ -276,7 +276,7 @@ std::vector<Line> boxLines(AppState& s) {
         Line l{{"vzdialenos.t ", true}};
         double distanceKm = 0;
         if (p.kind == PickKind::Moon) {
-            distanceKm = moonDistanceKm(s);
+            distanceKm = moonDistanceKm(s.moonParallax);
             l.push_back({format("%.0f km", distanceKm)});
         } else {
             const double au = p.kind == PickKind::Comet ? s.cometEarthDistance[size_t(p.index)]

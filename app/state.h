@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "astro/astro.h"
 #include "astro/minorbodies.h"
 #include "astro/satellites.h"
 #include "platform/indi_client.h"
@@ -90,16 +91,15 @@ struct SiteEntry {
     int32_t selected = 0;      // 1 for the site in use
 };
 
-struct ObserverSite {
+// The site in use: its place (GeoSite: longitude, latitude, zone offset and
+// height, what the astronomy reads) and what the program keeps with it.
+struct ObserverSite : GeoSite {
     std::array<SiteEntry, 6> siteList{};  // 1..5 used
     int32_t siteIndex = 0;                // 1..5 from the list, 0 free position
     // Each stored site's IANA time zone (e.g. "America/New_York") from the
     // user file pasma.dat, "" for none: its clock then follows the
     // time-zone database. 1..5 used, as siteList.
     std::array<std::string, 6> siteTimeZones{};
-    float longitudeHours = 0;             // east positive
-    float latitude = 0;                   // radians, north positive
-    int32_t zoneOffset = 0;
     int32_t otherZoneOffset = 1;
     std::string zoneName = "LOC";
     std::string otherZoneName = "LOCS";
@@ -110,7 +110,6 @@ struct ObserverSite {
     int32_t spareValueA = 0;
     int32_t spareValueB = 0;
     std::array<std::array<int32_t, 2>, 4001> horizonProfile{};
-    float siteHeight = 568.0f;  // metres, the same for every site
     // Summer time by the European rule, for a stored site with a summer zone:
     // the rule's answer at the last update, for the site it was taken for.
     // A hand swap of the zones lasts until that answer changes; a new site
@@ -119,15 +118,6 @@ struct ObserverSite {
     bool summerRuleSummer = false;
     int32_t summerRuleSite = 0;
     int32_t summerRuleZone = 0;  // a time-zone site: offset * 2 + summer, as last read
-};
-
-// A civil date and time of day as the clock keeps it. A field may stand out
-// of its range (hour 24, day 0, month 13) while the user steps it, until the
-// clock is normalised.
-struct ClockDateTime {
-    int32_t day = 1, month = 1, year = 2000;
-    int32_t hour = 0, minute = 0, second = 0;
-    bool operator==(const ClockDateTime&) const = default;
 };
 
 struct SkyClock {
@@ -143,26 +133,6 @@ struct SkyClock {
     float deltaT = 0.0007754629629629629f;  // TT - UT, days (67 s)
     // The working copy that computeTime reads (and normalises).
     ClockDateTime working;
-};
-
-// A 3x3 rotation matrix, by rows.
-using Matrix3 = std::array<std::array<double, 3>, 3>;
-constexpr Matrix3 IDENTITY_MATRIX{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
-
-// Time scales derived by computeTime.
-struct TimeScales {
-    float civilHours = 0;
-    double jd0 = 0;
-    double jdUT = 0;
-    double daysTT = 0;
-    double centuriesTT = 0;
-    float obliquityOfDate = 0;
-    float siderealBaseHours = 0;
-    float localSiderealTime = 0;
-    int32_t weekday = 1;
-    int32_t dayOfYear = 1;
-    // J2000.0 equatorial vectors to the mean equator and equinox of date.
-    Matrix3 precessionToDate = IDENTITY_MATRIX;
 };
 
 struct ViewState {
@@ -342,14 +312,6 @@ struct SatelliteSet {
 // CometEls.txt; the user's copies first), read once at start-up, placed
 // again only when the clock's instant changes: those that can be drawn at
 // every change, all of them once a day of clock time.
-struct MinorBodyView {
-    bool computed = false;
-    float ra = 0, dec = 0;           // geometric geocentric J2000, radians
-    float sunDistance = 0, earthDistance = 0;  // AU
-    float magnitude = 99;
-    float phaseAngle = 0;            // radians
-    double placedForJd = -1;         // the instant (UT) this view is of
-};
 struct MinorBodySet {
     bool loadTried = false;
     std::vector<MinorBody> bodies;   // the asteroids, then the comets

@@ -1,34 +1,69 @@
 // Astronomy: time scales, coordinate transformations, Sun and Moon, planets,
-// comets, rising and setting.
+// comets, rising and setting. Explicit inputs (an instant's time scales, a
+// site), results returned; nothing here knows the program around it.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "app/state.h"
 #include "astro/constants.h"
+#include "astro/minorbodies.h"
+
+// A civil date and time of day as a clock keeps it. A field may stand out
+// of its range (hour 24, day 0, month 13) while the user steps it, until the
+// clock is normalised.
+struct ClockDateTime {
+    int32_t day = 1, month = 1, year = 2000;
+    int32_t hour = 0, minute = 0, second = 0;
+    bool operator==(const ClockDateTime&) const = default;
+};
+
+// A 3x3 rotation matrix, by rows.
+using Matrix3 = std::array<std::array<double, 3>, 3>;
+constexpr Matrix3 IDENTITY_MATRIX{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+
+// The time scales of one instant (computeTimeScales).
+struct TimeScales {
+    float civilHours = 0;
+    double jd0 = 0;
+    double jdUT = 0;
+    double daysTT = 0;
+    double centuriesTT = 0;
+    float obliquityOfDate = 0;
+    float siderealBaseHours = 0;
+    float localSiderealTime = 0;
+    int32_t weekday = 1;
+    int32_t dayOfYear = 1;
+    // J2000.0 equatorial vectors to the mean equator and equinox of date.
+    Matrix3 precessionToDate = IDENTITY_MATRIX;
+};
+
+// The observer's place on the Earth, as the astronomy reads it.
+struct GeoSite {
+    float longitudeHours = 0;   // east positive
+    float latitude = 0;         // radians, north positive
+    int32_t zoneOffset = 0;     // the civil clock's hours ahead of UT
+    float siteHeight = 568.0f;  // metres
+};
 
 // --- Calendar, Julian date, sidereal time -------------------------------------
 
-// Copies the shown clock into its working copy and
-// carries seconds, minutes and hours (floor division by 60, 60, 24) into the
-// next field; a month outside 1..12 is carried into the year, so that the date
-// computeTime turns back into a calendar date is always a real one.
-void normaliseClock(AppState& s);
-// The working date and time in one call, largest
-// field first; nothing is carried or derived.
-void setWorkingTime(SkyClock& c, int32_t year, int32_t month, int32_t day, int32_t hour,
-                    int32_t minute, int32_t second);
-// The clock takes the working date and time (once computeTime has brought
-// them into range).
-void clockFromWorking(SkyClock& c);
-// Derives the time scales from the working date and time, and rewrites its
-// day, month and year with the normalised calendar date.
-void computeTime(AppState& s);
+// The clock's fields with seconds, minutes and hours carried (floor
+// division by 60, 60, 24) into the next field, and a month outside 1..12
+// carried into the year, so that the date computeTimeScales turns back into
+// a calendar date is always a real one.
+ClockDateTime carriedClock(ClockDateTime shown);
+// The time scales of the civil instant `working` at the site (its zone
+// offset and longitude), with TT - UT = deltaT days; working's day, month
+// and year are rewritten with the normalised calendar date. The day of the
+// year is read from `shown`, the clock's fields as they stand (no leap day).
+TimeScales computeTimeScales(ClockDateTime& working, const ClockDateTime& shown, float deltaT,
+                             const GeoSite& site);
 
 // --- Coordinate transformations ------------------------------------------------
 // Single precision, with π to eight digits (PI_8_F). Mode 0 returns the first
@@ -63,18 +98,20 @@ struct HorizonFrame {
     std::array<std::array<float, 3>, 3> m{};  // rows: south, west, zenith
 };
 HorizonFrame makeHorizonFrame(const Matrix3& precessionToDate, float latitude, float lst);
-HorizonFrame horizonFrame(const AppState& s);  // s.time and s.site of the current instant
+HorizonFrame horizonFrame(const TimeScales& t, const GeoSite& site);  // of that instant and site
 // J2000.0 (ra, dec) -> azimuth from the south, westward, in [0, 2pi), and
 // altitude; at the zenith or nadir the azimuth is 0.
 void toHorizontal(const HorizonFrame& f, float ra, float dec, float& azimuth, float& altitude);
 // Azimuth and altitude -> J2000.0 (ra in [0, 2pi), dec); ra 0 at a pole.
 void fromHorizontal(const HorizonFrame& f, float azimuth, float altitude, float& ra, float& dec);
-// The same for the site and instant of s. Accuracy: five bright stars at
+// The same for a site at an instant. Accuracy: five bright stars at
 // Bratislava, 1950-2050, within 10" (median 7.5") of astronomy-engine's
 // Horizon on the true equator of date; the difference is the nutation,
 // which the program leaves out (tests/fixtures/astro/horizon.csv).
-void equatorialToHorizontal(const AppState& s, float ra, float dec, float& azimuth, float& altitude);
-void horizontalToEquatorial(const AppState& s, float azimuth, float altitude, float& ra, float& dec);
+void equatorialToHorizontal(const TimeScales& t, const GeoSite& site, float ra, float dec, float& azimuth,
+                            float& altitude);
+void horizontalToEquatorial(const TimeScales& t, const GeoSite& site, float azimuth, float altitude, float& ra,
+                            float& dec);
 
 // Rotation of J2000.0 equatorial vectors to the mean equator and equinox of
 // the epoch `centuries` Julian centuries (TT) from J2000.0: IAU 1976
@@ -89,8 +126,8 @@ void precessToDate(const Matrix3& precessionToDate, double& ra, double& dec);
 // `centuries` Julian centuries from J2000.0, to J2000.0. In place; the right
 // ascension comes back in [0, 2pi).
 void precessToJ2000(float& ra, float& dec, double centuries);
-// The same from the equinox of the current instant (s.time.centuriesTT).
-void precessToJ2000(const AppState& s, float& ra, float& dec);
+// The same from the equinox of the instant t.
+void precessToJ2000(const TimeScales& t, float& ra, float& dec);
 // First-order precession of a B1875.0 position to J2000.0. In place.
 void precessB1875ToJ2000(float& ra, float& dec);
 // Decodes packed sexagesimal degrees d.mmss (48.4430 = 48 deg 44' 30"); the
@@ -103,28 +140,42 @@ float holdPackedAngle(float packed, double limitDegrees);
 
 // --- Sun and Moon ----------------------------------------------------------------
 
-// sunAltitudeDeg (geometric altitude of the Sun's centre) and sunLongitude
-// (ecliptic longitude with the obliquity of date) from bodyRa[0], bodyDec[0];
-// sunVisibleFraction from them and the Moon of computeMoon.
-void computeSunAltitude(AppState& s);
+// The Moon at an instant, from the truncated lunar series.
+struct MoonPlace {
+    double meanLongitudeDeg = 0;  // not reduced to 0..360 (moonLibration reduces it)
+    double longitudeDeg = 0;      // ecliptic of J2000.0, in [0, 360)
+    double latitudeDeg = 0;
+    double node = 0;              // mean longitude of the ascending node, radians
+    float parallaxDeg = 0, parallax = 0;  // horizontal parallax, degrees and radians
+    float geoRa = 0, geoDec = 0;  // geocentric, equator of date
+    float ra = 0, dec = 0;        // topocentric, J2000.0
+};
 // Moon position from the truncated lunar series: longitude, latitude,
 // parallax, geocentric and topocentric J2000 position. Accuracy against
 // ELP/MPP02 (astronomia, full series), 1950-2050: geocentric direction median
 // 10", max 30"; distance median 74 km, max 125 km
 // (tests/fixtures/astro/reference.csv). Topocentric azimuth and altitude at
 // Bratislava within 42" (median 18") of astronomy-engine (horizon.csv).
-void computeMoon(AppState& s);
-// Topocentric correction for the site (localSiderealTime, latitude,
-// siteHeight) of a position at the given horizontal parallax (radians).
-// A parallax of 0 or less returns the position unchanged.
-void toTopocentric(const AppState& s, float ra, float dec, float parallax, float& raOut,
+MoonPlace moonPlace(const TimeScales& t, const GeoSite& site);
+// Topocentric correction for the site (latitude, siteHeight) at the
+// instant's sidereal time of a position at the given horizontal parallax
+// (radians). A parallax of 0 or less returns the position unchanged.
+void toTopocentric(const TimeScales& t, const GeoSite& site, float ra, float dec, float parallax, float& raOut,
                    float& decOut);
-// Geocentric and topocentric librations and position angle of the axis.
-void computeMoonLibration(AppState& s);
-// Distance of the Moon's centre from the Earth's centre, km.
-double moonDistanceKm(const AppState& s);
-// moonAgeDays from moonRa/moonDec and sunLongitude.
-void computeMoonAge(AppState& s);
+// Geocentric and topocentric librations and position angle of the axis
+// (radians), for the Moon `m` of the instant t at the site.
+struct MoonLibration {
+    double meanLongitudeDeg = 0;  // m's, reduced to [0, 360)
+    float geoLon = 0, geoLat = 0, geoAxisAngle = 0;
+    float lon = 0, lat = 0, axisAngle = 0;
+};
+MoonLibration moonLibration(const TimeScales& t, const GeoSite& site, const MoonPlace& m);
+// Distance of the Moon's centre from the Earth's centre, km, from its
+// horizontal parallax (radians); 0 for a parallax not above 0.
+double moonDistanceKm(float moonParallax);
+// The Moon's age in days (0..29.53) from its place (moonRa, moonDec) and
+// the Sun's ecliptic longitude, with the obliquity of date.
+float moonAgeDays(float moonRa, float moonDec, float sunLongitude, float obliquityOfDate);
 
 // --- Planets and comets ------------------------------------------------------------
 
@@ -139,25 +190,32 @@ struct OrbitPosition {
     double dec = 0;
 };
 
-// Reads planet.dat (parsing it again only when its bytes change) and fills
-// the body table, earthHelio and the heliocentric x, y of Mercury and Venus.
-// A body whose record cannot be read (or yields no finite position) gets
-// bodyComputed[k] = false and zeros. Accuracy with the committed planet.dat
-// against full VSOP87, 1900-2099: heliocentric directions within 10",
-// geocentric within 35" (the file's Earth is the Earth-Moon barycentre, up
-// to 26" alone); the Sun against VSOP87B median 4.8", max 7.0", distance
-// within 3.2e-5 AU (tests/data_planets_test.cpp, astro_accuracy_test.cpp).
-void computePlanets(AppState& s);
+// The Sun (row 0) and the planets Mercury..Neptune (rows 1..7) at an
+// instant.
+struct PlanetTable {
+    std::array<float, 8> ra{}, dec{}, sunDistance{}, earthDistance{};  // J2000 radians, AU
+    std::array<bool, 8> computed{};  // false (and zeros) where the record gave no position
+    std::array<double, 3> earthHelio{};  // the Earth's heliocentric J2000 equatorial vector, AU
+    std::array<float, 2> mercuryHelioXY{}, venusHelioXY{};
+};
+// The body table from planet.dat's items as numbers (NaN where an item is
+// not a number) at `centuriesTT` Julian centuries
+// (TT) from J2000.0. Accuracy with the committed planet.dat against full
+// VSOP87, 1900-2099: heliocentric directions within 10", geocentric within
+// 35" (the file's Earth is the Earth-Moon barycentre, up to 26" alone); the
+// Sun against VSOP87B median 4.8", max 7.0", distance within 3.2e-5 AU
+// (tests/data_planets_test.cpp, astro_accuracy_test.cpp).
+PlanetTable planetTable(const std::vector<double>& numbers, double centuriesTT);
 // Solves Kepler's equation (to convergence) for an elliptic orbit of
 // semi-major axis a, eccentricity e < 1, mean anomaly M, longitude of
 // perihelion varpi, node and inclination (radians, ecliptic J2000), and places
-// the body relative to s.earthHelio.
-OrbitPosition keplerPosition(const AppState& s, double a, double e, double meanAnomaly,
+// the body relative to the Earth at earthHelio.
+OrbitPosition keplerPosition(const std::array<double, 3>& earthHelio, double a, double e, double meanAnomaly,
                              double varpi, double node, double inclination);
 // The orbit-to-sky step shared by both: (x, y) in the orbit plane, x toward
 // perihelion, with the argument of perihelion omega, node and inclination.
-OrbitPosition orbitPlaneToSky(const AppState& s, double x, double y, double omega, double node,
-                              double inclination);
+OrbitPosition orbitPlaneToSky(const std::array<double, 3>& earthHelio, double x, double y, double omega,
+                              double node, double inclination);
 // Kepler's equation E - e sin E = M for 0 <= e < 1, by bracketed Newton steps.
 double solveKepler(double meanAnomaly, double e);
 // Phase angle of a body: the angle Sun-body-Earth of the triangle with the
@@ -168,48 +226,34 @@ double solveKepler(double meanAnomaly, double e);
 // for Mercury and Venus (tests/fixtures/astro/phases.csv).
 double phaseAngle(double r, double delta, double R);
 
-// One body of s.minorBodies placed at the current instant (s.time and
-// s.earthHelio, so after computePlanets): its place, distances, phase angle
-// and magnitude (H, G for asteroids, g, k for comets); not computed when the
-// elements give no position.
-MinorBodyView minorBodyView(const AppState& s, int32_t index);
-
-// Reads komety.dat (at most ten comets) and places them. A comet that cannot
-// be read or placed gets cometComputed[i] = false.
-void computeComets(AppState& s);
-
-// Items of a comma- or line-separated text file (quoted texts lose their
-// quotes; blank lines give no item); none when the file cannot be read. The
-// items are kept as spans of the file's text, so reading costs no
-// allocation per item.
-struct DataItems {
-    std::string text;
-    std::vector<std::pair<uint32_t, uint32_t>> spans;  // offset and length in text
-    size_t size() const { return spans.size(); }
-    std::string_view operator[](size_t i) const {
-        return std::string_view(text).substr(spans[i].first, spans[i].second);
-    }
+// A comet's elements as komety.dat gives them: the perihelion distance q
+// (or, for an elliptic orbit, the semi-major axis a, AU), e, inclination,
+// node and argument of perihelion (degrees, ecliptic J2000), the time of
+// perihelion (JD) and the magnitude law's H and kappa.
+struct CometElements {
+    bool semiMajorAxis = false;  // the first element is a, not q
+    double qOrA = 0, e = 0, inclinationDeg = 0, nodeDeg = 0, perihelionArgDeg = 0, perihelionJd = 0;
+    double absoluteMagnitude = 0, slope = 0;
 };
-DataItems readDataItems(const std::string& path);
-// The same from a file's contents already read.
-DataItems splitDataItems(std::string contents);
-// Strict number parsing: false for anything but one finite decimal number.
-bool parseDataNumber(std::string_view item, double& value);
+// Where the comet stands at jdUT seen from earthHelio: an orbit with e below
+// 0.98 by Kepler's equation, a near-parabolic one by Barker's cubic.
+struct CometPosition {
+    bool computed = false;  // false where the elements give no position or magnitude
+    float ra = 0, dec = 0, sunDistance = 0, earthDistance = 0, magnitude = 0;
+};
+CometPosition cometPosition(const CometElements& el, double jdUT, const std::array<double, 3>& earthHelio);
+
 
 // --- Rising, setting, twilight ----------------------------------------------------
 
-// Sunrise and sunset of the clock's day in civil hours; both -1 when the Sun
-// stays above or below the horizon all day. Accuracy against astronomy-
-// engine's searches at two sites, 2000-2046: max 0.9 min (median 0.2 min).
-void computeSunEvents(AppState& s);
-// Moonrise and moonset of the clock's day, the first of each (hour 24 = no
-// event), by findBodyEvents over the civil day; moonSignChanges counts the
-// day's rises and sets. The working date and time come back as they were.
-// Accuracy against astronomy-engine's searches (tests/fixtures/astro/
-// moonevents.csv, 192 days at latitudes -80..80 with grazing days): every
-// event of the day found, none invented, max 1.6 min; at Bratislava and
-// Santiago (reference.csv) median 0.2 min, max 0.7 min.
-void scanMoonEvents(AppState& s);
+// Sunrise and sunset of the instant's day in civil hours, for the Sun at
+// (sunRa, sunDec) J2000; both -1 when the Sun stays above or below the
+// horizon all day. Accuracy against astronomy-engine's searches at two
+// sites, 2000-2046: max 0.9 min (median 0.2 min).
+struct SunRiseSet {
+    float riseHours = -1, setHours = -1;
+};
+SunRiseSet sunRiseSet(const TimeScales& t, const GeoSite& site, float sunRa, float sunDec);
 
 // --- Rising, culmination and setting of any body over a span of time ----------------
 
@@ -244,16 +288,9 @@ struct EventTarget {
 // The standard altitude of rising and setting, degrees: the Sun's upper limb
 // with refraction -0.8333, the topocentric Moon -0.817, others -0.5667.
 double eventHorizonDeg(EventBody body);
-// Rising, culmination and setting of a body at the site from `startHours`
-// civil hours of the working date for `spanHours` (a day: 0 and 24; a night:
-// 12 and 24). The Moon is computed at every sample (topocentric); the other
-// bodies at the span's start, middle and end, and interpolated between. The
-// working date and time come back as they were, with the time scales, the
-// Moon, the body table and the comets (as the body asks) recomputed for them.
-// Accuracy against astronomy-engine's searches (tests/fixtures/astro/
-// bodyevents.csv, two sites): the Moon within 0.3 min, the Sun and the
-// planets within 0.35 min.
-SkyEvents findBodyEvents(AppState& s, const EventTarget& target, double startHours, double spanHours);
+// The sample of a body at (raDate, decDate), of the equator of date, seen
+// from the site at the instant t.
+SkySample skySampleOf(const TimeScales& t, const GeoSite& site, double raDate, double decDate);
 
 enum TwilightState : int32_t {
     DAYLIGHT = 1,
@@ -302,9 +339,11 @@ EclipseTint eclipseTint(double x, const EarthShadowSize& shadow);
 // How many magnitudes fainter the Moon is with its centre `offset` Moon
 // radii from the shadow's axis (0 outside the penumbra).
 double lunarEclipseMagnitudeChange(double offset, const EarthShadowSize& shadow);
-// The Moon's centre (moonRa, moonDec) from the shadow's axis, both seen from
-// the site, in Moon radii.
-double moonFromShadowAxis(const AppState& s);
+// The Moon's centre (moonRa, moonDec) from the shadow's axis (opposite the
+// Sun at sunRa, sunDec), both seen from the site at the instant t, in Moon
+// radii; 1e9 for a parallax not above 0.
+double moonFromShadowAxis(const TimeScales& t, const GeoSite& site, float sunRa, float sunDec, float moonRa,
+                          float moonDec, float moonParallaxDeg, float moonParallax);
 
 // --- Civil calendar and summer time ------------------------------------------------
 

@@ -136,12 +136,13 @@ double lunarEclipseMagnitudeChange(double offset, const EarthShadowSize& shadow)
     return count > 0 ? -2.5 * std::log10(sum / count) : 0;
 }
 
-double moonFromShadowAxis(const AppState& s) {
-    const double p = s.moonParallaxDeg;
+double moonFromShadowAxis(const TimeScales& t, const GeoSite& site, float sunRa, float sunDec, float moonRa,
+                          float moonDec, float moonParallaxDeg, float moonParallax) {
+    const double p = moonParallaxDeg;
     if (!(p > 0)) return 1e9;
     float ra = 0, dec = 0;
-    toTopocentric(s, float(s.bodyRa[0] - PI_10), -s.bodyDec[0], s.moonParallax, ra, dec);
-    const double c = std::sin(double(dec)) * std::sin(double(s.moonDec)) +
-                     std::cos(double(dec)) * std::cos(double(s.moonDec)) * std::cos(double(s.moonRa) - ra);
+    toTopocentric(t, site, float(sunRa - PI_10), -sunDec, moonParallax, ra, dec);
+    const double c = std::sin(double(dec)) * std::sin(double(moonDec)) +
+                     std::cos(double(dec)) * std::cos(double(moonDec)) * std::cos(double(moonRa) - ra);
     return std::acos(std::clamp(c, -1.0, 1.0)) / (p * MOON_RADIUS_PER_PARALLAX_DEG);
 }

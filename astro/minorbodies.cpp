@@ -115,12 +115,9 @@ double cometTotalMagnitude(double g, double k, double r, double delta) {
     return g + 5.0 * std::log10(delta) + 2.5 * k * std::log10(r);
 }
 
-MinorBodyView minorBodyView(const AppState& s, int32_t index) {
+MinorBodyView minorBodyView(const MinorBody& b, double jdTT, const std::array<double, 3>& earthHelio) {
     MinorBodyView v;
-    if (index < 0 || size_t(index) >= s.minorBodies.bodies.size()) return v;
-    const MinorBody& b = s.minorBodies.bodies[size_t(index)];
-    const double jdTT = s.time.jdUT + double(s.clock.deltaT);
-    const MinorBodyPlace p = minorBodyPlace(b.orbit, jdTT, s.earthHelio);
+    const MinorBodyPlace p = minorBodyPlace(b.orbit, jdTT, earthHelio);
     if (!p.valid) return v;
     const double m = b.comet ? cometTotalMagnitude(b.h, b.g, p.r, p.delta)
                              : asteroidMagnitude(b.h, b.g, p.r, p.delta, p.phaseAngle);

@@ -70,3 +70,17 @@ struct MinorBody {
     // asteroid without an H in its file gets 99 (never bright enough).
     float h = 99, g = 0.15f;
 };
+
+// Where one minor body stands at an instant, as the program keeps it.
+struct MinorBodyView {
+    bool computed = false;
+    float ra = 0, dec = 0;           // geometric geocentric J2000, radians
+    float sunDistance = 0, earthDistance = 0;  // AU
+    float magnitude = 99;
+    float phaseAngle = 0;            // radians
+    double placedForJd = -1;         // the instant (UT) this view is of
+};
+// The body placed at jdTT seen from earthHelio (minorBodyPlace), with its
+// magnitude (H, G for asteroids, g, k for comets); not computed when the
+// elements give no position or no finite magnitude.
+MinorBodyView minorBodyView(const MinorBody& b, double jdTT, const std::array<double, 3>& earthHelio);

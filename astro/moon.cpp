@@ -118,24 +118,13 @@ double wrapPi(double x) { return x - TWO_PI_10 * std::floor((x + PI_10) / TWO_PI
 
 }  // namespace
 
-void computeSunAltitude(AppState& s) {
-    float azimuth = 0, altitude = 0;
-    equatorialToHorizontal(s, s.bodyRa[0], s.bodyDec[0], azimuth, altitude);
-    s.sunAltitudeDeg = altitude * RAD_TO_DEG_F;
-    // The tables panel needs the Sun's longitude (for the Moon's age) even in
-    // frames that do not draw the Sun, so it is kept up to date here as well.
-    s.sunLongitude = equatorialToEcliptic(0, s.bodyRa[0], s.bodyDec[0], s.time.obliquityOfDate);
-    // The Moon as seen from the site, computed before this.
-    s.sunVisibleFraction =
-        sunVisibleFraction(s.bodyRa[0], s.bodyDec[0], s.bodySunDistance[0], s.moonRa, s.moonDec, s.moonParallax);
-}
-
-void computeMoon(AppState& s) {
-    const double T = s.time.centuriesTT;
+MoonPlace moonPlace(const TimeScales& time, const GeoSite& site) {
+    MoonPlace out;
+    const double T = time.centuriesTT;
     const double T2 = T * T;
     const double T3 = std::pow(T, 3);
 
-    s.moonMeanLongitudeDeg =
+    out.meanLongitudeDeg =
         (785939.157 + (1336.0 * REVOLUTION + 1108372.598) * T - 5.802 * T2 + 0.019 * T3) / 3600.0;
     Delaunay a;
     a.l = (485866.733 + (1325.0 * REVOLUTION + 715922.633) * T + 31.310 * T2 + 0.064 * T3) * ARCSEC_TO_RAD_10;
@@ -144,7 +133,7 @@ void computeMoon(AppState& s) {
     a.d = (1072261.307 + (1236.0 * REVOLUTION + 1105601.328) * T - 6.891 * T2 + 0.019 * T3) *
           ARCSEC_TO_RAD_10;
     a.node = (450160.280 - (5.0 * REVOLUTION + 482890.539) * T + 7.455 * T2 + 0.008 * T3) * ARCSEC_TO_RAD_10;
-    s.moonNode = a.node;
+    out.node = a.node;
     const double sunMeanLongitude = (1009677.85 + (100.0 * REVOLUTION + 2771.27) * T + 1.089 * T2) *
                                     ARCSEC_TO_RAD_10;
     const double venusMeanLongitude = (181.97928 + 58519.21253 * T) * DEG_TO_RAD_10;
@@ -153,51 +142,53 @@ void computeMoon(AppState& s) {
     double sumLon = sumTerms(LONGITUDE_TERMS, a, false);
     const double v = 16.0 * sunMeanLongitude + a.l - 18.0 * venusMeanLongitude;
     sumLon += (9.0 + 4.0 * (1.0 + T)) * std::cos(v) - (11.0 + 4.0 * (1.0 + T)) * std::sin(v);
-    double lon = s.moonMeanLongitudeDeg + sumLon / 3600.0;
+    double lon = out.meanLongitudeDeg + sumLon / 3600.0;
     lon -= 360.0 * std::floor(lon / 360.0);
     if (lon < 0.0) lon += 360.0;
     if (lon >= 360.0) lon = 0.0;  // a sum a rounding step below 360
-    s.moonLongitudeDeg = lon;
+    out.longitudeDeg = lon;
 
-    s.moonLatitudeDeg = sumTerms(LATITUDE_TERMS, a, false) / 3600.0;
+    out.latitudeDeg = sumTerms(LATITUDE_TERMS, a, false) / 3600.0;
 
     const double parallaxDeg = (3422.7 + sumTerms(PARALLAX_TERMS, a, true)) / 3600.0;
-    s.moonParallaxDeg = float(parallaxDeg);
-    s.moonParallax = float(parallaxDeg) * DEG_TO_RAD_F;
+    out.parallaxDeg = float(parallaxDeg);
+    out.parallax = float(parallaxDeg) * DEG_TO_RAD_F;
 
     // Equatorial of date, then J2000.0, then as seen from the site.
-    const float lonRad = float(s.moonLongitudeDeg) * DEG_TO_RAD_F;
-    const float latRad = float(s.moonLatitudeDeg) * DEG_TO_RAD_F;
-    s.moonGeoRa = eclipticToEquatorial(0, lonRad, latRad, OBLIQUITY_J2000);
-    s.moonGeoDec = eclipticToEquatorial(1, lonRad, latRad, OBLIQUITY_J2000);
-    float ra = s.moonGeoRa, dec = s.moonGeoDec;
+    const float lonRad = float(out.longitudeDeg) * DEG_TO_RAD_F;
+    const float latRad = float(out.latitudeDeg) * DEG_TO_RAD_F;
+    out.geoRa = eclipticToEquatorial(0, lonRad, latRad, OBLIQUITY_J2000);
+    out.geoDec = eclipticToEquatorial(1, lonRad, latRad, OBLIQUITY_J2000);
+    float ra = out.geoRa, dec = out.geoDec;
     precessToJ2000(ra, dec, T);
-    toTopocentric(s, ra, dec, s.moonParallax, s.moonRa, s.moonDec);
+    toTopocentric(time, site, ra, dec, out.parallax, out.ra, out.dec);
+    return out;
 }
 
-void toTopocentric(const AppState& s, float ra, float dec, float parallax, float& raOut,
+void toTopocentric(const TimeScales& time, const GeoSite& site, float ra, float dec, float parallax, float& raOut,
                    float& decOut) {
     raOut = ra;
     decOut = dec;
     if (!(parallax > 0.0f) || !std::isfinite(parallax)) return;  // infinitely far
-    const double phi = s.site.latitude;
-    const double lst = s.time.localSiderealTime;
+    const double phi = site.latitude;
+    const double lst = time.localSiderealTime;
     const double sinPhi = std::sin(phi);
     const double c = 1.0 / std::sqrt(1.0 - 0.006694 * sinPhi * sinPhi);
-    const double k = 1.568e-07 * s.site.siteHeight;  // height in Earth radii
+    const double k = 1.568e-07 * site.siteHeight;  // height in Earth radii
     const double rhoCos = std::cos(phi) * (c + k);
     const double rhoSin = sinPhi * (c + k) * 0.993306;
     const double r = 0.5 / std::tan(double(parallax) / 2.0);  // distance in Earth radii
     // The site's place is known on the equator of date (the sidereal time
     // counts from the equinox of date); it is turned back to J2000.0, the
     // frame of the position, by the transpose of the precession.
-    const Matrix3& P = s.time.precessionToDate;
+    const Matrix3& P = time.precessionToDate;
     const double siteDate[3] = {rhoCos * std::cos(lst), rhoCos * std::sin(lst), rhoSin};
-    double site[3];
-    for (size_t i = 0; i < 3; ++i) site[i] = P[0][i] * siteDate[0] + P[1][i] * siteDate[1] + P[2][i] * siteDate[2];
-    const double x = r * std::cos(double(dec)) * std::cos(double(ra)) - site[0];
-    const double y = r * std::cos(double(dec)) * std::sin(double(ra)) - site[1];
-    const double z = r * std::sin(double(dec)) - site[2];
+    double siteJ2000[3];
+    for (size_t i = 0; i < 3; ++i)
+        siteJ2000[i] = P[0][i] * siteDate[0] + P[1][i] * siteDate[1] + P[2][i] * siteDate[2];
+    const double x = r * std::cos(double(dec)) * std::cos(double(ra)) - siteJ2000[0];
+    const double y = r * std::cos(double(dec)) * std::sin(double(ra)) - siteJ2000[1];
+    const double z = r * std::sin(double(dec)) - siteJ2000[2];
     // atan2 settles the quadrant and needs no division by x.
     double raTopo = std::atan2(y, x);
     raTopo -= TWO_PI_10 * std::floor(raTopo / TWO_PI_10);
@@ -207,15 +198,16 @@ void toTopocentric(const AppState& s, float ra, float dec, float parallax, float
     decOut = float(std::atan2(z, std::sqrt(x * x + y * y)));
 }
 
-void computeMoonLibration(AppState& s) {
-    const double T = s.time.centuriesTT;
-    const double lambda = s.moonLongitudeDeg * DEG_TO_RAD_10;
-    const double beta = s.moonLatitudeDeg * DEG_TO_RAD_10;
-    const double node = s.moonNode;
+MoonLibration moonLibration(const TimeScales& time, const GeoSite& site, const MoonPlace& moon) {
+    MoonLibration out;
+    const double T = time.centuriesTT;
+    const double lambda = moon.longitudeDeg * DEG_TO_RAD_10;
+    const double beta = moon.latitudeDeg * DEG_TO_RAD_10;
+    const double node = moon.node;
     const double eps = OBLIQUITY_J2000;
 
-    s.moonMeanLongitudeDeg -= 360.0 * std::floor(s.moonMeanLongitudeDeg / 360.0);
-    const double meanLon = s.moonMeanLongitudeDeg * DEG_TO_RAD_10;
+    out.meanLongitudeDeg = moon.meanLongitudeDeg - 360.0 * std::floor(moon.meanLongitudeDeg / 360.0);
+    const double meanLon = out.meanLongitudeDeg * DEG_TO_RAD_10;
     const double m = sunMeanAnomaly(T);
     const double perigee = (300071.675 + 14648449.36 * T - 37.166 * T * T) * ARCSEC_TO_RAD_10;
     const double incl = 1.5167 * DEG_TO_RAD_10;  // lunar equator to ecliptic
@@ -234,8 +226,8 @@ void computeMoonLibration(AppState& s) {
     const double tau = std::sin(lo) * rho - std::cos(lo) * sigma;
     const double l = tau * std::tan(bo) + lo - 0.016 * DEG_TO_RAD_10 * std::sin(m);
     const double b = std::sin(lo) * sigma + std::cos(lo) * rho + bo;
-    s.moonGeoLibrationLon = float(l);
-    s.moonGeoLibrationLat = float(b);
+    out.geoLon = float(l);
+    out.geoLat = float(b);
 
     // Position angle of the axis.
     const double i = acosSafe(std::cos(eps) * std::cos(incl) +
@@ -245,36 +237,37 @@ void computeMoonLibration(AppState& s) {
                                   std::sin(i), 1.0));
     if ((std::sin(i) * std::sin(nu)) * (-std::sin(incl) * std::sin(node)) < 0.0) nu = -nu;
     const double cosBo = std::cos(bo);
-    const double c = asinSafe(divideOr(-std::sin(i) * std::cos(s.moonRa - nu), cosBo, 0.0));
+    const double c = asinSafe(divideOr(-std::sin(i) * std::cos(moon.ra - nu), cosBo, 0.0));
     const double p = divideOr(tau, cosBo, 0.0) + c;
-    s.moonGeoAxisAngle = float(p);
+    out.geoAxisAngle = float(p);
 
     // Topocentric correction.
-    const double phi = s.site.latitude;
-    const double h = s.time.localSiderealTime - s.moonGeoRa;
-    const double dg = s.moonGeoDec;
+    const double phi = site.latitude;
+    const double h = time.localSiderealTime - moon.geoRa;
+    const double dg = moon.geoDec;
     const double z = acosSafe(std::cos(h) * std::cos(dg) * std::cos(phi) + std::sin(dg) * std::sin(phi));
     double q = acosSafe(divideOr(std::cos(dg) * std::sin(phi) - std::cos(h) * std::sin(dg) * std::cos(phi),
                                  std::sin(z), 1.0));
     if ((std::sin(q) * std::sin(z)) * (std::sin(h) * std::cos(phi)) < 0.0) q = -q;
-    const double pz = (std::sin(z) + 0.0084 * DEG_TO_RAD_10 * std::sin(2.0 * z)) * s.moonParallax;
+    const double pz = (std::sin(z) + 0.0084 * DEG_TO_RAD_10 * std::sin(2.0 * z)) * moon.parallax;
     const double dl = divideOr(std::sin(p - q) * pz, std::cos(b), 0.0);
     const double db = std::cos(p - q) * pz;
-    const double dp = std::sin(b + db) * dl - std::tan(double(s.moonDec)) * std::sin(q) * pz;
-    s.moonLibrationLon = float(l + dl);
-    s.moonLibrationLat = float(b + db);
-    s.moonAxisAngle = float(p + dp);
+    const double dp = std::sin(b + db) * dl - std::tan(double(moon.dec)) * std::sin(q) * pz;
+    out.lon = float(l + dl);
+    out.lat = float(b + db);
+    out.axisAngle = float(p + dp);
+    return out;
 }
 
-double moonDistanceKm(const AppState& s) {
-    if (!(s.moonParallax > 0.0f)) return 0.0;
-    return 6378.14 / std::tan(double(s.moonParallax));
+double moonDistanceKm(float moonParallax) {
+    if (!(moonParallax > 0.0f)) return 0.0;
+    return 6378.14 / std::tan(double(moonParallax));
 }
 
-void computeMoonAge(AppState& s) {
-    const float lon = equatorialToEcliptic(0, s.moonRa, s.moonDec, s.time.obliquityOfDate);
-    float age = (lon - s.sunLongitude) * 14.765f / float(PI_10);
+float moonAgeDays(float moonRa, float moonDec, float sunLongitude, float obliquityOfDate) {
+    const float lon = equatorialToEcliptic(0, moonRa, moonDec, obliquityOfDate);
+    float age = (lon - sunLongitude) * 14.765f / float(PI_10);
     if (age < 0.0f) age += 29.53f;
     if (age > 29.53f) age -= 29.53f;
-    s.moonAgeDays = age;
+    return age;
 }

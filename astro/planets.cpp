@@ -1,6 +1,5 @@
-// Planets from mean elements with periodic terms (planet.dat), the Kepler
-// solution and the orbit-to-sky step shared with the comets, and the reader
-// of the comma- or line-separated number files.
+// Planets from mean elements with periodic terms (planet.dat), and the
+// Kepler solution and the orbit-to-sky step shared with the comets.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -46,23 +45,6 @@ struct ItemReader {
     float single() { return float(number()); }
 };
 
-// planet.dat as numbers, parsed again only when the file's bytes differ from
-// the last reading (the file is small; comparing it costs far less than
-// parsing its thousands of numbers every frame).
-const std::vector<double>& planetFileNumbers(AppState& s) {
-    std::vector<uint8_t> bytes = readFileBytes(s.dataDir + "planet.dat");
-    if (bytes != s.planetFileBytes) {
-        const DataItems items = splitDataItems(std::string(bytes.begin(), bytes.end()));
-        s.planetNumbers.assign(items.size(), std::numeric_limits<double>::quiet_NaN());
-        for (size_t i = 0; i < items.size(); ++i) {
-            double v = 0.0;
-            if (parseDataNumber(items[i], v)) s.planetNumbers[i] = v;
-        }
-        s.planetFileBytes = std::move(bytes);
-    }
-    return s.planetNumbers;
-}
-
 bool allFinite(const OrbitPosition& p) {
     return std::isfinite(p.helio[0]) && std::isfinite(p.helio[1]) && std::isfinite(p.helio[2]) &&
            std::isfinite(p.r) && std::isfinite(p.geo[0]) && std::isfinite(p.geo[1]) &&
@@ -70,96 +52,10 @@ bool allFinite(const OrbitPosition& p) {
            std::isfinite(p.dec);
 }
 
-void clearBody(AppState& s, int b) {
-    s.bodyRa[size_t(b)] = 0.0f;
-    s.bodyDec[size_t(b)] = 0.0f;
-    s.bodySunDistance[size_t(b)] = 0.0f;
-    s.bodyEarthDistance[size_t(b)] = 0.0f;
-    s.bodyComputed[size_t(b)] = false;
-}
-
 // Amplitude unit of the periodic terms of body b (0 Earth, 1 Mercury, ...).
 float amplitudeUnit(int b) { return b >= 5 ? 1e-6f : 1e-7f; }
 
 }  // namespace
-
-DataItems readDataItems(const std::string& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return DataItems{};
-    const std::streamoff length = in.tellg();
-    if (length <= 0 || length >= std::streamoff(UINT32_MAX)) return DataItems{};
-    std::string text(size_t(length), '\0');
-    in.seekg(0);
-    if (!in.read(text.data(), length)) return DataItems{};
-    return splitDataItems(std::move(text));
-}
-
-DataItems splitDataItems(std::string contents) {
-    DataItems out;
-    if (contents.size() >= size_t(UINT32_MAX)) return out;
-    out.text = std::move(contents);
-    const std::string& text = out.text;
-    const size_t n = text.size();
-    out.spans.reserve(n / 6);
-    const auto isBlank = [](char ch) { return ch == ' ' || ch == '\t'; };
-    const auto add = [&out](size_t from, size_t to) {
-        out.spans.emplace_back(uint32_t(from), uint32_t(to - from));
-    };
-
-    size_t i = 0;
-    while (i < n) {
-        size_t lineEnd = i;
-        bool blank = true;
-        while (lineEnd < n && text[lineEnd] != '\n' && text[lineEnd] != '\r') {
-            if (!isBlank(text[lineEnd])) blank = false;
-            ++lineEnd;
-        }
-        // Items of one line, separated by commas; a blank line has none.
-        size_t j = i;
-        while (!blank) {
-            while (j < lineEnd && isBlank(text[j])) ++j;
-            if (j < lineEnd && text[j] == '"') {
-                // A quoted text may hold commas; it ends at the next quote.
-                size_t close = j + 1;
-                while (close < lineEnd && text[close] != '"') ++close;
-                add(j + 1, close);
-                j = close;
-                while (j < lineEnd && text[j] != ',') ++j;  // anything after it is ignored
-            } else {
-                size_t end = j;
-                while (end < lineEnd && text[end] != ',') ++end;
-                size_t last = end;
-                while (last > j && isBlank(text[last - 1])) --last;
-                add(j, last);
-                j = end;
-            }
-            if (j >= lineEnd) break;
-            ++j;  // past the comma
-        }
-        i = lineEnd;
-        if (i < n && text[i] == '\r') ++i;
-        if (i < n && text[i] == '\n') ++i;
-    }
-    return out;
-}
-
-bool parseDataNumber(std::string_view item, double& value) {
-    if (item.empty()) return false;
-    // Plain decimal numbers only: no hexadecimal, infinities or NaN.
-    for (char ch : item) {
-        if (!((ch >= '0' && ch <= '9') || ch == '+' || ch == '-' || ch == '.' || ch == 'e' ||
-              ch == 'E')) {
-            return false;
-        }
-    }
-    if (item[0] == '+') item.remove_prefix(1);
-    double v = 0.0;
-    const char* end = nullptr;
-    const DecimalRead read = readDecimal(item.data(), item.data() + item.size(), v, end);
-    if (read != DecimalRead::Ok || end != item.data() + item.size() || !std::isfinite(v)) return false;
-    value = v;
-    return true;
-}
 
 double solveKepler(double meanAnomaly, double e) {
     // f(E) = E - e sin E - M increases monotonically and has its root within
@@ -185,8 +81,8 @@ double solveKepler(double meanAnomaly, double e) {
     return x + (meanAnomaly - m);
 }
 
-OrbitPosition orbitPlaneToSky(const AppState& s, double x, double y, double omega, double node,
-                              double inclination) {
+OrbitPosition orbitPlaneToSky(const std::array<double, 3>& earthHelio, double x, double y, double omega,
+                              double node, double inclination) {
     const double eps = OBLIQUITY_J2000;
     const double cw = std::cos(omega), sw = std::sin(omega);
     const double cn = std::cos(node), sn = std::sin(node);
@@ -203,7 +99,7 @@ OrbitPosition orbitPlaneToSky(const AppState& s, double x, double y, double omeg
     OrbitPosition out;
     for (int k = 0; k < 3; ++k) {
         out.helio[size_t(k)] = x * p[k] + y * q[k];
-        out.geo[size_t(k)] = out.helio[size_t(k)] - s.earthHelio[size_t(k)];
+        out.geo[size_t(k)] = out.helio[size_t(k)] - earthHelio[size_t(k)];
     }
     out.r = std::sqrt(out.helio[0] * out.helio[0] + out.helio[1] * out.helio[1] +
                       out.helio[2] * out.helio[2]);
@@ -216,12 +112,12 @@ OrbitPosition orbitPlaneToSky(const AppState& s, double x, double y, double omeg
     return out;
 }
 
-OrbitPosition keplerPosition(const AppState& s, double a, double e, double meanAnomaly,
+OrbitPosition keplerPosition(const std::array<double, 3>& earthHelio, double a, double e, double meanAnomaly,
                              double varpi, double node, double inclination) {
     const double E = solveKepler(meanAnomaly, e);
     const double x = a * (std::cos(E) - e);
     const double y = a * std::sqrt(1.0 - e * e) * std::sin(E);
-    return orbitPlaneToSky(s, x, y, varpi - node, node, inclination);
+    return orbitPlaneToSky(earthHelio, x, y, varpi - node, node, inclination);
 }
 
 double phaseAngle(double r, double delta, double R) {
@@ -230,15 +126,12 @@ double phaseAngle(double r, double delta, double R) {
     return std::acos(std::clamp(c, -1.0, 1.0));
 }
 
-void computePlanets(AppState& s) {
-    const double T = s.time.centuriesTT;
-    s.earthHelio = {0.0, 0.0, 0.0};
-    s.mercuryHelioXY = {0.0f, 0.0f};
-    s.venusHelioXY = {0.0f, 0.0f};
-    for (int b = 0; b < 8; ++b) clearBody(s, b);
+PlanetTable planetTable(const std::vector<double>& numbers, double centuriesTT) {
+    const double T = centuriesTT;
+    PlanetTable s;
 
     ItemReader in;
-    in.numbers = &planetFileNumbers(s);
+    in.numbers = &numbers;
 
     // Mean longitudes of the eight planets, the arguments of the terms.
     double lambdaK[8];
@@ -247,7 +140,7 @@ void computePlanets(AppState& s) {
         const float l1 = in.single();
         lk = double(l0) + double(l1) * T;
     }
-    if (in.ended || in.malformed) return;
+    if (in.ended || in.malformed) return s;
 
     bool earthKnown = false;
     for (int b = 0; b < 8; ++b) {
@@ -258,7 +151,7 @@ void computePlanets(AppState& s) {
         // it the rest of the file cannot be read.
         if (in.ended || in.malformed || count < 0.0 || count != std::floor(count) ||
             count > double(in.size())) {
-            return;
+            return s;
         }
         const float a0 = in.single();
         const double l0 = in.number(), l1 = in.number(), l2 = in.number();
@@ -279,7 +172,7 @@ void computePlanets(AppState& s) {
             for (double lk : lambdaK) phi += in.single() * lk;
             float amp[8];
             for (float& v : amp) v = in.single();
-            if (in.ended) return;
+            if (in.ended) return s;
             // A fractional S-lambda marks a term that grows in proportion to time.
             const float f = (amp[2] == std::floor(amp[2])) ? 1.0f : float(T);
             const float sn = float(std::sin(phi)), cs = float(std::cos(phi));
@@ -288,7 +181,7 @@ void computePlanets(AppState& s) {
             dk += (amp[4] * sn + amp[5] * cs) * f * unit;
             dh += (amp[6] * sn + amp[7] * cs) * f * unit;
         }
-        if (in.ended) return;
+        if (in.ended) return s;
         if (in.malformed || (b > 0 && !earthKnown)) continue;  // body stays not computed
 
         if (b == 4 || b == 5) {
@@ -318,7 +211,7 @@ void computePlanets(AppState& s) {
         const double incl = 2.0 * std::asin(sinHalfI);
         lambda -= TWO_PI * std::floor(lambda / TWO_PI);
 
-        const OrbitPosition pos = keplerPosition(s, a, e, lambda - varpi, varpi, node, incl);
+        const OrbitPosition pos = keplerPosition(s.earthHelio, a, e, lambda - varpi, varpi, node, incl);
         if (!allFinite(pos)) continue;
 
         const size_t i = size_t(b);
@@ -328,16 +221,17 @@ void computePlanets(AppState& s) {
             // The Sun is seen in the direction opposite to the Earth's.
             double ra = PI + pos.ra;
             if (ra > TWO_PI) ra -= TWO_PI;
-            s.bodyRa[0] = float(ra);
-            s.bodyDec[0] = float(-pos.dec);
+            s.ra[0] = float(ra);
+            s.dec[0] = float(-pos.dec);
             s.earthHelio = pos.helio;
             earthKnown = true;
         } else {
-            s.bodyRa[i] = float(pos.ra);
-            s.bodyDec[i] = float(pos.dec);
+            s.ra[i] = float(pos.ra);
+            s.dec[i] = float(pos.dec);
         }
-        s.bodySunDistance[i] = float(pos.r);
-        s.bodyEarthDistance[i] = float(pos.delta);
-        s.bodyComputed[i] = true;
+        s.sunDistance[i] = float(pos.r);
+        s.earthDistance[i] = float(pos.delta);
+        s.computed[i] = true;
     }
+    return s;
 }

@@ -189,9 +189,7 @@ void eclipticToEquatorial(float lon, float lat, float obliquity, float& ra, floa
     dec = eclipticToEquatorial(1, lon, lat, obliquity);
 }
 
-void precessToJ2000(const AppState& s, float& ra, float& dec) {
-    precessToJ2000(ra, dec, s.time.centuriesTT);
-}
+void precessToJ2000(const TimeScales& t, float& ra, float& dec) { precessToJ2000(ra, dec, t.centuriesTT); }
 
 HorizonFrame makeHorizonFrame(const Matrix3& precessionToDate, float latitude, float lst) {
     // Equator of date to the hour-angle frame (x toward the meridian, y
@@ -218,8 +216,8 @@ HorizonFrame makeHorizonFrame(const Matrix3& precessionToDate, float latitude, f
     return f;
 }
 
-HorizonFrame horizonFrame(const AppState& s) {
-    return makeHorizonFrame(s.time.precessionToDate, s.site.latitude, s.time.localSiderealTime);
+HorizonFrame horizonFrame(const TimeScales& t, const GeoSite& site) {
+    return makeHorizonFrame(t.precessionToDate, site.latitude, t.localSiderealTime);
 }
 
 namespace {
@@ -251,12 +249,14 @@ void fromHorizontal(const HorizonFrame& f, float azimuth, float altitude, float&
     turnDirection(f, true, azimuth, altitude, ra, dec);
 }
 
-void equatorialToHorizontal(const AppState& s, float ra, float dec, float& azimuth, float& altitude) {
-    toHorizontal(horizonFrame(s), ra, dec, azimuth, altitude);
+void equatorialToHorizontal(const TimeScales& t, const GeoSite& site, float ra, float dec, float& azimuth,
+                            float& altitude) {
+    toHorizontal(horizonFrame(t, site), ra, dec, azimuth, altitude);
 }
 
-void horizontalToEquatorial(const AppState& s, float azimuth, float altitude, float& ra, float& dec) {
-    fromHorizontal(horizonFrame(s), azimuth, altitude, ra, dec);
+void horizontalToEquatorial(const TimeScales& t, const GeoSite& site, float azimuth, float altitude, float& ra,
+                            float& dec) {
+    fromHorizontal(horizonFrame(t, site), azimuth, altitude, ra, dec);
 }
 
 Matrix3 precessionMatrixToDate(double centuries) {

@@ -65,7 +65,7 @@ void computeMinorBodies(AppState& s) {
     if (set.bodies.empty()) return;
     const double jd = s.time.jdUT;
     auto place = [&](int32_t k) {
-        set.views[size_t(k)] = minorBodyView(s, k);
+        set.views[size_t(k)] = minorBodyView(set.bodies[size_t(k)], s.time.jdUT + double(s.clock.deltaT), s.earthHelio);
         set.views[size_t(k)].placedForJd = jd;
     };
     // The body found, identified or locked on is always where it is now.

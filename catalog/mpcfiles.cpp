@@ -7,6 +7,7 @@
 
 #include "astro/astro.h"
 #include "catalog/catalog.h"
+#include "platform/data_items.h"
 
 namespace {
 

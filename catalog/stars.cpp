@@ -301,7 +301,7 @@ bool starZoneSelected(const ViewState& v, int32_t i, int32_t j) {
 void drawStars(AppState& s) {
     ViewState& v = s.view;
     if (v.viewKind == ViewKind::Strip && v.zoomLevel < 2)
-        horizontalToEquatorial(s, v.viewAzimuth, v.viewAltitude, v.cullCentreRa, v.cullCentreDec);
+        horizontalToEquatorial(s.time, s.site, v.viewAzimuth, v.viewAltitude, v.cullCentreRa, v.cullCentreDec);
     StarStyle style;
     style.projector = makeProjector(s);
     style.colour = s.flags.colourScheme == ColourSetting::White ? 0x000000 : 0xFFFFFF;

@@ -270,7 +270,7 @@ void layoutMoonDisc(AppState& s) {
         // The shadow's axis seen from the site, at the Moon's distance. The
         // Moon's own position is left as it is.
         float ra = 0, dec = 0;
-        toTopocentric(s, float(as - PI_10), float(-ds), s.moonParallax, ra, dec);
+        toTopocentric(s.time, s.site, float(as - PI_10), float(-ds), s.moonParallax, ra, dec);
         // Its place relative to the Moon in Moon radii, in the screen's
         // directions: the shadow is drawn about the Moon's centre from this,
         // so it stands to the drawn Moon as it does in the sky, also where
@@ -291,9 +291,6 @@ void layoutMoonDisc(AppState& s) {
             s.penumbraRadius = (0.0024f + p + 0.267f) * s.view.viewScale / 56.5f;
         }
     }
-    // The photograph and the map are turned by the librations of the instant.
-    if (s.flags.moonPictureMode == MoonPicture::Photo || s.flags.moonPictureMode == MoonPicture::Map)
-        computeMoonLibration(s);
 }
 
 void drawMoonDisc(AppState& s, MoonDiscPlace place) {

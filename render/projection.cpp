@@ -235,7 +235,7 @@ void unprojectPoint(AppState& s, float pointerX, float pointerY, float& ra, floa
         case ViewKind::Strip: {
             const float a = u / scale + v.centreRa;
             const float h = (my + STRIP_HORIZON_Y) / scale;
-            horizontalToEquatorial(s, a, h, ra, dec);
+            horizontalToEquatorial(s.time, s.site, a, h, ra, dec);
             break;
         }
         case ViewKind::ZenithDisc: {
@@ -243,7 +243,7 @@ void unprojectPoint(AppState& s, float pointerX, float pointerY, float& ra, floa
             const float t = std::atan2(my, u);
             const float h = HALF_PI_F - r / scale;
             const float a = t + v.centreRa + HALF_PI_F;
-            horizontalToEquatorial(s, a, h, ra, dec);
+            horizontalToEquatorial(s.time, s.site, a, h, ra, dec);
             break;
         }
         case ViewKind::Conic: {
@@ -283,7 +283,7 @@ void unprojectPoint(AppState& s, float pointerX, float pointerY, float& ra, floa
             const float t = std::atan2(w, u);
             const float h = HALF_PI_F - (PI_F * r / 2.0f) / scale;
             const float a = HALF_PI_F + t - v.viewRotation;
-            horizontalToEquatorial(s, a, h, ra, dec);
+            horizontalToEquatorial(s.time, s.site, a, h, ra, dec);
             break;
         }
         default:
@@ -297,7 +297,7 @@ void unprojectFromScreen(AppState& s, int32_t pointerX, int32_t pointerY) {
     if (std::fabs(ra) < 0.00029f) ra = 0;
     s.cursorRa = ra;
     s.cursorDec = dec;
-    equatorialToHorizontal(s, ra, dec, s.cursorAzimuth, s.cursorAltitude);
+    equatorialToHorizontal(s.time, s.site, ra, dec, s.cursorAzimuth, s.cursorAltitude);
 }
 
 void prepareView(AppState& s) {
@@ -359,7 +359,7 @@ void prepareView(AppState& s) {
     // Horizon-up close-ups keep their horizontal direction while the sky
     // turns, and are rotated so that the zenith stays up.
     if (v.orientationMode == Orientation::HorizonUp && v.zoomLevel >= 1) {
-        horizontalToEquatorial(s, v.viewAzimuth, v.viewAltitude, v.centreRa, v.centreDec);
+        horizontalToEquatorial(s.time, s.site, v.viewAzimuth, v.viewAltitude, v.centreRa, v.centreDec);
         v.cullCentreRa = v.centreRa;
         v.cullCentreDec = v.centreDec;
         float cosQ = (std::sin(lat) - std::sin(v.centreDec) * std::sin(v.viewAltitude)) /
@@ -385,7 +385,7 @@ void prepareView(AppState& s) {
             v.magLimit = 6.5f;
             v.viewScale = 636.6f;
             // The zenith, as a J2000.0 position.
-            horizontalToEquatorial(s, 0.0f, HALF_PI, v.cullCentreRa, v.cullCentreDec);
+            horizontalToEquatorial(s.time, s.site, 0.0f, HALF_PI, v.cullCentreRa, v.cullCentreDec);
             break;
         case ViewKind::Conic:
             v.cullRadius = 70;
@@ -423,7 +423,7 @@ void prepareView(AppState& s) {
     // the hemisphere, and covers the rest.)
     if (v.viewKind >= ViewKind::Strip && v.viewKind <= ViewKind::CloseUp) {
         if (v.viewKind == ViewKind::Strip)
-            horizontalToEquatorial(s, v.viewAzimuth, v.viewAltitude, v.cullCentreRa, v.cullCentreDec);
+            horizontalToEquatorial(s.time, s.site, v.viewAzimuth, v.viewAltitude, v.cullCentreRa, v.cullCentreDec);
         v.cullRadius = screenCapRadius(s);
     }
 }
@@ -498,7 +498,7 @@ void mapClick(AppState& s) {
     v.centreRa = v.cullCentreRa = v.clickRa;
     v.centreDec = v.cullCentreDec = v.clickDec;
     float azimuth = 0, altitude = 0;
-    equatorialToHorizontal(s, v.clickRa, v.clickDec, azimuth, altitude);
+    equatorialToHorizontal(s.time, s.site, v.clickRa, v.clickDec, azimuth, altitude);
     v.viewAzimuth = azimuth;
     v.viewAltitude = altitude;
     if (v.orientationMode == Orientation::HorizonUp && v.zoomLevel == 0) {

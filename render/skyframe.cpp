@@ -213,7 +213,7 @@ void drawHorizonLayer(AppState& s) {
     Raster& r = s.raster;
     const ViewState& v = s.view;
     const SkyProjector p = makeProjector(s);
-    const HorizonFrame f = horizonFrame(s);
+    const HorizonFrame f = horizonFrame(s.time, s.site);
 
     const float tick = v.viewScale / 100000.0f;
     for (int32_t deg = 0; deg <= 360; deg += 90) {

@@ -15,7 +15,7 @@ bool viewHidesBelowHorizon(const AppState& s) {
 }
 
 bool behindMoon(const AppState& s, float ra, float dec) {
-    const double distance = moonDistanceKm(s);
+    const double distance = moonDistanceKm(s.moonParallax);
     if (!(distance > 0)) return false;
     constexpr double MOON_RADIUS_KM = 1737.4;
     const double radius = std::asin(std::fmin(1.0, MOON_RADIUS_KM / distance));

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app_support.h"
+#include "app/sky.h"
 #include "astro/astro.h"
 #include "batch_helpers.h"
 #include "catalog/catalog.h"

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app_support.h"
+#include "app/sky.h"
 #include "astro/astro.h"
 
 using apptest::TempDir;

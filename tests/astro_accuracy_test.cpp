@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/sky.h"
 #include "astro/astro.h"
 #include "tests/astro_test_util.h"
 
@@ -80,7 +81,7 @@ TEST(AstroAccuracy, SunAndMoonPositions) {
                 float gra = s.moonGeoRa, gdec = s.moonGeoDec;
                 precessToJ2000(gra, gdec, s.time.centuriesTT);
                 moonAngle.values.push_back(separation(gra, gdec, ra, dec) / ARCSEC);
-                moonDistance.values.push_back(std::fabs(moonDistanceKm(s) - dist));
+                moonDistance.values.push_back(std::fabs(moonDistanceKm(s.moonParallax) - dist));
             }
         }
     }
@@ -197,7 +198,7 @@ TEST(AstroAccuracy, HorizontalPlacesOfDate) {
                 dec = float(std::stod(r[8]) * DEG);
             }
             float az = 0, alt = 0;
-            equatorialToHorizontal(s, ra, dec, az, alt);
+            equatorialToHorizontal(s.time, s.site, ra, dec, az, alt);
             const double error = separation(az, alt, wantAz, wantAlt) / ARCSEC;
             (std::string(body) == "moon" ? moon : star).values.push_back(error);
         }

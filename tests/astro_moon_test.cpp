@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "app/sky.h"
 #include "astro/astro.h"
 
 namespace {
@@ -17,7 +18,7 @@ TEST(AstroMoon, SeriesAt1992April12) {
     EXPECT_NEAR(s.moonLongitudeDeg, 133.1627, 2e-4);
     EXPECT_NEAR(s.moonLatitudeDeg, -3.2252, 2e-4);
     EXPECT_NEAR(s.moonParallaxDeg, 0.99191, 2e-5);
-    EXPECT_NEAR(moonDistanceKm(s), 368385, 10);
+    EXPECT_NEAR(moonDistanceKm(s.moonParallax), 368385, 10);
     // Geocentric equatorial of date: from the ecliptic with obliquity J2000.
     EXPECT_NEAR(s.moonGeoRa / DEG, 134.69, 0.02);
     EXPECT_NEAR(s.moonGeoDec / DEG, 13.77, 0.02);
@@ -51,24 +52,24 @@ TEST(AstroMoon, Topocentric) {
     s.site.latitude = 0;
     s.site.siteHeight = 0;
     s.time.localSiderealTime = 1.0f;
-    toTopocentric(s, 1.0f, 0.0f, p, ra, dec);
+    toTopocentric(s.time, s.site, 1.0f, 0.0f, p, ra, dec);
     EXPECT_NEAR(ra, 1.0f, 1e-6f);
     EXPECT_NEAR(dec, 0.0f, 1e-6f);
     // On the horizon (due west) the Moon is lower by about one parallax.
     s.site.latitude = float(48 * DEG);
     s.site.siteHeight = 568;
     const float raW = 1.0f - float(PI_10 / 2), decW = 0.0f;
-    toTopocentric(s, raW, decW, p, ra, dec);
+    toTopocentric(s.time, s.site, raW, decW, p, ra, dec);
     const float h0 = equatorialToHorizontal(1, raW, decW, 1.0f, s.site.latitude);
     const float h1 = equatorialToHorizontal(1, ra, dec, 1.0f, s.site.latitude);
     EXPECT_NEAR(h0 - h1, p, 0.01f * p);
     // Zero parallax (infinitely far) and a position on the 6h circle of the
     // hour-angle frame (x = 0): finite, and in range.
-    toTopocentric(s, 0.5f, 0.3f, 0.0f, ra, dec);
+    toTopocentric(s.time, s.site, 0.5f, 0.3f, 0.0f, ra, dec);
     EXPECT_EQ(ra, 0.5f);
     EXPECT_EQ(dec, 0.3f);
     s.time.localSiderealTime = 0.0f;
-    toTopocentric(s, float(-PI_10 / 2), 0.0f, p, ra, dec);
+    toTopocentric(s.time, s.site, float(-PI_10 / 2), 0.0f, p, ra, dec);
     EXPECT_TRUE(std::isfinite(ra) && std::isfinite(dec));
     EXPECT_GE(ra, 0.0f);
     EXPECT_LT(ra, float(2 * PI_10));

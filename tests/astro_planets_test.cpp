@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/sky.h"
 #include "astro/astro.h"
+#include "platform/data_items.h"
 #include "tests/astro_test_util.h"
 
 namespace {
@@ -277,7 +279,7 @@ TEST(AstroPlanets, KeplerSolution) {
     }
     // e = 0: a circle of radius a at angle M + varpi from the node direction.
     AppState s;
-    const OrbitPosition p = keplerPosition(s, 2.0, 0.0, 0.7, 0.4, 0.0, 0.0);
+    const OrbitPosition p = keplerPosition(s.earthHelio, 2.0, 0.0, 0.7, 0.4, 0.0, 0.0);
     EXPECT_NEAR(p.r, 2.0, 1e-12);
     const double eps = OBLIQUITY_J2000;
     EXPECT_NEAR(p.helio[0], 2.0 * std::cos(1.1), 1e-12);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/infobox.h"
+#include "app/sky.h"
 #include "astro/astro.h"
 #include "tests/astro_test_util.h"
 

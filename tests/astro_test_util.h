@@ -8,13 +8,14 @@
 #include <sstream>
 #include <string>
 
-#include "app/state.h"
-
 namespace astro_test {
 
-// The six clock fields, largest first. Nothing is derived: callers run
-// normaliseClock and computeTime (or a whole pass) as their test needs.
-inline void setClock(AppState& s, int year, int month, int day, int hour, int minute, int second) {
+// The six clock fields of a state record, largest first. Nothing is
+// derived: callers run normaliseClock and computeTime (or a whole pass) as
+// their test needs. (A template, so that the astronomy's own tests, which
+// know no state record, can share this file.)
+template <class State>
+inline void setClock(State& s, int year, int month, int day, int hour, int minute, int second) {
     s.clock.shown = {day, month, year, hour, minute, second};
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/sky.h"
 #include "astro/astro.h"
 #include "catalog/catalog.h"
 #include "render/render.h"
@@ -82,7 +83,7 @@ TEST(DeepSkyDrawing, GalaxyOutlineHasItsSizeAndAngle) {
         v.lockTarget = LockTarget::TypedObject;
         s->typedObjectRa = 35.63921f;
         s->typedObjectDec = 42.34914f;
-        equatorialToHorizontal(*s, ra, dec, v.viewAzimuth, v.viewAltitude);
+        equatorialToHorizontal(s->time, s->site, ra, dec, v.viewAzimuth, v.viewAltitude);
         prepareView(*s);
         drawDeepSky(*s);
         const ScreenPoint c = projectStar(*s, ra, dec);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/sky.h"
 #include "astro/astro.h"
 #include "catalog/catalog.h"
 

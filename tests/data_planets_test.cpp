@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/sky.h"
 #include "astro/astro.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "batch_helpers.h"
+#include "app/sky.h"
 #include "catalog/catalog.h"
 #include "render/render.h"
 #include "sky_test_helpers.h"
@@ -361,8 +362,8 @@ TEST(Labels, OnlyWhereTheObjectIsSeen) {
     // J2000 places of the zenith and the nadir (precession is far below
     // what separates them from the horizon).
     float zenithRa = 0, zenithDec = 0, nadirRa = 0, nadirDec = 0;
-    horizontalToEquatorial(*s, 0, float(M_PI / 2), zenithRa, zenithDec);
-    horizontalToEquatorial(*s, 0, float(-M_PI / 2 + 0.3), nadirRa, nadirDec);
+    horizontalToEquatorial(s->time, s->site, 0, float(M_PI / 2), zenithRa, zenithDec);
+    horizontalToEquatorial(s->time, s->site, 0, float(-M_PI / 2 + 0.3), nadirRa, nadirDec);
     const float nearMoon = s->moonDec + float(1.5 * M_PI / 180);
     struct Case {
         const char* what;

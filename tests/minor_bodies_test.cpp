@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/sky.h"
 #include "astro/astro.h"
 #include "astro/minorbodies.h"
 #include "catalog/catalog.h"

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/sky.h"
 #include "astro/astro.h"
 #include "render/render.h"
 #include "platform_helpers.h"

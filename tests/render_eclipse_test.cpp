@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "app/sky.h"
 #include "astro/astro.h"
 #include "astro_test_util.h"
 #include "render/render.h"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/sky.h"
 #include "astro/astro.h"
 #include "render/render.h"
 #include "platform_helpers.h"
@@ -285,7 +286,7 @@ TEST(MoonDisc, EarthShadowScaledWithTheMoonSymbol) {
         // views keeps its nominal scale), both seen from the site.
         s->time.localSiderealTime = sunRa + float(PI_10);
         s->site.latitude = -sunDec + 60 * DEG;
-        toTopocentric(*s, sunRa + float(PI_10), -sunDec + offsetDeg * DEG, s->moonParallax, s->moonRa, s->moonDec);
+        toTopocentric(s->time, s->site, sunRa + float(PI_10), -sunDec + offsetDeg * DEG, s->moonParallax, s->moonRa, s->moonDec);
         s->moonDiscCentre = projectStar(*s, s->moonRa, s->moonDec);
         layoutMoonDisc(*s);
         drawMoonDisc(*s, MoonDiscPlace::Sky);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "app/sky.h"
 #include "astro/astro.h"
 #include "render/render.h"
 #include "sky_test_helpers.h"

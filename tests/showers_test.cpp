@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/sky.h"
 #include "astro/astro.h"
 #include "catalog/catalog.h"
 #include "tests/batch_helpers.h"

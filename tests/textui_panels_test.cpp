@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app_support.h"
+#include "app/sky.h"
 #include "astro/astro.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app_support.h"
+#include "app/sky.h"
 #include "astro/astro.h"
 
 namespace {
@@ -95,7 +96,7 @@ TEST(TablesPanel, ChristmasEveInBratislavaAgreesWithTheFrameAndTheReference) {
     EXPECT_EQ(degreeCells(s, 9, 2), expectedCells(s.moonRa / float(DEG)));
     EXPECT_EQ(degreeCells(s, 9, 9), expectedCells(s.moonDec / float(DEG)));
     EXPECT_EQ(inkAt(r, 9, 4), 0xC8C864u);
-    EXPECT_EQ(textAt(r, 9, 18, 10), formatPlainInteger(int64_t(moonDistanceKm(s))) + " km");
+    EXPECT_EQ(textAt(r, 9, 18, 10), formatPlainInteger(int64_t(moonDistanceKm(s.moonParallax))) + " km");
     EXPECT_EQ(textAt(r, 7, 24, 5), formatTemplate("###.#", s.moonAgeDays));
     // Sun rows.
     EXPECT_EQ(textAt(r, 14, 4, 12), formatSunEvents(s));
@@ -124,7 +125,7 @@ TEST(TablesPanel, ChristmasEveInBratislavaAgreesWithTheFrameAndTheReference) {
     EXPECT_NEAR(hoursOf(sun.substr(7, 5)), 16 + 1 / 60.0, 3 / 60.0);    // sunset 16:01
     EXPECT_NEAR(s.moonRa / DEG, 105.0 + 13.5 / 60, 0.05);  // topocentric, J2000
     EXPECT_NEAR(s.moonDec / DEG, 25.0 + 22.5 / 60, 0.05);
-    EXPECT_NEAR(moonDistanceKm(s), 356833, 200);
+    EXPECT_NEAR(moonDistanceKm(s.moonParallax), 356833, 200);
     EXPECT_NEAR(s.moonAgeDays, 15.7, 0.1);  // 15.76 days after new Moon
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/sky.h"
 #include "astro/astro.h"
 #include "batch_helpers.h"
 #include "platform/platform.h"

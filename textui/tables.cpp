@@ -161,7 +161,7 @@ void drawMoonRows(AppState& s, float moonAltitudeDeg) {
     numberIn(s, 7, 18, VALUE, "###", std::round(moonAltitudeDeg));
     numberIn(s, 7, 24, VALUE, "###.#", s.moonAgeDays);
     positionFields(s, 9, s.moonRa, s.moonDec);
-    printIn(s, 9, 18, POSITION, formatPlainInteger(int64_t(std::floor(moonDistanceKm(s)))));
+    printIn(s, 9, 18, POSITION, formatPlainInteger(int64_t(std::floor(moonDistanceKm(s.moonParallax)))));
     printIn(s, 9, 25, UNIT, " km");
 }
 
@@ -232,62 +232,6 @@ void drawTodayMarker(AppState& s) {
 }
 
 }  // namespace
-
-namespace {
-
-TablesData::ScanInputs scanInputs(const AppState& s) {
-    const SkyClock& c = s.clock;
-    TablesData::ScanInputs in;
-    in.date = {c.working.day, c.working.month, c.working.year, 0, 0, 0};
-    in.shownDay = c.shown.day;
-    in.shownMonth = c.shown.month;
-    in.shownYear = c.shown.year;
-    in.morning = c.working.hour < 12;  // before noon the scan begins the day before
-    in.latitude = s.site.latitude;
-    in.longitudeHours = s.site.longitudeHours;
-    in.siteHeight = s.site.siteHeight;
-    in.deltaT = c.deltaT;
-    in.zoneOffset = s.site.zoneOffset;
-    return in;
-}
-
-}  // namespace
-
-void computeTablesData(AppState& s) {
-    SkyClock& c = s.clock;
-    TablesData& t = s.tables;
-
-    // Moon's altitude and age at the frame's instant. The Sun's longitude
-    // is taken here as well: the body layer refreshes it only when it draws
-    // the Sun, and the age must not depend on that layer being shown.
-    s.sunLongitude = equatorialToEcliptic(0, s.bodyRa[0], s.bodyDec[0], s.time.obliquityOfDate);
-    float moonAzimuth = 0, moonAltitude = 0;
-    equatorialToHorizontal(s, s.moonRa, s.moonDec, moonAzimuth, moonAltitude);
-    t.moonAltitudeDeg = moonAltitude * RAD_TO_DEG_F;
-    computeMoonAge(s);
-
-    // Rising and setting. The Sun's follow its place at the frame's instant;
-    // the Moon's scan (a few hundred Moon positions) depends only on the
-    // day, the half of it and the site, and is kept while they stay.
-    computeSunEvents(s);
-    const TablesData::ScanInputs inputs = scanInputs(s);
-    if (!t.scanDone || !(t.scanned == inputs)) {
-        const int32_t hour = c.working.hour, minute = c.working.minute, second = c.working.second;
-        scanMoonEvents(s);
-        // Back to the frame's instant. The scan moves only the time scales
-        // and the Moon; the body table still holds the frame's planets, so
-        // planet.dat is not read a second time for the same numbers.
-        setWorkingTime(c, c.shown.year, c.shown.month, c.shown.day, hour, minute, second);
-        computeTime(s);
-        computeMoon(s);
-        t.scanned = inputs;
-        t.scanDone = true;
-    }
-    // The librations are shown with the photograph and map pictures; the
-    // Moon on the sky refreshes them only when it is drawn, so they are
-    // taken afresh for the instant shown.
-    if (s.flags.moonPictureMode != MoonPicture::Outline) computeMoonLibration(s);
-}
 
 void drawTablesPanel(AppState& s) {
     // The black background is laid by the frame together with the band of

@@ -25,12 +25,6 @@ int32_t readoutColumn(const AppState& s, int32_t wanted, int32_t width);
 void printOnSky(AppState& s, int32_t row, int32_t column, std::string_view text);
 
 // Tables panel
-// The values of the tables panel for the frame about to be drawn: the Sun's
-// longitude, the Moon's altitude and age, the rising and setting of the Sun
-// and the Moon (the Moon's scan kept while its day and site stay), the
-// librations. Called by the update step while the panel is shown; leaves the
-// time scales and the Moon at the frame's instant.
-void computeTablesData(AppState& s);
 void drawTablesPanel(AppState& s);
 // The panel's text forms: a degree-and-minute field (seven columns: sign and
 // whole degrees in four, minutes in three), and the rise/set pairs of the

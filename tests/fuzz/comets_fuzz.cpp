@@ -1,4 +1,5 @@
 // komety.dat through computeComets, with the real planets for the Earth.
+#include "app/sky.h"
 #include "astro/astro.h"
 #include "fuzz_support.h"
 

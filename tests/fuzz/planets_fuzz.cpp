@@ -1,4 +1,5 @@
 // planet.dat through computePlanets, at two epochs.
+#include "app/sky.h"
 #include "astro/astro.h"
 #include "fuzz_support.h"
 

@@ -8,23 +8,37 @@
 
 namespace {
 
+// A clock as the program keeps one: the fields shown, their working copy,
+// TT - UT (67 s), the site and the time scales derived.
+struct Sky {
+    struct {
+        ClockDateTime shown, working;
+        float deltaT = 0.0007754629629629629f;
+    } clock;
+    GeoSite site;
+    TimeScales time;
+};
+
+void normaliseClock(Sky& s) { s.clock.working = carriedClock(s.clock.shown); }
+void computeTime(Sky& s) {
+    s.time = computeTimeScales(s.clock.working, s.clock.shown, s.clock.deltaT, s.site);
+}
+
 // What the frame update does with the clock: normalise, derive the time
 // scales, write the working date and time back into the clock.
-void stepClock(AppState& s) {
+void stepClock(Sky& s) {
     normaliseClock(s);
     computeTime(s);
-    clockFromWorking(s.clock);
+    s.clock.shown = s.clock.working;
 }
 
 using astro_test::setClock;
 
 // The working fields, in the same order as setClock: year first.
-void setWorking(AppState& s, int y, int mo, int d, int h, int mi, int sec) {
-    setWorkingTime(s.clock, y, mo, d, h, mi, sec);
-}
+void setWorking(Sky& s, int y, int mo, int d, int h, int mi, int sec) { s.clock.working = {d, mo, y, h, mi, sec}; }
 
 TEST(AstroTime, J2000Noon) {
-    AppState s;
+    Sky s;
     s.site.zoneOffset = 0;
     s.site.longitudeHours = 0;
     setClock(s, 2000, 1, 1, 12, 0, 0);
@@ -43,7 +57,7 @@ TEST(AstroTime, J2000Noon) {
 
 TEST(AstroTime, ZoneAndLongitude) {
     // 13:30 at UT+1 is 12:30 UT; 30 degrees east adds 2 sidereal hours.
-    AppState s;
+    Sky s;
     s.site.zoneOffset = 1;
     s.site.longitudeHours = 2.0f;
     setClock(s, 2000, 1, 1, 13, 30, 0);
@@ -78,7 +92,7 @@ TEST(AstroTime, Calendar) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.year << "-" << c.month << "-" << c.day);
-        AppState s;
+        Sky s;
         setWorking(s, c.year, c.month, c.day, 0, 0, 0);
         computeTime(s);
         EXPECT_DOUBLE_EQ(s.time.jd0, c.jd0);
@@ -92,10 +106,10 @@ TEST(AstroTime, Calendar) {
 TEST(AstroTime, HoursOutsideTheDay) {
     // Hour 30 counts as 06:00 of the next day for the time scales, but only
     // jd0 is turned back into a date, so the working day stays.
-    AppState s;
+    Sky s;
     setWorking(s, 2020, 5, 10, 30, 0, 0);
     computeTime(s);
-    AppState t;
+    Sky t;
     setWorking(t, 2020, 5, 11, 6, 0, 0);
     computeTime(t);
     EXPECT_DOUBLE_EQ(s.time.jdUT, t.time.jdUT);
@@ -136,10 +150,10 @@ TEST(AstroTime, ClockNormalisation) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        AppState s;
+        Sky s;
         setClock(s, c.in[2], c.in[1], c.in[0], c.in[3], c.in[4], c.in[5]);
         stepClock(s);
-        const SkyClock& k = s.clock;
+        const auto& k = s.clock;
         const int got[6] = {k.shown.day, k.shown.month, k.shown.year, k.shown.hour, k.shown.minute,
                             k.shown.second};
         for (int i = 0; i < 6; ++i) EXPECT_EQ(got[i], c.out[i]) << "field " << i + 1;
@@ -150,7 +164,7 @@ TEST(AstroTime, DayOfYearWithSteppedMonth) {
     // The day of the year is read from the clock as it stands, before the
     // date is normalised; a month stepped to 13 or -1 must still index the
     // table of month starts safely.
-    AppState s;
+    Sky s;
     setClock(s, 2026, 3, 5, 12, 0, 0);
     stepClock(s);
     EXPECT_EQ(s.time.dayOfYear, 64);
