@@ -60,6 +60,23 @@ Picture readPng(const std::string& path) {
     return p;
 }
 
+// A shot of the night light: its width, no pixel with green or blue, and
+// at least `levels` levels of red (the picture's brightness kept); removed
+// after.
+void expectRedOnBlack(const std::string& path, int width, size_t levels) {
+    const Picture p = readPng(path);
+    EXPECT_EQ(p.width, width) << path;
+    size_t coloured = 0;
+    std::set<uint8_t> reds;
+    for (size_t i = 0; i + 2 < p.rgb.size(); i += 3) {
+        coloured += p.rgb[i + 1] != 0 || p.rgb[i + 2] != 0;
+        reds.insert(p.rgb[i]);
+    }
+    EXPECT_EQ(coloured, 0u) << path;
+    EXPECT_GE(reds.size(), levels) << path;
+    std::remove(path.c_str());
+}
+
 }  // namespace
 
 TEST(NightMode, LuminanceToRedKeepsOrderAndLeavesRedAlone) {
@@ -114,19 +131,7 @@ TEST(NightMode, EveryShownPixelIsRedAndTheModeIsKept) {
     EXPECT_EQ(value(r.out, "nightMode"), "1");
     EXPECT_EQ(value(r.out, "fovInstrument"), "2");
     EXPECT_EQ(value(r.out, "openMenu"), "5");
-    for (const char* name : names) {
-        const Picture p = readPng(base + name + ".png");
-        ASSERT_EQ(p.width, 1024) << name;
-        size_t coloured = 0;
-        std::set<uint8_t> reds;
-        for (size_t i = 0; i < p.rgb.size(); i += 3) {
-            coloured += p.rgb[i + 1] != 0 || p.rgb[i + 2] != 0;
-            reds.insert(p.rgb[i]);
-        }
-        EXPECT_EQ(coloured, 0u) << name;
-        EXPECT_GE(reds.size(), std::string(name) == "strip" ? 20u : 2u) << name;
-        std::remove((base + name + ".png").c_str());
-    }
+    for (const char* name : names) expectRedOnBlack(base + name + ".png", 1024, std::string(name) == "strip" ? 20 : 2);
     const BatchResult again = runBatch(data.script() + "size 640 480\npass\nprint nightMode fovInstrument\n");
     EXPECT_EQ(value(again.out, "nightMode"), "1");
     EXPECT_EQ(value(again.out, "fovInstrument"), "2");
@@ -163,19 +168,8 @@ TEST(NightMode, TrailsTheMoonsPicturesAndTheInfoBoxAreRedToo) {
     EXPECT_GT(std::stoi(value(r.out, "moonDiscRadius")), 400);
     EXPECT_EQ(value(r.out, "eclipseNear"), "1");
     EXPECT_EQ(value(r.out, "infoBoxShown"), "1");
-    for (const char* name : {"trails", "outline", "photo", "map", "conic", "infobox"}) {
-        const Picture p = readPng(base + name + ".png");
-        ASSERT_EQ(p.width, 1920) << name;
-        size_t coloured = 0;
-        std::set<uint8_t> reds;
-        for (size_t i = 0; i < p.rgb.size(); i += 3) {
-            coloured += p.rgb[i + 1] != 0 || p.rgb[i + 2] != 0;
-            reds.insert(p.rgb[i]);
-        }
-        EXPECT_EQ(coloured, 0u) << name;
-        EXPECT_GE(reds.size(), 20u) << name;
-        std::remove((base + name + ".png").c_str());
-    }
+    for (const char* name : {"trails", "outline", "photo", "map", "conic", "infobox"})
+        expectRedOnBlack(base + name + ".png", 1920, 20);
 }
 
 // Radii in pixels of every instrument's frame in the close-up at three zoom

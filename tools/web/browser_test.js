@@ -269,9 +269,10 @@ async function phoneChecks(browser, base) {
   await page.reload();
   await page.waitForFunction(() => window.vizura && window.vizura.framesDrawn >= 1, {timeout: 120000});
   // Chromium replays its last pointer place after a reload, so the pointer
-  // readout (rows 1-4) may stand elsewhere: the sky below it must match.
+  // readout (rows 1-4, of the interface at the phone's scale) may stand
+  // elsewhere: the sky below it must match.
   await settle(page);
-  await expectShot(page, 'phone: offline, the page starts from its own copy', '/ref/phone1.png', 4 * 14);
+  await expectShot(page, 'phone: offline, the page starts from its own copy', '/ref/phone1.png', 4 * 14 * P.ratio);
   check('phone: nothing failed to load offline', !log.slice(offlineLog).some((l) => /cannot fetch|no data folder/.test(l)),
         log.slice(offlineLog).join(' | '));
   check('phone: no page errors', !log.some((l) => l.startsWith('page error')), log.join(' | '));
