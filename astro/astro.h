@@ -222,7 +222,7 @@ double solveKepler(double meanAnomaly, double e);
 // sides r (body-Sun), delta (body-Earth) and R (Earth-Sun), all in AU.
 // Returns radians in [0, pi]; 0 when r or delta is not positive. The
 // illuminated fraction is (1 + cos i) / 2. Accuracy: that of the distances;
-// from computePlanets, within 0.3 degrees of astronomy-engine's Illumination
+// from planetTable, within 0.3 degrees of astronomy-engine's Illumination
 // for Mercury and Venus (tests/fixtures/astro/phases.csv).
 double phaseAngle(double r, double delta, double R);
 

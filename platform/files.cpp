@@ -12,6 +12,7 @@
 #include <charconv>
 #include <chrono>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -237,38 +238,23 @@ void removeStaleTemporaries(const std::string& folder, const std::vector<std::st
     ::closedir(d);
 }
 
-std::vector<uint8_t> readFileHead(const std::string& path, size_t n) {
-    std::vector<uint8_t> bytes;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return bytes;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return bytes;
-    }
-    bytes.resize(n);
-    size_t got = 0;
-    while (got < n) {
-        const ssize_t k = ::read(fd, bytes.data() + got, n - got);
-        if (k < 0 && errno == EINTR) continue;
-        if (k <= 0) break;
-        got += size_t(k);
-    }
-    ::close(fd);
-    bytes.resize(got);
-    return bytes;
-}
+namespace {
 
-std::vector<uint8_t> readFileBytes(const std::string& path) {
+// At most `limit` bytes from the start of a regular file (SIZE_MAX: the
+// whole file, which must then be below 2 GiB); empty when it cannot be
+// opened or is not a regular file. A file that shrinks while being read
+// gives what was there.
+std::vector<uint8_t> readRegularFile(const std::string& path, size_t limit) {
     std::vector<uint8_t> bytes;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return bytes;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > (off_t(1) << 31)) {
+    const bool whole = limit == SIZE_MAX;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (whole && st.st_size > (off_t(1) << 31))) {
         ::close(fd);
         return bytes;
     }
-    bytes.resize(size_t(st.st_size));
+    bytes.resize(whole ? size_t(st.st_size) : limit);
     size_t got = 0;
     while (got < bytes.size()) {
         const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
@@ -277,9 +263,15 @@ std::vector<uint8_t> readFileBytes(const std::string& path) {
         got += size_t(n);
     }
     ::close(fd);
-    bytes.resize(got);  // a file that shrank while reading gives what was there
+    bytes.resize(got);
     return bytes;
 }
+
+}  // namespace
+
+std::vector<uint8_t> readFileHead(const std::string& path, size_t n) { return readRegularFile(path, n); }
+
+std::vector<uint8_t> readFileBytes(const std::string& path) { return readRegularFile(path, SIZE_MAX); }
 
 namespace {
 
