@@ -17,7 +17,16 @@ void frameLoop(AppState& s);                // runs until exitProgram
 bool runOnePass(AppState& s);               // one pass; false once the program has ended
 PassResult handleInput(AppState& s);
 void updateFrame(AppState& s);
-void drawFrame(AppState& s);
+// The update step's last part: what the drawing reads and would otherwise
+// work out itself (the sky's colour, mw.dat, the radiants of the day, the
+// Moon's picture), for the record as it now stands (a chart's copy too).
+void prepareFrameDrawing(AppState& s);
+// Draws the frame on the page r (drawing's own memory m); the record is only
+// read.
+void drawFrame(const AppState& s, Raster& r, DrawMemory& m);
+// What the pass notes once a frame is drawn: its count, and that the site's
+// name under the menu bar (printed once after the site list closes) is shown.
+void frameDrawn(AppState& s);
 void presentFrame(AppState& s);
 void exitProgram(AppState& s);  // closes files; the caller ends with code 0
 // Reads the catalogues that the platform brought in after the first frame
@@ -31,9 +40,11 @@ void resizeScreen(AppState& s, int32_t width, int32_t height);
 // screen's width asks for; the menu column follows it.
 int32_t screenUiScale(int32_t width);
 void applyUiScale(AppState& s);
-void drawSkyFrame(AppState& s);  // the sky's layers in their fixed order
+bool milkyWayDrawn(const AppState& s);  // in this frame
+void drawSkyFrame(const AppState& s, Raster& r, DrawMemory& m);  // the sky's layers in their fixed order
 // The clock field numbered k (1 day .. 6 second).
-int32_t& clockField(AppState& s, int32_t k);
+int32_t& clockField(ClockDateTime& shown, int32_t k);
+int32_t clockField(const ClockDateTime& shown, int32_t k);
 // Normalises the clock, computes the time scales and writes the normalised
 // fields back.
 void settleClock(AppState& s);
@@ -48,20 +59,20 @@ struct ClockSetting {
 ClockSetting clockSetting(const AppState& s);
 
 // The status line on the bottom text row, while a failure is reported.
-void drawStatusLine(AppState& s);
+void drawStatusLine(const AppState& s, Raster& r);
 
 // Keyboard, menus and mouse
 bool handleKeys(AppState& s);
 bool handleClicks(AppState& s);
-void drawMenuBar(AppState& s);
-void drawPointerReadout(AppState& s);
-void drawManualPosition(AppState& s);
+void drawMenuBar(const AppState& s, Raster& r);
+void drawPointerReadout(const AppState& s, Raster& r);
+void drawManualPosition(const AppState& s, Raster& r);
 void stepMagnitude(AppState& s);
 
 // Date and time panel
-void drawTimePanel(AppState& s);
-void drawUtLine(AppState& s);
-void drawTimeButtons(AppState& s);
+void drawTimePanel(const AppState& s, Raster& r);
+void drawUtLine(const AppState& s, Raster& r);
+void drawTimeButtons(const AppState& s, Raster& r);
 bool timeFieldClick(AppState& s);    // row 2, column below 40
 bool timeButtonClick(AppState& s);   // the panel's buttons
 bool mapClickAndWheel(AppState& s);
@@ -108,7 +119,7 @@ void exportChartByKey(AppState& s);
 // change; a click on a row finds its object as F3 does.
 void computeTonight(AppState& s);
 void toggleTonight(AppState& s);
-void drawTonightPanel(AppState& s);
+void drawTonightPanel(const AppState& s, Raster& r);
 bool tonightClick(AppState& s);
 
 // Passes ("Preleti" in "Rozne" and a button of a satellite's info box): the
@@ -119,7 +130,7 @@ bool tonightClick(AppState& s);
 void computePassList(AppState& s);
 void togglePassList(AppState& s);
 void openPassList(AppState& s);
-void drawPassList(AppState& s);
+void drawPassList(const AppState& s, Raster& r);
 bool passListClick(AppState& s);
 bool pointerOnPassList(const AppState& s);
 
@@ -144,7 +155,7 @@ bool updateTelescope(AppState& s);
 bool telescopeGoToPicked(AppState& s);
 bool telescopeSyncPicked(AppState& s);
 bool telescopeAbort(AppState& s);
-void drawTelescopeReticle(AppState& s);
+void drawTelescopeReticle(const AppState& s, Raster& r, DrawMemory& m);
 
 // Help
-void drawHelp(AppState& s);
+void drawHelp(const AppState& s, Raster& r);

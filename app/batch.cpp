@@ -321,7 +321,8 @@ int runBatchScript(std::istream& in, const std::string& dataDirDefault,
             for (long long i = 0; i < frames; ++i) {
                 const auto t0 = std::chrono::steady_clock::now();
                 updateFrame(s);
-                drawFrame(s);
+                drawFrame(s, s.raster, s.drawMemory);
+                frameDrawn(s);
                 presentFrame(s);
                 const auto t1 = std::chrono::steady_clock::now();
                 ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());

@@ -67,8 +67,7 @@ void drawArrow(Raster& r, ScreenPoint from, double dx, double dy, int32_t length
 }
 
 // The legend in the bottom-left corner of the chart's page.
-void drawLegend(AppState& s) {
-    Raster& r = s.raster;
+void drawLegend(const AppState& s, Raster& r) {
     const int32_t w = s.screenWidth, h = s.screenHeight;
     const int32_t top = r.textRows - LEGEND_ROWS;  // first text row of the box
     if (top < 2) return;
@@ -173,12 +172,13 @@ bool drawChart(const AppState& s, int32_t width, int32_t height, Image& chart) {
     prepareView(*c);
     layoutBodies(*c);
     placeFovFrame(*c);
-    drawSkyFrame(*c);
+    prepareFrameDrawing(*c);
+    drawSkyFrame(*c, c->raster, c->drawMemory);
     // Text row 1 was the labels' scratch space: a white margin.
     Raster& r = c->raster;
     const int32_t w = c->screenWidth, h = c->screenHeight;
     fillBox(r, {-w / 2, h / 2}, {w / 2, h / 2 - 14}, PAPER);
-    drawLegend(*c);
+    drawLegend(*c, r);
     drawBox(r, {-w / 2, h / 2 - 1}, {w / 2 - 1, -h / 2}, INK);
 
     chart = createImage(width, height, PAPER);

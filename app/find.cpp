@@ -260,7 +260,7 @@ void goTo(AppState& s, const FindResult& r) {
 void runFind(AppState& s) {
     s.findMessage.clear();
     beginInterface(s.raster);
-    drawFindPrompt(s);
+    drawFindPrompt(s, s.raster);
     std::string typed = readLine(s.platform, s.raster);
     endInterface(s.raster);
     setTextColours(s.raster, s.raster.textForeground, 0x000000);

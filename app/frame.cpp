@@ -11,6 +11,7 @@
 #include "astro/astro.h"
 #include "catalog/catalog.h"
 #include "render/layout.h"
+#include "render/moonpicture.h"
 #include "render/render.h"
 #include "textui/textui.h"
 
@@ -68,16 +69,19 @@ int32_t markedLength(const std::string& text) {
 
 }  // namespace
 
-int32_t& clockField(AppState& s, int32_t k) {
-    switch (k) {
-        case ClockField::Day: return s.clock.shown.day;
-        case ClockField::Month: return s.clock.shown.month;
-        case ClockField::Year: return s.clock.shown.year;
-        case ClockField::Hour: return s.clock.shown.hour;
-        case ClockField::Minute: return s.clock.shown.minute;
-        default: return s.clock.shown.second;
-    }
+namespace {
+
+// The clock field numbered k; the second for any other k.
+int32_t ClockDateTime::*clockMember(int32_t k) {
+    constexpr int32_t ClockDateTime::*members[] = {&ClockDateTime::day, &ClockDateTime::month, &ClockDateTime::year,
+                                                   &ClockDateTime::hour, &ClockDateTime::minute};
+    return k >= ClockField::Day && k < ClockField::Second ? members[k - ClockField::Day] : &ClockDateTime::second;
 }
+
+}  // namespace
+
+int32_t& clockField(ClockDateTime& shown, int32_t k) { return shown.*clockMember(k); }
+int32_t clockField(const ClockDateTime& shown, int32_t k) { return shown.*clockMember(k); }
 
 void settleClock(AppState& s) {
     normaliseClock(s);
@@ -228,7 +232,7 @@ PassResult handleInput(AppState& s) {
     if (!menuOpen) {
         if (!s.helpShown && (s.pointerX != s.readoutX || s.pointerY != s.readoutY)) {
             beginInterface(s.raster);
-            drawPointerReadout(s);
+            drawPointerReadout(s, s.raster);
             endInterface(s.raster);
             s.readoutX = s.pointerX;
             s.readoutY = s.pointerY;
@@ -236,7 +240,7 @@ PassResult handleInput(AppState& s) {
         }
         if (s.site.siteIndex == 0) {
             beginInterface(s.raster);
-            drawManualPosition(s);
+            drawManualPosition(s, s.raster);
             endInterface(s.raster);
             s.shownPageChanged = true;
         }
@@ -284,7 +288,7 @@ PassResult handleInput(AppState& s) {
 
     // Idle rule: a running clock steps its selected field.
     if (s.clock.clockRunning) {
-        clockField(s, s.clock.selectedField) += s.clock.timeStep;
+        clockField(s.clock.shown, s.clock.selectedField) += s.clock.timeStep;
         s.clockStepOnly = true;
         return PassResult::Update;
     }
@@ -318,6 +322,7 @@ void updateFrame(AppState& s) {
     f.colourScheme = f.colourSetting == ColourSetting::NaturalDark ? ColourSetting::Natural : f.colourSetting;
     f.brightSky = f.colourSetting != ColourSetting::NaturalDark;
 
+    settleObjectInput(s);
     if (s.clock.selectedField > ClockField::Second) s.clock.selectedField = ClockField::Day;
     if (s.clock.selectedField < ClockField::Day) s.clock.selectedField = ClockField::Second;
 
@@ -355,49 +360,62 @@ void updateFrame(AppState& s) {
     // not cleared between frames keeps it) turns red once.
     if (f.nightMode && !s.raster.redInk) turnPagesRed(s.raster);
     s.raster.redInk = f.nightMode;
+    prepareFrameDrawing(s);
 }
 
-void drawFrame(AppState& s) {
+void prepareFrameDrawing(AppState& s) {
+    computeSkyColour(s);
+    if (milkyWayDrawn(s)) readMilkyWay(s);
+    if (s.flags.showRadiants) computeRadiants(s);
+    if (s.flags.moonPictureMode == MoonPicture::Photo || s.flags.moonPictureMode == MoonPicture::Map)
+        loadMoonPicture(s, s.flags.moonPictureMode);
+}
+
+void frameDrawn(AppState& s) {
     ++s.framesDrawn;
-    drawSkyFrame(s);
-    drawObjectMarker(s);
-    drawTelescopeReticle(s);
+    s.siteNameRefresh = 0;
+}
+
+void drawFrame(const AppState& s, Raster& r, DrawMemory& m) {
+    drawSkyFrame(s, r, m);
+    drawObjectMarker(s, r);
+    drawTelescopeReticle(s, r, m);
 
     // Everything from here on is the interface, drawn at its scale.
-    beginInterface(s.raster);
+    beginInterface(r);
     const int32_t w = uiWidth(s), h = uiHeight(s);
 
-    if (s.tablesPanelShown) fillBox(s.raster, {-w / 2, h / 2 - 1}, {-w / 2 + TABLES_PANEL_WIDTH, -h / 2}, 0);
-    fillBox(s.raster, {-w / 2, h / 2}, {w / 2, h / 2 - 32}, 0);
+    if (s.tablesPanelShown) fillBox(r, {-w / 2, h / 2 - 1}, {-w / 2 + TABLES_PANEL_WIDTH, -h / 2}, 0);
+    fillBox(r, {-w / 2, h / 2}, {w / 2, h / 2 - 32}, 0);
 
-    drawTimePanel(s);
+    drawTimePanel(s, r);
     if (s.tablesPanelShown) {
-        drawUtLine(s);
-        drawTablesPanel(s);
+        drawUtLine(s, r);
+        drawTablesPanel(s, r, m);
     }
-    drawObjectInputPanel(s);
-    pasteGlyphStrip(s);
-    if (s.showerListShown) drawShowerList(s);
-    drawSiteList(s);  // also prints the site name the frame after the list closes
-    drawTonightPanel(s);
-    drawPassList(s);
-    drawInfoBox(s);
-    drawFindMessage(s);
-    drawStatusLine(s);
-    drawMenuBar(s);  // leaves the text colours grey on black
-    if (s.helpShown) drawHelp(s);
-    endInterface(s.raster);
+    drawObjectInputPanel(s, r);
+    pasteGlyphStrip(s, r);
+    if (s.showerListShown) drawShowerList(s, r);
+    drawSiteList(s, r);  // also prints the site name the frame after the list closes
+    drawTonightPanel(s, r);
+    drawPassList(s, r);
+    drawInfoBox(s, r);
+    drawFindMessage(s, r);
+    drawStatusLine(s, r);
+    drawMenuBar(s, r);  // leaves the text colours grey on black
+    if (s.helpShown) drawHelp(s, r);
+    endInterface(r);
 }
 
-void drawStatusLine(AppState& s) {
+void drawStatusLine(const AppState& s, Raster& r) {
     if (s.status.text.empty()) return;
     // The bottom text row, beside the tables panel when it is shown.
     const int32_t row = uiHeight(s) / 14;
     const int32_t column = s.tablesPanelShown ? 42 : 2;
     const std::string text = " " + s.status.text + " ";
-    setTextColours(s.raster, STATUS_INK, 0x000000);
-    drawMarkedText(s.raster, text, row, column, uiWidth(s), uiHeight(s), 255, 90, 90);
-    printAt(s.raster, row, column + markedLength(text), s.status.subject + " ");
+    setTextColours(r, STATUS_INK, 0x000000);
+    drawMarkedText(r, text, row, column, uiWidth(s), uiHeight(s), 255, 90, 90);
+    printAt(r, row, column + markedLength(text), s.status.subject + " ");
 }
 
 void presentFrame(AppState& s) {
@@ -441,7 +459,8 @@ bool runOnePass(AppState& s) {
         }
     }
     updateFrame(s);
-    drawFrame(s);
+    drawFrame(s, s.raster, s.drawMemory);
+    frameDrawn(s);
     presentFrame(s);
     return !s.programEnded;
 }

@@ -113,8 +113,7 @@ void addPanelHelp(const AppState& s, std::vector<HelpText>& out) {
     }
 }
 
-void drawPanelHighlights(AppState& s) {
-    Raster& r = s.raster;
+void drawPanelHighlights(const AppState& s, Raster& r) {
     if (!s.siteListShown) return;
     setTextColour(r, 0x00008C);
     printAt(r, 41, 64, "dd.mmss");
@@ -173,8 +172,7 @@ void addMainHelp(const AppState& s, std::vector<HelpText>& out) {
 
 // The menu words and hints printed again in their colours over the texts of
 // addMainHelp.
-void drawMainHighlights(AppState& s) {
-    Raster& r = s.raster;
+void drawMainHighlights(const AppState& s, Raster& r) {
     const int32_t base = s.menuBase;
     for (const Highlight& hl : kHighlights) {
         setTextColour(r, hl.colour);
@@ -225,14 +223,13 @@ std::vector<HelpText> helpTexts(const AppState& s) {
 
 }  // namespace
 
-void drawHelp(AppState& s) {
-    Raster& r = s.raster;
+void drawHelp(const AppState& s, Raster& r) {
     const std::vector<HelpText> texts = helpTexts(s);
     // The main help's texts up to the title block are highlighted before it.
     const size_t mainTexts =
         std::find_if(texts.begin(), texts.end(), [](const HelpText& h) { return h.paper != kPaper; }) - texts.begin();
     for (size_t i = 0; i < texts.size(); ++i) {
-        if (i == mainTexts && !panelHelpShown(s)) drawMainHighlights(s);
+        if (i == mainTexts && !panelHelpShown(s)) drawMainHighlights(s, r);
         const HelpText& h = texts[i];
         setTextColours(r, h.ink, h.paper);
         printAt(r, h.row, h.column, h.text);
@@ -240,9 +237,9 @@ void drawHelp(AppState& s) {
         setTextColour(r, 0x007800);
         printAt(r, h.row, h.column, h.text.substr(0, h.keyLength));
     }
-    if (texts.size() == mainTexts && !panelHelpShown(s)) drawMainHighlights(s);
+    if (texts.size() == mainTexts && !panelHelpShown(s)) drawMainHighlights(s, r);
     setTextColours(r, kInk, kPaper);
-    if (panelHelpShown(s)) drawPanelHighlights(s);
+    if (panelHelpShown(s)) drawPanelHighlights(s, r);
     setTextColours(r, kInk, kPaper);
 }
 

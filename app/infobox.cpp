@@ -88,7 +88,7 @@ void addAngle(Line& l, float degreesValue, bool sign) {
     l.push_back({b});
 }
 
-std::vector<Line> boxLines(AppState& s) {
+std::vector<Line> boxLines(const AppState& s) {
     std::vector<Line> lines;
     const PickedObject& p = s.picked;
     std::string name, kind;
@@ -315,17 +315,16 @@ std::vector<Line> boxLines(AppState& s) {
 
 }  // namespace
 
-void drawFindPrompt(AppState& s) {
+void drawFindPrompt(const AppState& s, Raster& r) {
     const int32_t row = findRow(), column = findColumn(s);
-    setTextColours(s.raster, BOX_TITLE, 0x000000);
-    printAt(s.raster, row, column, std::string(40, ' '));
-    drawMarkedText(s.raster, FIND_PROMPT, row, column, uiWidth(s), uiHeight(s), 255, 200, 0);
-    moveTextCursor(s.raster, row, column + 8);
+    setTextColours(r, BOX_TITLE, 0x000000);
+    printAt(r, row, column, std::string(40, ' '));
+    drawMarkedText(r, FIND_PROMPT, row, column, uiWidth(s), uiHeight(s), 255, 200, 0);
+    moveTextCursor(r, row, column + 8);
 }
 
-void drawFindMessage(AppState& s) {
+void drawFindMessage(const AppState& s, Raster& r) {
     if (s.findMessage.empty()) return;
-    Raster& r = s.raster;
     setTextColours(r, MESSAGE_INK, 0x000000);
     // The message's own words are marked; what the user typed is printed plainly.
     const std::string head = s.findMessage.substr(0, s.findMessage.find(": ") + 2);
@@ -364,7 +363,7 @@ BoxPlace placeInfoBox(const AppState& s, const std::vector<Line>& lines) {
 }
 
 // The box's rectangle on the interface's page (its centred pixels).
-LabelBox infoBoxOnInterface(AppState& s) {
+LabelBox infoBoxOnInterface(const AppState& s) {
     const BoxPlace b = placeInfoBox(s, boxLines(s));
     const int32_t left = -uiWidth(s) / 2 + 8 * (b.column - 1), top = uiHeight(s) / 2 - 14 * (b.row - 1);
     return {left - 1, top - 14 * b.height, left + 8 * b.width, top + 1};
@@ -372,7 +371,7 @@ LabelBox infoBoxOnInterface(AppState& s) {
 
 }  // namespace
 
-LabelBox infoBoxArea(AppState& s) {
+LabelBox infoBoxArea(const AppState& s) {
     const LabelBox b = infoBoxOnInterface(s);
     const int32_t k = std::max(s.uiScale, 1), lw = uiWidth(s), lh = uiHeight(s);
     const int32_t W = s.screenWidth, H = s.screenHeight;
@@ -395,9 +394,8 @@ bool pointerOnInfoBox(AppState& s) {
     return x >= b.left && x <= b.right && y >= b.bottom && y <= b.top;
 }
 
-void drawInfoBox(AppState& s) {
+void drawInfoBox(const AppState& s, Raster& r) {
     if (!s.infoBoxShown) return;
-    Raster& r = s.raster;
     const std::vector<Line> lines = boxLines(s);
     const BoxPlace b = placeInfoBox(s, lines);
     const int32_t row = b.row, column = b.column, width = b.width, height = b.height;
@@ -459,12 +457,11 @@ bool objectMarkerAt(const AppState& s, ScreenPoint& at) {
            at.y < s.screenHeight / 2 - 32 * std::max(s.uiScale, 1);
 }
 
-void drawObjectMarker(AppState& s) {
+void drawObjectMarker(const AppState& s, Raster& r) {
     ScreenPoint c{};
     if (!objectMarkerAt(s, c)) return;
     // A ring with four ticks pointing at the object, leaving it free.
     const Colour ink = s.flags.colourScheme == ColourSetting::White ? rgb(200, 0, 0) : rgb(255, 90, 90);
-    Raster& r = s.raster;
     const int32_t R = MARKER_RADIUS;
     drawCircle(r, c, R, ink);
     drawLine(r, {c.x - R - 4, c.y}, {c.x - R + 3, c.y}, ink);

@@ -4,13 +4,13 @@
 
 #include "app/state.h"
 
-void drawInfoBox(AppState& s);
-void drawFindMessage(AppState& s);
+void drawInfoBox(const AppState& s, Raster& r);
+void drawFindMessage(const AppState& s, Raster& r);
 // The "Hľadaj:" prompt on a cleared stretch of its row, the text cursor
 // left after it for the typed name.
-void drawFindPrompt(AppState& s);
+void drawFindPrompt(const AppState& s, Raster& r);
 // The box's rectangle on the screen (drawn last; the labels keep out of it).
-LabelBox infoBoxArea(AppState& s);
+LabelBox infoBoxArea(const AppState& s);
 bool pointerOnInfoBox(AppState& s);
 // A left click on the telescope's buttons of the box (shown while a
 // telescope is connected): "Nasmeruj" points the mount at the box's object,
@@ -22,7 +22,7 @@ bool infoBoxButtonClick(AppState& s);
 // stands on the screen, false when it is not shown; and its drawing.
 constexpr int32_t MARKER_RADIUS = 10;  // pixels
 bool objectMarkerAt(const AppState& s, ScreenPoint& at);
-void drawObjectMarker(AppState& s);
+void drawObjectMarker(const AppState& s, Raster& r);
 // Rising, culmination and setting of the info box's object (identifiedRise,
 // identifiedTransit, identifiedSet), searched again when the object, the
 // clock's day or the site changes; run after the frame's places.

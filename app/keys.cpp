@@ -204,7 +204,7 @@ bool handleKeys(AppState& s) {
         return true;
     }
     if (key == kUp || key == kDown) {
-        clockField(s, s.clock.selectedField) += key == kUp ? 1 : -1;
+        clockField(s.clock.shown, s.clock.selectedField) += key == kUp ? 1 : -1;
         return true;
     }
     // Keys the table above leaves free: name labels, find by name.

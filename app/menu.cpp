@@ -235,41 +235,41 @@ int32_t submenuColumn(const AppState& s, int32_t menu) {
     return entryColumn(s, menu) - (menu == MenuEntry::Misc ? 3 : 2);
 }
 
-void drawItem(AppState& s, const MenuItem& item, int32_t column, bool on) {
+void drawItem(const AppState& s, Raster& r, const MenuItem& item, int32_t column, bool on) {
     if (item.marked) {
-        setTextColours(s.raster, on ? kRed : kGrey, 0x000000);
-        drawMarkedText(s.raster, item.text, item.row, column, uiWidth(s), uiHeight(s),
+        setTextColours(r, on ? kRed : kGrey, 0x000000);
+        drawMarkedText(r, item.text, item.row, column, uiWidth(s), uiHeight(s),
                        on ? 200 : 150, on ? 0 : 150, on ? 0 : 150);
     } else {
-        setTextColours(s.raster, on ? kRed : kGrey, 0x000000);
-        printAt(s.raster, item.row, column, item.text);
+        setTextColours(r, on ? kRed : kGrey, 0x000000);
+        printAt(r, item.row, column, item.text);
     }
 }
 
-void drawSubmenu(AppState& s) {
+void drawSubmenu(const AppState& s, Raster& r) {
     const int32_t column = submenuColumn(s, s.openMenu);
     if (s.openMenu == MenuEntry::Display) {
-        for (const MenuItem& item : kDisplayItems) drawItem(s, item, column, displaySwitchOn(s, item.row));
+        for (const MenuItem& item : kDisplayItems) drawItem(s, r, item, column, displaySwitchOn(s, item.row));
     } else if (s.openMenu == MenuEntry::Lock) {
         for (int32_t k = 1; k <= lockRows(s); ++k) {
             const int32_t row = 3 + k;
             const bool on = lockTargetOfItem(k) == s.view.lockTarget;
-            setTextColours(s.raster, on ? kRed : kGrey, 0x000000);
-            printAt(s.raster, row, column, "         ");
-            drawMarkedText(s.raster, " " + s.objectNames[size_t(k)], row, column, uiWidth(s),
+            setTextColours(r, on ? kRed : kGrey, 0x000000);
+            printAt(r, row, column, "         ");
+            drawMarkedText(r, " " + s.objectNames[size_t(k)], row, column, uiWidth(s),
                            uiHeight(s), on ? 200 : 150, on ? 0 : 150, on ? 0 : 150);
         }
     } else if (s.openMenu == MenuEntry::Misc) {
-        drawItem(s, kMiscItems[0], column, s.showerListShown);
-        drawItem(s, kMiscItems[1], column, false);
-        drawItem(s, kMiscItems[2], column, false);
-        drawItem(s, kMiscItems[3], column, s.objectInputShown);
-        drawItem(s, kMiscItems[4], column, s.clock.liveClock);
-        drawItem(s, kMiscItems[5], column, s.flags.nightMode);
-        drawItem(s, kMiscItems[6], column, s.tonight.shown);
-        drawItem(s, kMiscItems[7], column, s.telescope.client.fd >= 0);
-        drawItem(s, kMiscItems[8], column, false);
-        drawItem(s, kMiscItems[9], column, s.passList.shown);
+        drawItem(s, r, kMiscItems[0], column, s.showerListShown);
+        drawItem(s, r, kMiscItems[1], column, false);
+        drawItem(s, r, kMiscItems[2], column, false);
+        drawItem(s, r, kMiscItems[3], column, s.objectInputShown);
+        drawItem(s, r, kMiscItems[4], column, s.clock.liveClock);
+        drawItem(s, r, kMiscItems[5], column, s.flags.nightMode);
+        drawItem(s, r, kMiscItems[6], column, s.tonight.shown);
+        drawItem(s, r, kMiscItems[7], column, s.telescope.client.fd >= 0);
+        drawItem(s, r, kMiscItems[8], column, false);
+        drawItem(s, r, kMiscItems[9], column, s.passList.shown);
     }
 }
 
@@ -428,8 +428,7 @@ bool mapClickAndWheel(AppState& s) {
     return false;
 }
 
-void drawMenuBar(AppState& s) {
-    Raster& r = s.raster;
+void drawMenuBar(const AppState& s, Raster& r) {
     const int32_t w = uiWidth(s), h = uiHeight(s);
     fillBox(r, {-w / 2, h / 2 - 14}, {w / 2 - 1, h / 2 - 1}, 0x000000);
     if (s.tablesPanelShown) drawBox(r, {-w / 2, -h / 2}, {-w / 2 + TABLES_PANEL_WIDTH, h / 2 - 7}, kFrame);
@@ -483,19 +482,18 @@ void drawMenuBar(AppState& s) {
     setTextColour(r, 0x009600);
     printTemplateAt(r, 2, s.menuBase + 38, "+###", s.clock.timeStep);
 
-    if (s.openMenu != MenuEntry::None) drawSubmenu(s);
+    if (s.openMenu != MenuEntry::None) drawSubmenu(s, r);
 
     const Colour box = 0x0096C8;
     drawBox(r, {w / 2 - 6, h / 2 - 14}, {w / 2 - 18, h / 2 - 26}, box);
     drawLine(r, {w / 2 - 6, h / 2 - 14}, {w / 2 - 18, h / 2 - 26}, box);
     drawLine(r, {w / 2 - 18, h / 2 - 14}, {w / 2 - 6, h / 2 - 26}, box);
 
-    drawTimeButtons(s);
+    drawTimeButtons(s, r);
     setTextColours(r, kGrey, 0x000000);
 }
 
-void drawPointerReadout(AppState& s) {
-    Raster& r = s.raster;
+void drawPointerReadout(const AppState& s, Raster& r) {
     const int32_t w = uiWidth(s), h = uiHeight(s);
     // The readout spans 80 columns from the menu's base; a narrow screen
     // moves it left so that it ends on the last column.
@@ -515,8 +513,8 @@ void drawPointerReadout(AppState& s) {
         if (c < -1) c = -1;
         const double d = std::atan2(std::sqrt(1 - c * c), c);
         const int32_t distanceCol = base + 3;
-        printOnSky(s, 4, distanceCol, formatTemplate("####", roundInt(d * radToDeg)));
-        printOnSky(s, 4, distanceCol, "=");
+        printOnSky(s, r, 4, distanceCol, formatTemplate("####", roundInt(d * radToDeg)));
+        printOnSky(s, r, 4, distanceCol, "=");
         putImage(r, s.readoutSprites[3], {-w / 2 + 8 * (distanceCol - 2) - 4, h / 2 - 43}, PutMode::Transparent);
         drawCircle(r, {-w / 2 + 8 * (distanceCol + 4) - 6, h / 2 - 44}, 2, kGrey);
     }
@@ -529,32 +527,28 @@ void drawPointerReadout(AppState& s) {
     const int32_t minutesB = roundInt((b - wholeB) * 60);
     const int32_t degreesB = s.cursorDec < 0 ? -roundInt(wholeB) : roundInt(wholeB);
 
-    printOnSky(s, 4, col, formatTemplate("####", wholeA));
-    printOnSky(s, 4, col + 5, lastTwoDigits(minutesA));
-    printOnSky(s, 4, col + 12, formatTemplate("###", degreesB));
-    if (degreesB == 0 && s.cursorDec < 0) printOnSky(s, 4, col + 13, "-");
-    printOnSky(s, 4, col + 16, lastTwoDigits(minutesB));
-    printOnSky(s, 4, col + 25, formatTemplate("####", roundInt(s.cursorAzimuthDeg)));
-    printOnSky(s, 4, col + 34, formatTemplate("###", roundInt(s.cursorAltitude * radToDeg)));
+    printOnSky(s, r, 4, col, formatTemplate("####", wholeA));
+    printOnSky(s, r, 4, col + 5, lastTwoDigits(minutesA));
+    printOnSky(s, r, 4, col + 12, formatTemplate("###", degreesB));
+    if (degreesB == 0 && s.cursorDec < 0) printOnSky(s, r, 4, col + 13, "-");
+    printOnSky(s, r, 4, col + 16, lastTwoDigits(minutesB));
+    printOnSky(s, r, 4, col + 25, formatTemplate("####", roundInt(s.cursorAzimuthDeg)));
+    printOnSky(s, r, 4, col + 34, formatTemplate("###", roundInt(s.cursorAltitude * radToDeg)));
 
-    printOnSky(s, 4, col + 24, "A=");
-    printOnSky(s, 4, col + 32, "h=");
-    printOnSky(s, 4, col, "=");
-    printOnSky(s, 4, col + 11, "=");
-    printOnSky(s, 4, col + 18, "'");
-    printOnSky(s, 4, col + 7, "'");
+    printOnSky(s, r, 4, col + 24, "A=");
+    printOnSky(s, r, 4, col + 32, "h=");
+    printOnSky(s, r, 4, col, "=");
+    printOnSky(s, r, 4, col + 11, "=");
+    printOnSky(s, r, 4, col + 18, "'");
+    printOnSky(s, r, 4, col + 7, "'");
 
     putImage(r, s.readoutSprites[1], {-w / 2 + 8 * (col - 2) - 4, h / 2 - 43}, PutMode::Transparent);
     putImage(r, s.readoutSprites[2], {-w / 2 + 8 * (col + 9) - 4, h / 2 - 43}, PutMode::Transparent);
     for (int32_t k : {47, 58, 72, 80})
         drawCircle(r, {-w / 2 + 8 * (base + k) - 6, h / 2 - 44}, 2, kGrey);
-
-    s.readoutX = s.pointerX;
-    s.readoutY = s.pointerY;
 }
 
-void drawManualPosition(AppState& s) {
-    Raster& r = s.raster;
+void drawManualPosition(const AppState& s, Raster& r) {
     const int32_t w = uiWidth(s), h = uiHeight(s);
     const Colour ink = 0xFFC800;
     setTextColours(r, ink, s.skyColour);
@@ -564,10 +558,10 @@ void drawManualPosition(AppState& s) {
     const std::string lon = "=" + std::to_string(std::abs(roundInt(s.site.longitudeHours * 15.0)));
     const std::string lat = "=" + std::to_string(std::abs(roundInt(latitudeDeg)));
     const int32_t lonLength = int32_t(lon.size()), latLength = int32_t(lat.size());
-    printOnSky(s, 6, base + 68, lon);
-    printOnSky(s, 6, base + 76, lat);
-    printOnSky(s, 6, base + 69 + lonLength, s.site.longitudeHours < 0 ? "W" : "E");
-    printOnSky(s, 6, base + 77 + latLength, s.site.latitude < 0 ? "S" : "N");
+    printOnSky(s, r, 6, base + 68, lon);
+    printOnSky(s, r, 6, base + 76, lat);
+    printOnSky(s, r, 6, base + 69 + lonLength, s.site.longitudeHours < 0 ? "W" : "E");
+    printOnSky(s, r, 6, base + 77 + latLength, s.site.latitude < 0 ? "S" : "N");
     putImage(r, s.readoutSprites[4], {-w / 2 + 8 * (base + 66) - 4, h / 2 - 71}, PutMode::Transparent);
     putImage(r, s.readoutSprites[5], {-w / 2 + 8 * (base + 74) - 4, h / 2 - 71}, PutMode::Transparent);
     drawCircle(r, {-w / 2 + 8 * (base + 68 + lonLength) - 6, h / 2 - 72}, 2, ink);

@@ -124,10 +124,9 @@ void togglePassList(AppState& s) {
         openPassList(s);
 }
 
-void drawPassList(AppState& s) {
+void drawPassList(const AppState& s, Raster& r) {
     const PassList& l = s.passList;
     if (!l.shown) return;
-    Raster& r = s.raster;
     const int32_t w = uiWidth(s), h = uiHeight(s);
     const int32_t column = panelColumn(s), shown = shownPasses(s), last = lastRow(s);
     fillBox(r, {-w / 2 + 8 * (column - 1) - 4, h / 2 - 14 * (PANEL_ROW - 1) + 2}, {w / 2 - 1, h / 2 - 14 * last - 2}, 0);

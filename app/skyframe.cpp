@@ -5,59 +5,56 @@
 #include "app/app.h"
 #include "app/infobox.h"
 #include "catalog/catalog.h"
+#include "render/layout.h"
 #include "render/render.h"
 #include "textui/textui.h"
 
-namespace {
+bool milkyWayDrawn(const AppState& s) {
+    return s.flags.showMilkyWay && s.view.zoomLevel < DETAIL_ZOOM_LIMIT && milkyWayInDaylight(s);
+}
 
-// Layers that are too dense or pointless in deep close-ups stop here.
-constexpr int32_t DETAIL_ZOOM_LIMIT = 6;
-
-}  // namespace
-
-void drawSkyFrame(AppState& s) {
+void drawSkyFrame(const AppState& s, Raster& r, DrawMemory& m) {
     const DisplayFlags& f = s.flags;
     const ViewState& v = s.view;
     const int32_t kind = v.viewKind;
     const int32_t level = v.zoomLevel;
     const bool detail = level < DETAIL_ZOOM_LIMIT;
 
-    s.labelBoxes.clear();
+    m.labelBoxes.clear();
     // The info box is drawn over the finished frame: no label goes under it.
-    if (s.infoBoxShown) s.labelBoxes.push_back(infoBoxArea(s));
-    computeSkyColour(s);
+    if (s.infoBoxShown) m.labelBoxes.push_back(infoBoxArea(s));
     // Without clearing, the previous picture stays under the new one (trails).
-    if (s.clearEachFrame) clearSkyPage(s);
-    drawSkyBackground(s);
-    if (f.showMilkyWay && detail && milkyWayInDaylight(s)) drawMilkyWay(s);
-    drawAltitudeGuide(s);
-    if (f.showGrid && detail) drawGrid(s);
-    if (f.showBoundaries && detail) drawBoundaries(s);
-    if (f.showFigures && f.showStars && detail) drawFigures(s);
+    if (s.clearEachFrame) clearSkyPage(s, r);
+    drawSkyBackground(s, r);
+    if (milkyWayDrawn(s)) drawMilkyWay(s, r);
+    drawAltitudeGuide(s, r);
+    if (f.showGrid && detail) drawGrid(s, r);
+    if (f.showBoundaries && detail) drawBoundaries(s, r);
+    if (f.showFigures && f.showStars && detail) drawFigures(s, r);
     if (f.showObjects) {
-        drawObjects(s);
-        drawDeepSky(s);
+        drawObjects(s, r, m);
+        drawDeepSky(s, r, m);
     }
-    if (f.showStars) drawStars(s);
-    if (s.objectInputShown) drawTypedObjectMarker(s);
-    if (f.nameMode > NameMode::None && detail) drawConstellationNames(s);
-    if (f.showRadiants) computeRadiants(s);
-    if (f.showBodies) drawMinorBodies(s);
-    drawBodies(s);
-    if (f.showSatellites) drawSatellites(s);
-    if (s.labelsShown) drawNameLabels(s);
+    if (f.showStars) drawStars(s, r);
+    if (s.objectInputShown) drawTypedObjectMarker(s, r);
+    if (f.nameMode > NameMode::None && detail) drawConstellationNames(s, r, m);
+    if (f.showRadiants) drawRadiants(s, r, m);
+    if (f.showBodies) drawMinorBodies(s, r, m);
+    drawBodies(s, r, m);
+    if (f.showSatellites) drawSatellites(s, r, m);
+    if (s.labelsShown) drawNameLabels(s, r, m);
     const bool horizon = kind >= ViewKind::Strip && kind <= ViewKind::CloseUp && level >= 1 && level < 100 && f.showHorizon;
     // Nothing of the sky below the horizon of a horizon-up close-up.
-    if (horizon && kind == ViewKind::CloseUp) drawCloseUpGround(s);
-    if (horizon) drawHorizonLayer(s);
+    if (horizon && kind == ViewKind::CloseUp) drawCloseUpGround(s, r);
+    if (horizon) drawHorizonLayer(s, r);
     if (kind == ViewKind::WholeSky) {
-        finishWholeSkyDisc(s);
+        finishWholeSkyDisc(s, r, m);
         if (f.showComets) {
-            beginInterface(s.raster);
-            drawCometList(s);
-            endInterface(s.raster);
+            beginInterface(r);
+            drawCometList(s, r);
+            endInterface(r);
         }
     }
-    if (kind == ViewKind::Strip) drawGround(s);
-    if (s.fovInstrument > 0) drawFovFrame(s);
+    if (kind == ViewKind::Strip) drawGround(s, r, m);
+    if (s.fovInstrument > 0) drawFovFrame(s, r, m);
 }

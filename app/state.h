@@ -339,16 +339,20 @@ struct LabelBox {
     int32_t left = 0, bottom = 0, right = 0, top = 0;
 };
 
-// The private state of the Moon disc's photograph and map
-// (render/moondisc.cpp): the pictures and the working buffers of drawing them.
-struct MoonPictureCache {
-    // mesiac1.bmp (photograph) and mesiac2.bmp (map), decoded at their first
-    // use; the path each came from, so a new data folder reloads them.
+// The Moon's photograph and map (mesiac1.bmp, mesiac2.bmp), read in the
+// update step before a frame first shows one; the path each came from, so a
+// new data folder reloads them.
+struct MoonPictures {
     Image photo, map;
     std::string photoPath, mapPath;
     // Turned red for the night light as they were read (the samples'
     // channels are then all in red, and every step after keeps them so).
     bool photoRed = false, mapRed = false;
+};
+
+// The working tables of drawing the Moon's photograph and map
+// (render/moonpicture.cpp), kept from frame to frame.
+struct MoonPictureTables {
     // Per picture column: sine and cosine of the map longitude and the
     // longitude part of the night-side test, for the librations they were
     // made for.
@@ -399,10 +403,12 @@ struct PanoramaPictures {
     };
     std::vector<Run> runs;
     std::vector<uint32_t> rowRuns;  // row y's runs: runs[rowRuns[y]] .. runs[rowRuns[y + 1] - 1]
-    // The copied pixels for the opacity compositeAlpha (-1: not made yet).
-    Image composite;
-    int32_t compositeAlpha = -1;
-    bool compositeRed = false;  // made for the red night light
+};
+// The panorama's copied pixels for one opacity, made as the strip is drawn.
+struct PanoramaComposite {
+    Image pixels;
+    int32_t alpha = -1;  // the opacity they were made for (-1: not made yet)
+    bool red = false;    // made for the red night light
 };
 
 // What the tables panel needs that the update step works out for it
@@ -469,6 +475,18 @@ struct PassList {
     int32_t firstShown = 0;             // first pass on the panel (scrolling)
 };
 
+// What drawing writes besides the page, kept from frame to frame: the boxes
+// of the labels placed in this frame (no two overlap), the picture a label is
+// printed into before it is pasted, the Moon pictures' working tables and the
+// panorama's pixels for the sky's light. Drawing is handed this and the page
+// writable and the rest of the record read-only.
+struct DrawMemory {
+    std::vector<LabelBox> labelBoxes;
+    Image labelImage;
+    MoonPictureTables moonTables;
+    PanoramaComposite panorama;
+};
+
 struct AppState {
     // --- screen ---
     int32_t screenWidth = 0;
@@ -491,7 +509,8 @@ struct AppState {
     std::string cacheDir;
 
     Platform platform;
-    Raster raster;
+    Raster raster;          // the pages, which drawing writes
+    DrawMemory drawMemory;  // and what it keeps for itself
     bool programEnded = false;  // set by exitProgram
     int32_t framesDrawn = 0;    // frames drawn since start-up
     bool shownPageChanged = false;  // readouts drawn on the shown page this pass
@@ -637,14 +656,12 @@ struct AppState {
     PanoramaPictures panorama;
     std::array<Image, 6> readoutSprites{};  // 1..5
     Image venusImage;
-    MoonPictureCache moonPictures;
+    MoonPictures moonPictures;
     TablesData tables;
-    Image labelImage;  // scratch for map labels
 
     // --- names, identification, find and labels ---
     NameCatalogue names;
     bool labelsShown = true;         // key A
-    std::vector<LabelBox> labelBoxes;  // labels drawn in this frame
     PickedObject picked;             // the object of the info box
     bool infoBoxShown = false;
     // The found or identified object (picked) carries a reticle in every

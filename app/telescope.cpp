@@ -185,7 +185,7 @@ bool telescopeAbort(AppState& s) {
     return indiAbort(s.telescope.client);
 }
 
-void drawTelescopeReticle(AppState& s) {
+void drawTelescopeReticle(const AppState& s, Raster& r, DrawMemory& m) {
     const TelescopeState& t = s.telescope;
     if (!t.known) return;
     const ScreenPoint c = projectStar(s, t.ra, t.dec);
@@ -197,7 +197,6 @@ void drawTelescopeReticle(AppState& s) {
     // reticle; green while the mount is connected.
     const bool white = s.flags.colourScheme == ColourSetting::White;
     const Colour ink = white ? rgb(0, 120, 0) : rgb(90, 255, 120);
-    Raster& r = s.raster;
     constexpr int32_t R = 16;
     drawCircle(r, c, R, ink);
     drawCircle(r, c, R / 2, ink);
@@ -205,6 +204,6 @@ void drawTelescopeReticle(AppState& s) {
     drawLine(r, {c.x + R / 2, c.y}, {c.x + R + 6, c.y}, ink);
     drawLine(r, {c.x, c.y - R - 6}, {c.x, c.y - R / 2}, ink);
     drawLine(r, {c.x, c.y + R / 2}, {c.x, c.y + R + 6}, ink);
-    pasteLabel(s, t.client.device.empty() ? std::string("INDI") : printable(t.client.device), c.x + R + 4,
+    pasteLabel(s, r, m, t.client.device.empty() ? std::string("INDI") : printable(t.client.device), c.x + R + 4,
                c.y + R, ink);
 }

@@ -33,7 +33,7 @@ std::string lastTwoDigits(int32_t v) {
 bool clicked(const AppState& s) { return s.mouseButtons == 1; }
 
 // The system date as day, month, year ("mm-dd-yyyy").
-void systemDay(AppState& s, int32_t& day, int32_t& month, int32_t& year) {
+void systemDay(const AppState& s, int32_t& day, int32_t& month, int32_t& year) {
     const std::string date = systemDate(s.platform);
     auto part = [&date](size_t from, size_t length) {
         return date.size() >= from + length ? std::atoi(date.substr(from, length).c_str()) : 0;
@@ -43,8 +43,7 @@ void systemDay(AppState& s, int32_t& day, int32_t& month, int32_t& year) {
     year = part(6, 4);
 }
 
-void drawFieldOfView(AppState& s) {
-    Raster& r = s.raster;
+void drawFieldOfView(const AppState& s, Raster& r) {
     const int32_t w = uiWidth(s), h = uiHeight(s);
     if (!(s.view.viewScale > 0) || h <= 0) return;
     double vertical = h * 57.0 / s.view.viewScale;
@@ -76,8 +75,7 @@ void drawFieldOfView(AppState& s) {
     }
 }
 
-void drawTodayButton(AppState& s) {
-    Raster& r = s.raster;
+void drawTodayButton(const AppState& s, Raster& r) {
     const int32_t w = uiWidth(s), h = uiHeight(s);
     setTextColours(r, 0x96503C, TRANSPARENT);
     printAt(r, 1, 1, "dnes");
@@ -88,14 +86,13 @@ void drawTodayButton(AppState& s) {
 
 }  // namespace
 
-void drawTimePanel(AppState& s) {
-    Raster& r = s.raster;
+void drawTimePanel(const AppState& s, Raster& r) {
     const SkyClock& c = s.clock;
     setTextColours(r, kPanel, 0x000000);
     printAt(r, 2, 2, "                :  :");
     for (int32_t k = ClockField::Day; k <= ClockField::Second; ++k) {
         setTextColour(r, k == c.selectedField ? kSelected : kPanel);
-        const int32_t value = clockField(s, k);
+        const int32_t value = clockField(s.clock.shown, k);
         std::string text;
         if (k == ClockField::Year)
             text = (value >= 0 ? " " : "") + std::to_string(value);
@@ -120,18 +117,17 @@ void drawTimePanel(AppState& s) {
         drawMarkedText(r, s.weekdayNames[size_t(s.time.weekday)], 2, 31, uiWidth(s),
                        uiHeight(s), 0, 200, 250);
 
-    if (s.view.viewKind < ViewKind::WholeSky && !s.tablesPanelShown) drawFieldOfView(s);
+    if (s.view.viewKind < ViewKind::WholeSky && !s.tablesPanelShown) drawFieldOfView(s, r);
 
     if (!s.tablesPanelShown) {
         int32_t day = 0, month = 0, year = 0;
         systemDay(s, day, month, year);
-        if (c.shown.day != day || c.shown.month != month || c.shown.year != year) drawTodayButton(s);
+        if (c.shown.day != day || c.shown.month != month || c.shown.year != year) drawTodayButton(s, r);
     }
     setTextColours(r, kPanel, 0x000000);
 }
 
-void drawUtLine(AppState& s) {
-    Raster& r = s.raster;
+void drawUtLine(const AppState& s, Raster& r) {
     const int32_t w = uiWidth(s), h = uiHeight(s);
     setTextColour(r, 0xFFC800);
     printAt(r, 1, 2, "                :  :");
@@ -147,8 +143,7 @@ void drawUtLine(AppState& s) {
     putImage(r, line, {-w / 2, h / 2 - 34}, PutMode::Opaque);
 }
 
-void drawTimeButtons(AppState& s) {
-    Raster& r = s.raster;
+void drawTimeButtons(const AppState& s, Raster& r) {
     const int32_t w = uiWidth(s), h = uiHeight(s);
     const int32_t left = -w / 2, top = h / 2;
     auto triangle = [&r](ScreenPoint a, ScreenPoint b, ScreenPoint c, ScreenPoint seed) {
@@ -195,7 +190,7 @@ bool timeButtonClick(AppState& s) {
     if (!clicked(s)) return false;
     const int32_t row = s.pointerRow, c = s.pointerCol;
     if ((row == 1 || row == 3) && c >= 1 && c <= 3) {
-        clockField(s, s.clock.selectedField) += row == 1 ? 1 : -1;
+        clockField(s.clock.shown, s.clock.selectedField) += row == 1 ? 1 : -1;
         pauseMs(s.platform, s.raster, 100);
         return true;
     }

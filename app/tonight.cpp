@@ -285,10 +285,9 @@ void toggleTonight(AppState& s) {
     if (s.tonight.shown) s.passList.shown = false;  // they share the place
 }
 
-void drawTonightPanel(AppState& s) {
+void drawTonightPanel(const AppState& s, Raster& r) {
     if (!s.tonight.shown) return;
     const TonightList& t = s.tonight;
-    Raster& r = s.raster;
     const int32_t w = uiWidth(s), h = uiHeight(s);
     const int32_t column = panelColumn(s), rows = panelRows(s);
     const int32_t shown = std::min<int32_t>(rows, int32_t(t.entries.size()) - t.firstShown);

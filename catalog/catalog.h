@@ -14,7 +14,7 @@
 void readStarIndex(AppState& s);       // ic.dat
 void openStarCatalogues(AppState& s);  // reads kat1.dat, kat2.dat and their colours
 void closeStarCatalogues(AppState& s);
-void drawStars(AppState& s);
+void drawStars(const AppState& s, Raster& r);
 // Whether zone (i, j) (i 0..35 along right ascension; j 0..8 north and 9..17
 // south of the equator, each counted away from it) may have any part within
 // cullRadius of the cull centre: its centre lies closer than cullRadius plus
@@ -32,20 +32,24 @@ std::vector<CatalogueStar> starsNear(const AppState& s, float ra, float dec, flo
 void readFigures(AppState& s);             // suhv.dat
 void readBoundaries(AppState& s);          // hranice.dat
 void readConstellationNames(AppState& s);  // const.txt
-void drawFigures(AppState& s);
-void drawBoundaries(AppState& s);
-void drawConstellationNames(AppState& s);
+void drawFigures(const AppState& s, Raster& r);
+void drawBoundaries(const AppState& s, Raster& r);
+void drawConstellationNames(const AppState& s, Raster& r, DrawMemory& m);
 
 // Milky Way and objects
-void drawMilkyWay(AppState& s);
+// mw.dat is read in every update step of a frame that draws it (an edited
+// file shows at once) and parsed again only when its bytes change.
+void readMilkyWay(AppState& s);
+void drawMilkyWay(const AppState& s, Raster& r);
 Colour milkyWayColour(const AppState& s);
-void drawObjects(AppState& s);
+void drawObjects(const AppState& s, Raster& r, DrawMemory& m);
 
 // Meteor showers
 void fillRadiantColours(AppState& s);
 void readShowerTable(AppState& s);
-void computeRadiants(AppState& s);
-void drawShowerList(AppState& s);
+void computeRadiants(AppState& s);  // the update step: activeRadiants of the instant
+void drawRadiants(const AppState& s, Raster& r, DrawMemory& m);
+void drawShowerList(const AppState& s, Raster& r);
 bool showerListClick(AppState& s);
 // True when the pointer lies on the shower list while it is shown.
 bool pointerOnShowerList(const AppState& s);
@@ -67,15 +71,15 @@ std::string genitiveOf(const NameCatalogue& c, const std::string& abbreviation);
 void drawStarDot(Raster& r, ScreenPoint p, float d, bool wholeSky, Colour colour);
 std::string starLabel(const NameCatalogue& c, const NamedStar& n);
 // Takes a label's box for this frame unless it overlaps one already drawn.
-bool placeLabel(AppState& s, const LabelBox& box);
+bool placeLabel(DrawMemory& m, const LabelBox& box);
 // Prints a marked text as a map label with its left edge at x and its middle
 // at y, when its box is free; true when drawn.
-bool pasteLabel(AppState& s, const std::string& text, int32_t x, int32_t y, Colour colour);
+bool pasteLabel(const AppState& s, Raster& r, DrawMemory& m, const std::string& text, int32_t x, int32_t y, Colour colour);
 float labelMagnitudeLimit(const ViewState& v);  // stars named at most this faint
 // The comma-separated fields of one line of a names file; a field in double
 // quotes may hold commas and loses its quotes. None for an open quote.
 std::vector<std::string_view> splitFields(std::string_view line);
-void drawNameLabels(AppState& s);
+void drawNameLabels(const AppState& s, Raster& r, DrawMemory& m);
 
 // NGC and IC (ngcic.dat, from OpenNGC). One record a line:
 // id,type,ra,dec,mag,major,minor,pa,messier,"name","slovak" (J2000 degrees;
@@ -106,13 +110,13 @@ struct DeepSkyOutline {
 DeepSkyOutline deepSkyOutline(const SkyProjector& p, const DeepSkyName& d);
 // The NGC/IC objects of the view's limit, brightest first, with their
 // labels (kinds 1-4); part of the objects layer.
-void drawDeepSky(AppState& s);
+void drawDeepSky(const AppState& s, Raster& r, DrawMemory& m);
 // Artificial satellites (satelity.tle; a copy in the user folder first)
 inline constexpr const char* SATELLITE_FILE = "satelity.tle";
 // Reads the element sets; a missing file or skipped sets reach the status line.
 void loadSatellites(AppState& s);
 void computeSatellites(AppState& s);  // places at s.time.jdUT, with a trail
-void drawSatellites(AppState& s);
+void drawSatellites(const AppState& s, Raster& r, DrawMemory& m);
 // The satellite named (case and blanks aside; whole name, then a prefix) or
 // numbered by the typed text; -1 when none.
 int32_t findSatellite(const AppState& s, const std::string& typed);
@@ -147,6 +151,6 @@ float minorBodyDrawLimit(const AppState& s);  // the faintest drawn in this view
 // Whether body k is drawn at that limit: bright enough, or the one found or
 // identified (drawn whatever its brightness).
 bool minorBodyShown(const AppState& s, int32_t k, float limit);
-void drawMinorBodies(AppState& s);
+void drawMinorBodies(const AppState& s, Raster& r, DrawMemory& m);
 // Elements more than a year from the clock's instant ("staré elementy").
 bool minorBodyElementsOld(const AppState& s, int32_t index);

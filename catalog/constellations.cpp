@@ -103,17 +103,17 @@ void readConstellationNames(AppState& s) {
     }
 }
 
-void drawFigures(AppState& s) {
+void drawFigures(const AppState& s, Raster& r) {
     const SkyProjector p = makeProjector(s);
     for (int32_t k = 1; k <= s.figureCount; ++k) {
         const auto& f = s.figureSegments[size_t(k)];
         const ScreenPoint a = project(p, f[0] / 10000.0f, f[1] / 10000.0f);
         const ScreenPoint b = project(p, f[2] / 10000.0f, f[3] / 10000.0f);
-        if (pixelDistanceSquared(a, b) < 1000.0 * 1000.0) drawLine(s.raster, a, b, FIGURE_COLOUR);
+        if (pixelDistanceSquared(a, b) < 1000.0 * 1000.0) drawLine(r, a, b, FIGURE_COLOUR);
     }
 }
 
-void drawBoundaries(AppState& s) {
+void drawBoundaries(const AppState& s, Raster& r) {
     const SkyProjector p = makeProjector(s);
     for (int32_t k = 1; k <= s.boundaryCount; ++k) {
         const auto& arc = s.boundaryArcs[size_t(k)];
@@ -134,14 +134,13 @@ void drawBoundaries(AppState& s) {
         for (float t = from; t <= to; t += BOUNDARY_STEP) {
             const float u = std::fmin(t + BOUNDARY_STEP, to);
             const ScreenPoint b = endPoint(u);
-            if (pixelDistanceSquared(a, b) < 500.0 * 500.0) drawLine(s.raster, a, b, BOUNDARY_COLOUR);
+            if (pixelDistanceSquared(a, b) < 500.0 * 500.0) drawLine(r, a, b, BOUNDARY_COLOUR);
             a = b;
         }
     }
 }
 
-void drawConstellationNames(AppState& s) {
-    Raster& r = s.raster;
+void drawConstellationNames(const AppState& s, Raster& r, DrawMemory& m) {
     const int32_t w = s.screenWidth, h = s.screenHeight;
     const SkyProjector p = makeProjector(s);
     const Colour oldFg = r.textForeground, oldBg = r.textBackground;
@@ -175,8 +174,8 @@ void drawConstellationNames(AppState& s) {
         // A name wider than the screen cannot be rendered in the top row.
         cells = std::min(cells, r.textColumns);
         if (cells <= 0) continue;
-        copyToImage(r, {-w / 2, h / 2 - 1}, {-w / 2 + 8 * cells - 1, h / 2 - 14}, s.labelImage);
-        putImage(r, s.labelImage, {at.x - 4 * cells, at.y + 7}, PutMode::Transparent);
+        copyToImage(r, {-w / 2, h / 2 - 1}, {-w / 2 + 8 * cells - 1, h / 2 - 14}, m.labelImage);
+        putImage(r, m.labelImage, {at.x - 4 * cells, at.y + 7}, PutMode::Transparent);
     }
     setTextColours(r, oldFg, oldBg);
 }

@@ -190,10 +190,9 @@ DeepSkyOutline deepSkyOutline(const SkyProjector& p, const DeepSkyName& d) {
     return o;
 }
 
-void drawDeepSky(AppState& s) {
+void drawDeepSky(const AppState& s, Raster& r, DrawMemory& m) {
     const NameCatalogue& c = s.names;
     if (c.deepSkyDrawOrder.empty()) return;
-    Raster& r = s.raster;
     const SkyProjector p = makeProjector(s);
     const float limit = deepSkyDrawLimit(s);
     const int32_t w = s.screenWidth, h = s.screenHeight;
@@ -256,10 +255,10 @@ void drawDeepSky(AppState& s) {
     for (const Label& l : wanted) {
         const std::string& text = c.deepSky[size_t(l.index)].ngc;
         const int32_t cells = std::min(int32_t(text.size()), 12);
-        if (!placeLabel(s, {l.topLeft.x, l.topLeft.y - 13, l.topLeft.x + 8 * cells - 1, l.topLeft.y})) continue;
+        if (!placeLabel(m, {l.topLeft.x, l.topLeft.y - 13, l.topLeft.x + 8 * cells - 1, l.topLeft.y})) continue;
         printAt(r, 1, 1, text.substr(0, size_t(cells)));
-        copyToImage(r, {-w / 2, h / 2 - 1}, {-w / 2 + 8 * cells - 1, h / 2 - 14}, s.labelImage);
-        putImage(r, s.labelImage, l.topLeft, PutMode::Transparent);
+        copyToImage(r, {-w / 2, h / 2 - 1}, {-w / 2 + 8 * cells - 1, h / 2 - 14}, m.labelImage);
+        putImage(r, m.labelImage, l.topLeft, PutMode::Transparent);
     }
     setTextColours(r, oldFg, oldBg);
 }

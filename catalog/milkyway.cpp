@@ -246,9 +246,8 @@ void addSegmentPieces(const SkyProjector& p, const float* seg, ScreenPoint a, Sc
 // stretches between the outline's crossings take turns being inside and
 // outside; which of them is inside is read from the sky position in the
 // middle of the widest stretch. Nothing is filled beyond the view's field.
-void fillOutline(AppState& s, const SkyProjector& p, const std::vector<Edge>& edges,
+void fillOutline(const AppState& s, Raster& r, const SkyProjector& p, const std::vector<Edge>& edges,
                  const OutlineIndex& index, Colour colour) {
-    Raster& r = s.raster;
     Colour* page = r.pages[size_t(r.drawPage)].data();
     const int32_t w = r.width, h = r.height;
     if (!page || w <= 0 || h <= 0) return;
@@ -325,15 +324,17 @@ void fillOutline(AppState& s, const SkyProjector& p, const std::vector<Edge>& ed
 
 }  // namespace
 
-void drawMilkyWay(AppState& s) {
+void readMilkyWay(AppState& s) {
     const std::string path = s.dataDir + "mw.dat";
     std::vector<uint8_t> bytes = readFileBytes(path);
     if (bytes != s.milkyWayBytes || s.milkyWayBytes.empty()) {
         parseMilkyWay(s, bytes);
         s.milkyWayBytes = std::move(bytes);
     }
+}
+
+void drawMilkyWay(const AppState& s, Raster& r) {
     if (s.milkyWaySegments.empty()) return;
-    Raster& r = s.raster;
     const ViewState& v = s.view;
     const SkyProjector p = makeProjector(s);
     const Colour colour = milkyWayColour(s);
@@ -362,7 +363,7 @@ void drawMilkyWay(AppState& s) {
     if (closed) {
         OutlineIndex index;
         indexOutline(seg, index);
-        fillOutline(s, p, edges, index, colour);
+        fillOutline(s, r, p, edges, index, colour);
         return;
     }
     // An outline that is not closed (a damaged file) bounds nothing: its
@@ -381,8 +382,7 @@ void drawMilkyWay(AppState& s) {
     }
 }
 
-void drawObjects(AppState& s) {
-    Raster& r = s.raster;
+void drawObjects(const AppState& s, Raster& r, DrawMemory& m) {
     const ViewState& v = s.view;
     const SkyProjector p = makeProjector(s);
     TextItems items;
@@ -481,10 +481,10 @@ void drawObjects(AppState& s) {
     for (const MessierLabel& l : labels) {
         const std::string text = "M" + std::to_string(l.number);
         const int32_t cells = int32_t(text.size());
-        if (!placeLabel(s, {l.topLeft.x, l.topLeft.y - 13, l.topLeft.x + 8 * cells - 1, l.topLeft.y})) continue;
+        if (!placeLabel(m, {l.topLeft.x, l.topLeft.y - 13, l.topLeft.x + 8 * cells - 1, l.topLeft.y})) continue;
         printAt(r, 1, 1, text + "   ");
-        copyToImage(r, {-w / 2, h / 2 - 1}, {-w / 2 + 31, h / 2 - 14}, s.labelImage);
-        putImage(r, s.labelImage, l.topLeft, PutMode::Transparent);
+        copyToImage(r, {-w / 2, h / 2 - 1}, {-w / 2 + 31, h / 2 - 14}, m.labelImage);
+        putImage(r, m.labelImage, l.topLeft, PutMode::Transparent);
     }
     setTextColours(r, oldFg, oldBg);
 }

@@ -115,10 +115,9 @@ bool minorBodyShown(const AppState& s, int32_t k, float limit) {
     return v.computed && (v.magnitude <= limit || minorBodyChosen(s, k));
 }
 
-void drawMinorBodies(AppState& s) {
+void drawMinorBodies(const AppState& s, Raster& r, DrawMemory& m) {
     const MinorBodySet& set = s.minorBodies;
     if (set.drawOrder.size() != set.bodies.size()) return;
-    Raster& r = s.raster;
     const float limit = minorBodyDrawLimit(s);
     const float labelLimit = s.view.viewKind == ViewKind::CloseUp ? limit : labelMagnitudeLimit(s.view) + 4.0f;
     const int32_t w = s.screenWidth, h = s.screenHeight;
@@ -142,7 +141,7 @@ void drawMinorBodies(AppState& s) {
         }
         if (s.labelsShown && v.magnitude <= labelLimit) {
             const std::string& text = !b.name.empty() ? b.name : !b.designation.empty() ? b.designation : b.label;
-            pasteLabel(s, text, at.x + 5, at.y, b.comet ? COMET_INK : ASTEROID_INK);
+            pasteLabel(s, r, m, text, at.x + 5, at.y, b.comet ? COMET_INK : ASTEROID_INK);
         }
     };
     for (const int32_t k : set.drawOrder) {

@@ -234,17 +234,16 @@ std::string genitiveOf(const NameCatalogue& c, const std::string& abbreviation) 
 
 // --- labels ---------------------------------------------------------------------------
 
-bool placeLabel(AppState& s, const LabelBox& box) {
-    for (const LabelBox& b : s.labelBoxes)
+bool placeLabel(DrawMemory& m, const LabelBox& box) {
+    for (const LabelBox& b : m.labelBoxes)
         if (box.left <= b.right && b.left <= box.right && box.bottom <= b.top && b.bottom <= box.top) return false;
-    s.labelBoxes.push_back(box);
+    m.labelBoxes.push_back(box);
     return true;
 }
 
 // Prints a marked text in the scratch row and pastes it with its left edge
 // at x and its middle at y, when its box is free; true when drawn.
-bool pasteLabel(AppState& s, const std::string& text, int32_t x, int32_t y, Colour colour) {
-    Raster& r = s.raster;
+bool pasteLabel(const AppState& s, Raster& r, DrawMemory& m, const std::string& text, int32_t x, int32_t y, Colour colour) {
     const int32_t w = s.screenWidth, h = s.screenHeight;
     int32_t cells = 0;
     for (size_t i = 0; i < text.size(); ++i, ++cells)
@@ -253,12 +252,12 @@ bool pasteLabel(AppState& s, const std::string& text, int32_t x, int32_t y, Colo
     if (cells <= 0) return false;
     const LabelBox box{x, y - 7, x + 8 * cells - 1, y + 6};
     if (box.right < -w / 2 || box.left > w / 2 || box.top < -h / 2 || box.bottom > h / 2 - 32) return false;
-    if (!placeLabel(s, box)) return false;
+    if (!placeLabel(m, box)) return false;
     printAt(r, 1, 1, std::string(size_t(cells), ' '));
     drawMarkedText(r, text, 1, 1, w, h, int32_t((colour >> 16) & 0xFF), int32_t((colour >> 8) & 0xFF),
                    int32_t(colour & 0xFF));
-    copyToImage(r, {-w / 2, h / 2 - 1}, {-w / 2 + 8 * cells - 1, h / 2 - 14}, s.labelImage);
-    putImage(r, s.labelImage, {x, y + 7}, PutMode::Transparent);
+    copyToImage(r, {-w / 2, h / 2 - 1}, {-w / 2 + 8 * cells - 1, h / 2 - 14}, m.labelImage);
+    putImage(r, m.labelImage, {x, y + 7}, PutMode::Transparent);
     return true;
 }
 
@@ -286,8 +285,7 @@ std::string starLabel(const NameCatalogue& c, const NamedStar& n) {
     return n.slovakName.empty() ? n.name : n.slovakName;
 }
 
-void drawNameLabels(AppState& s) {
-    Raster& r = s.raster;
+void drawNameLabels(const AppState& s, Raster& r, DrawMemory& m) {
     const Colour oldFg = r.textForeground, oldBg = r.textBackground;
     const bool whiteChart = s.flags.colourScheme == ColourSetting::White;
     const Colour bodyColour = whiteChart ? rgb(140, 50, 10) : rgb(255, 200, 0);
@@ -303,7 +301,7 @@ void drawNameLabels(AppState& s) {
         const auto body = [&](float ra, float dec, const std::string& name, int32_t radius, bool planet) {
             if (!visibleAtPlace(s, p, ra, dec, planet)) return;
             const ScreenPoint at = project(p, ra, dec);
-            if (onMap(s, at)) pasteLabel(s, name, at.x + radius + gap, at.y, bodyColour);
+            if (onMap(s, at)) pasteLabel(s, r, m, name, at.x + radius + gap, at.y, bodyColour);
         };
         body(s.bodyRa[0], s.bodyDec[0], s.objectNames[3], s.sunRadiusPx, false);
         body(s.moonRa, s.moonDec, s.objectNames[4], s.moonDiscRadius, false);
@@ -327,7 +325,7 @@ void drawNameLabels(AppState& s) {
                 continue;
             const float size = std::fabs(s.view.magLimit - k.magnitude);
             const int32_t radius = size > 3.0f ? roundToPixel(size) : 1;
-            pasteLabel(s, starLabel(s.names, s.names.named[size_t(k.named)]), at.x + radius + gap, at.y,
+            pasteLabel(s, r, m, starLabel(s.names, s.names.named[size_t(k.named)]), at.x + radius + gap, at.y,
                        starColour);
         }
     }

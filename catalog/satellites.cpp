@@ -120,9 +120,8 @@ double satelliteElementsAgeDays(const AppState& s, int32_t index) {
     return s.time.jdUT - s.satellites.models[size_t(index)].elements.epochJd;
 }
 
-void drawSatellites(AppState& s) {
+void drawSatellites(const AppState& s, Raster& r, DrawMemory& m) {
     const SatelliteSet& set = s.satellites;
-    Raster& r = s.raster;
     const int32_t w = s.screenWidth, h = s.screenHeight;
     auto onScreen = [&](ScreenPoint p) {
         return p.x > -w / 2 && p.x < w / 2 && p.y > -h / 2 && p.y < h / 2 - 32;
@@ -149,7 +148,7 @@ void drawSatellites(AppState& s) {
             fillBox(r, {at.x, at.y}, {at.x + 1, at.y + 1}, ECLIPSED_INK);
         }
         if (s.labelsShown)
-            pasteLabel(s, set.models[k].elements.name, at.x + 5, at.y, v.sunlit ? SUNLIT_INK : ECLIPSED_INK);
+            pasteLabel(s, r, m, set.models[k].elements.name, at.x + 5, at.y, v.sunlit ? SUNLIT_INK : ECLIPSED_INK);
     }
     // Old elements are said on the map while the layer is shown.
     if (satelliteElementsOld(s) && s.status.text.empty()) {

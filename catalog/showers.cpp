@@ -76,17 +76,17 @@ ScreenPoint fromTopLeft(const AppState& s, int32_t px, int32_t py) {
 
 // Prints a short label at cell (1, 1) on the key colour and copies the 24 x 14
 // pixels of cells (1, 1) to (1, 3) into the label image.
-void makeLabel(AppState& s, std::string_view text, Colour colour) {
-    setTextColours(s.raster, colour, TRANSPARENT);
-    printAt(s.raster, 1, 1, text);
-    copyToImage(s.raster, fromTopLeft(s, 0, 0), fromTopLeft(s, 23, 13), s.labelImage);
+void makeLabel(const AppState& s, Raster& r, DrawMemory& m, std::string_view text, Colour colour) {
+    setTextColours(r, colour, TRANSPARENT);
+    printAt(r, 1, 1, text);
+    copyToImage(r, fromTopLeft(s, 0, 0), fromTopLeft(s, 23, 13), m.labelImage);
 }
 
 int32_t showerTotal(const AppState& s) {
     return s.showerGroupCounts[0] + s.showerGroupCounts[1] + s.showerGroupCounts[2];
 }
 
-void drawAntihelionSource(AppState& s, float sunLongitudeRad) {
+void drawAntihelionSource(const AppState& s, Raster& r, DrawMemory& m, float sunLongitudeRad) {
     float ra0 = 0, dec0 = 0;
     eclipticToEquatorial(sunLongitudeRad + 192.0f * DEG_TO_RAD_F, 0.0f, s.time.obliquityOfDate, ra0,
                          dec0);
@@ -94,18 +94,18 @@ void drawAntihelionSource(AppState& s, float sunLongitudeRad) {
     if (std::abs(c.x) > s.screenWidth || std::abs(c.y) > s.screenHeight) return;
     const int32_t day = s.time.dayOfYear;
     const Colour colour = (day >= 253 && day <= 339) ? rgb(120, 120, 120) : rgb(255, 150, 255);
-    makeLabel(s, "ANT", colour);
-    putImage(s.raster, s.labelImage, {c.x - 12, c.y + 7}, PutMode::Transparent);
+    makeLabel(s, r, m, "ANT", colour);
+    putImage(r, m.labelImage, {c.x - 12, c.y + 7}, PutMode::Transparent);
     const float twoPi = float(2.0 * PI_10);
     bool first = true;
     for (float t = 0; t <= twoPi + 0.1f; t += 0.1f) {
         const ScreenPoint p = projectStar(s, ra0 + 15.0f * DEG_TO_RAD_F * std::cos(t),
                                           dec0 + 7.5f * DEG_TO_RAD_F * std::sin(t));
         if (first) {
-            setPixel(s.raster, p, colour);
+            setPixel(r, p, colour);
             first = false;
         } else {
-            drawLineTo(s.raster, p, colour);
+            drawLineTo(r, p, colour);
         }
     }
 }
@@ -153,8 +153,6 @@ void readShowerTable(AppState& s) {
 void computeRadiants(AppState& s) {
     const float sunLongitudeRad =
         equatorialToEcliptic(0, s.bodyRa[0], s.bodyDec[0], s.time.obliquityOfDate);
-    if (s.view.zoomLevel <= 4) drawAntihelionSource(s, sunLongitudeRad);
-
     const float sunLongitudeDeg = sunLongitudeRad * RAD_TO_DEG_F;
     const int32_t n1 = s.showerGroupCounts[0], n2 = s.showerGroupCounts[1];
     const int32_t total = showerTotal(s);
@@ -194,55 +192,59 @@ void computeRadiants(AppState& s) {
         }
         entry.ra = ra;
         entry.dec = dec;
-        const ScreenPoint p = projectStar(s, ra * DEG_TO_RAD_F, dec * DEG_TO_RAD_F);
-        bool drawable = true;
         int32_t colourIndex = int32_t(std::nearbyint(rec.colourIndex));
         if (colourIndex < 0 || colourIndex > 9) colourIndex = 9;
         if (i == s.selectedShower) {
             colourIndex = 0;
             s.selectedRadiantSlot = s.activeRadiantCount;
         }
-        if (group == 3) {
-            colourIndex = 8;
-            drawable = false;
-        }
+        if (group == 3) colourIndex = 8;
         entry.colourIndex = colourIndex;
-
-        printAt(s.raster, 1, 1, "   ");
-        if (drawable) {
-            makeLabel(s, rec.code, s.flags.colourScheme > ColourSetting::White ? rgb(230, 230, 230) : rgb(100, 100, 100));
-            const int32_t r = s.view.viewKind == ViewKind::WholeSky ? 15 : int32_t(std::nearbyint(s.view.viewScale / 20));
-            if (s.view.zoomLevel < 8) {
-                const Colour c = s.radiantColours[size_t(colourIndex)];
-                drawCircle(s.raster, p, r - 4, c);
-                putImage(s.raster, s.labelImage, {p.x - 11, p.y + 7}, PutMode::Transparent);
-                drawCircle(s.raster, p, r, c);
-            }
-        }
     }
     bool listed = false;
     for (int32_t k = 1; k <= s.activeRadiantCount; ++k)
         if (s.activeRadiants[size_t(k)].shower == s.selectedShower) listed = true;
     if (!listed) s.selectedShower = 0;
-    setTextColours(s.raster, s.raster.textForeground, 0x000000);
 }
 
-void drawShowerList(AppState& s) {
+void drawRadiants(const AppState& s, Raster& r, DrawMemory& m) {
+    if (s.view.zoomLevel <= 4)
+        drawAntihelionSource(s, r, m, equatorialToEcliptic(0, s.bodyRa[0], s.bodyDec[0], s.time.obliquityOfDate));
+    for (int32_t k = 1; k <= s.activeRadiantCount; ++k) {
+        const ActiveRadiant& entry = s.activeRadiants[size_t(k)];
+        printAt(r, 1, 1, "   ");
+        // The third group's radiants are listed, not drawn.
+        if (entry.group == 3) continue;
+        const ScreenPoint p = projectStar(s, entry.ra * DEG_TO_RAD_F, entry.dec * DEG_TO_RAD_F);
+        makeLabel(s, r, m, s.showerRecords[size_t(entry.shower)].code,
+                  s.flags.colourScheme > ColourSetting::White ? rgb(230, 230, 230) : rgb(100, 100, 100));
+        const int32_t radius = s.view.viewKind == ViewKind::WholeSky ? 15 : int32_t(std::nearbyint(s.view.viewScale / 20));
+        if (s.view.zoomLevel < 8) {
+            const Colour c = s.radiantColours[size_t(entry.colourIndex)];
+            drawCircle(r, p, radius - 4, c);
+            putImage(r, m.labelImage, {p.x - 11, p.y + 7}, PutMode::Transparent);
+            drawCircle(r, p, radius, c);
+        }
+    }
+    setTextColours(r, r.textForeground, 0x000000);
+}
+
+void drawShowerList(const AppState& s, Raster& r) {
     const Colour grey = rgb(200, 200, 200);
     const int32_t n1 = s.showerGroupCounts[0], n2 = s.showerGroupCounts[1];
-    fillBox(s.raster, fromTopLeft(s, 336, 61), fromTopLeft(s, 992, 747), grey);
-    setTextColours(s.raster, 0x000000, grey);
-    drawMarkedText(s.raster, "Zoznam meteorick,ych rojov IMO", 6, 44, s.screenWidth,
+    fillBox(r, fromTopLeft(s, 336, 61), fromTopLeft(s, 992, 747), grey);
+    setTextColours(r, 0x000000, grey);
+    drawMarkedText(r, "Zoznam meteorick,ych rojov IMO", 6, 44, s.screenWidth,
                    s.screenHeight, 0, 0, 0);
     for (int32_t i = 0; i <= n1 + n2 - 1; ++i) {
         const int32_t row = i <= n1 ? i + 7 : i + 9;
         const Colour ink = i == 0 ? rgb(170, 0, 0) : (i % 2 ? rgb(0, 0, 170) : rgb(0, 100, 0));
-        setTextColour(s.raster, ink);
-        printAt(s.raster, row, 44, std::string_view(s.showerLines[size_t(i)]).substr(0, 80));
+        setTextColour(r, ink);
+        printAt(r, row, 44, std::string_view(s.showerLines[size_t(i)]).substr(0, 80));
     }
-    setTextColour(s.raster, rgb(170, 0, 0));
-    printAt(s.raster, n1 + 9, 44, std::string_view(s.showerLines[0]).substr(0, 80));
-    drawBox(s.raster, fromTopLeft(s, 336, 61), fromTopLeft(s, 992, 747), rgb(0, 0, 200));
+    setTextColour(r, rgb(170, 0, 0));
+    printAt(r, n1 + 9, 44, std::string_view(s.showerLines[0]).substr(0, 80));
+    drawBox(r, fromTopLeft(s, 336, 61), fromTopLeft(s, 992, 747), rgb(0, 0, 200));
 
     // Greek letters: a two-digit glyph number in the name columns.
     const Image& strip = s.glyphStrip;
@@ -258,7 +260,7 @@ void drawShowerList(AppState& s) {
             }
         }
         if (column == 0) continue;
-        printAt(s.raster, row, column + 43, "  ");
+        printAt(r, row, column + 43, "  ");
         const Colour ink = i % 2 ? rgb(0, 0, 170) : rgb(0, 100, 0);
         for (int32_t x = 1; x <= 8; ++x)
             for (int32_t y = 1; y <= 12; ++y) {
@@ -266,16 +268,16 @@ void drawShowerList(AppState& s) {
                 if (sx < 0 || sx >= strip.width || sy >= strip.height) continue;
                 const Colour p = strip.pixels[size_t(sy) * size_t(strip.width) + size_t(sx)];
                 if (((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255) == 303)
-                    setPixel(s.raster, fromTopLeft(s, 8 * (column + 42) + 2 + x, 14 * (row - 1) + y - 1), ink);
+                    setPixel(r, fromTopLeft(s, 8 * (column + 42) + 2 + x, 14 * (row - 1) + y - 1), ink);
             }
     }
-    setTextColour(s.raster, 0x000000);
-    drawMarkedText(s.raster, "Ostatn,e roje", n1 + 8, 44, s.screenWidth, s.screenHeight, 0, 0, 0);
+    setTextColour(r, 0x000000);
+    drawMarkedText(r, "Ostatn,e roje", n1 + 8, 44, s.screenWidth, s.screenHeight, 0, 0, 0);
     const Colour blue = rgb(0, 0, 220);
-    drawBox(s.raster, fromTopLeft(s, 976, 67), fromTopLeft(s, 986, 77), blue);
-    drawLine(s.raster, fromTopLeft(s, 976, 67), fromTopLeft(s, 986, 77), blue);
-    drawLine(s.raster, fromTopLeft(s, 986, 67), fromTopLeft(s, 976, 77), blue);
-    setTextColours(s.raster, s.raster.textForeground, 0x000000);
+    drawBox(r, fromTopLeft(s, 976, 67), fromTopLeft(s, 986, 77), blue);
+    drawLine(r, fromTopLeft(s, 976, 67), fromTopLeft(s, 986, 77), blue);
+    drawLine(r, fromTopLeft(s, 986, 67), fromTopLeft(s, 976, 77), blue);
+    setTextColours(r, r.textForeground, 0x000000);
 }
 
 bool pointerOnShowerList(const AppState& s) {

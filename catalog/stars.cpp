@@ -298,10 +298,8 @@ bool starZoneSelected(const ViewState& v, int32_t i, int32_t j) {
     return zoneWithin(i, j, v.cullCentreRa, v.cullCentreDec, float(v.cullRadius) * DEG_TO_RAD_F);
 }
 
-void drawStars(AppState& s) {
-    ViewState& v = s.view;
-    if (v.viewKind == ViewKind::Strip && v.zoomLevel < 2)
-        horizontalToEquatorial(s.time, s.site, v.viewAzimuth, v.viewAltitude, v.cullCentreRa, v.cullCentreDec);
+void drawStars(const AppState& s, Raster& r) {
+    const ViewState& v = s.view;
     StarStyle style;
     style.projector = makeProjector(s);
     style.colour = s.flags.colourScheme == ColourSetting::White ? 0x000000 : 0xFFFFFF;
@@ -323,7 +321,7 @@ void drawStars(AppState& s) {
                             [&](float raDeg, float decDeg, float magnitude, size_t record) {
                                 const Colour colour = record < codes.size() ? starColourOfCode(codes[record])
                                                                             : style.colour;
-                                drawStar(s.raster, style, colour, raDeg * DEG_TO_RAD_F,
+                                drawStar(r, style, colour, raDeg * DEG_TO_RAD_F,
                                          decDeg * DEG_TO_RAD_F, magnitude);
                             });
         }

@@ -100,7 +100,7 @@ std::string readLine(Platform& p, Raster& r) {
     return line;
 }
 
-std::string systemDate(Platform& p) {
+std::string systemDate(const Platform& p) {
     if (!p.today.empty()) return p.today;
     const std::time_t now = p.wallClockSet ? std::time_t(p.wallClock) : std::time(nullptr);
     std::tm local{};

@@ -95,7 +95,7 @@ void readMouse(Platform& p, int32_t& x, int32_t& y, int32_t& wheel, int32_t& but
 std::string readLine(Platform& p, Raster& r);
 // Today's date as "mm-dd-yyyy" (a wall clock set by a script gives its UT
 // date unless `today` is set too).
-std::string systemDate(Platform& p);
+std::string systemDate(const Platform& p);
 // The wall clock: whole seconds from 1970-01-01 00:00:00 UT.
 int64_t wallClockSeconds(Platform& p);
 // A pause first shows the raster's shown page, so that what was drawn for the

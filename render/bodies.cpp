@@ -67,13 +67,13 @@ void poleOrientation(const AppState& s, int32_t k, double poleRaDeg, double pole
     P += s.view.viewRotation;
 }
 
-void drawSun(AppState& s, ScreenPoint p) {
+void drawSun(const AppState& s, Raster& r, ScreenPoint p) {
     int32_t radius = s.sunRadiusPx;
     if (s.view.viewKind == ViewKind::Strip || s.view.viewKind == ViewKind::ZenithDisc) radius = 10;
     if (s.view.viewKind == ViewKind::WholeSky) radius = 8;
-    filledDisc(s.raster, p, radius, SUN_RIM);
-    filledDisc(s.raster, p, radius - 2, SUN_DISC);
-    if (s.view.viewScale > 2000) filledDisc(s.raster, p, radius - 5, SUN_CORE);
+    filledDisc(r, p, radius, SUN_RIM);
+    filledDisc(r, p, radius - 2, SUN_DISC);
+    if (s.view.viewScale > 2000) filledDisc(r, p, radius - 5, SUN_CORE);
 }
 
 }  // namespace
@@ -126,7 +126,7 @@ void drawJupiterSystem(Raster& r, ScreenPoint p, int32_t rJ, const std::array<Ga
 
 namespace {
 
-void drawSaturnSystem(AppState& s, ScreenPoint p) {
+void drawSaturnSystem(const AppState& s, Raster& r, ScreenPoint p) {
     const double rS = apparentRadius(s, 0.086, s.bodyEarthDistance[5]);
     double c = 0, P = 0;
     poleOrientation(s, 5, 40.66, 83.52, c, P);
@@ -141,11 +141,11 @@ void drawSaturnSystem(AppState& s, ScreenPoint p) {
         const double pp = rS * a * std::cos(t), qq = rS * b * std::sin(t);
         const double u = cosP * pp - sinP * qq, v = sinP * pp + cosP * qq;
         if (!first) {
-            drawLine(s.raster, offsetPoint(p, lastU, lastV), offsetPoint(p, u, v), RING);
-            drawLine(s.raster, offsetPoint(p, 0.7 * lastU, 0.7 * lastV), offsetPoint(p, 0.7 * u, 0.7 * v),
+            drawLine(r, offsetPoint(p, lastU, lastV), offsetPoint(p, u, v), RING);
+            drawLine(r, offsetPoint(p, 0.7 * lastU, 0.7 * lastV), offsetPoint(p, 0.7 * u, 0.7 * v),
                      RING);
             if (!globeDrawn && double(t) > TWO_PI_10) {
-                filledDisc(s.raster, p, int32_t(rS), PLANET_DISC);
+                filledDisc(r, p, int32_t(rS), PLANET_DISC);
                 globeDrawn = true;
             }
         }
@@ -160,8 +160,7 @@ int32_t phaseDiscRadius(const AppState& s, int32_t body) {
     return apparentRadius(s, body == 1 ? 0.0035 : 0.0087, s.bodyEarthDistance[size_t(body)]);
 }
 
-void drawPlanet(AppState& s, int32_t k) {
-    Raster& r = s.raster;
+void drawPlanet(const AppState& s, Raster& r, int32_t k) {
     const ScreenPoint p = projectStar(s, s.bodyRa[size_t(k)], s.bodyDec[size_t(k)]);
     const int32_t L = s.view.zoomLevel;
     const float d = s.bodyEarthDistance[size_t(k)];
@@ -171,13 +170,13 @@ void drawPlanet(AppState& s, int32_t k) {
     switch (k) {
         case Body::Mercury:
             if (L > 30 && phaseDiscRadius(s, 1) >= MERCURY_SYMBOL_RADIUS)
-                drawPlanetPhaseDisc(s, 1, p);
+                drawPlanetPhaseDisc(s, r, 1, p);
             else
                 ringedDisc(r, p, MERCURY_SYMBOL_RADIUS, 0xC8C800, 0xFFFF8C);
             break;
         case Body::Venus:
             if (L > 20 && phaseDiscRadius(s, 2) >= VENUS_SYMBOL_RADIUS)
-                drawPlanetPhaseDisc(s, 2, p);
+                drawPlanetPhaseDisc(s, r, 2, p);
             else
                 putImage(r, s.venusImage, {p.x - 8, p.y + 8}, PutMode::Transparent);
             break;
@@ -202,7 +201,7 @@ void drawPlanet(AppState& s, int32_t k) {
             // The true rings reach 2.3 globe radii: from a globe of radius 5
             // on they are wider than the symbol's 20-pixel line.
             if (L > 15 && apparentRadius(s, 0.086, d) >= DISC_SYMBOL_RADIUS) {
-                drawSaturnSystem(s, p);
+                drawSaturnSystem(s, r, p);
             } else {
                 ringedDisc(r, p, DISC_SYMBOL_RADIUS, 0xC99600, 0xFFFF50);
                 drawLine(r, {p.x - 10, p.y}, {p.x + 9, p.y}, 0xC99600);
@@ -234,22 +233,21 @@ float tailDirection(const AppState& s, float ra, float dec, ScreenPoint p) {
     return float(sunwardAngle(s, ra, dec) + PI_10);
 }
 
-void drawComet(AppState& s, int32_t k) {
-    Raster& r = s.raster;
+void drawComet(const AppState& s, Raster& r, DrawMemory& m, int32_t k) {
     const ScreenPoint p = projectStar(s, s.cometRa[size_t(k)], s.cometDec[size_t(k)]);
     const Colour colour = s.flags.colourScheme == ColourSetting::White ? 0x006400 : 0x00FF64;
     if (s.view.viewKind == ViewKind::WholeSky) {
         drawCircle(r, p, 5, colour);
         const std::string& name = s.cometName[size_t(k)];
-        const int32_t n = std::min<int32_t>(int32_t(name.size()), s.raster.textColumns);
+        const int32_t n = std::min<int32_t>(int32_t(name.size()), r.textColumns);
         if (n <= 0) return;
         const int32_t w = s.screenWidth, h = s.screenHeight;
         const Colour oldFg = r.textForeground, oldBg = r.textBackground;
         setTextColours(r, colour, s.skyColour);
         printAt(r, 1, 1, name.substr(0, size_t(n)));
         setTextColours(r, oldFg, oldBg);
-        copyToImage(r, {-w / 2, h / 2 - 1}, {-w / 2 + 8 * n - 1, h / 2 - 14}, s.labelImage);
-        putImage(r, s.labelImage, {p.x - 4 * n, p.y - 10}, PutMode::Transparent);
+        copyToImage(r, {-w / 2, h / 2 - 1}, {-w / 2 + 8 * n - 1, h / 2 - 14}, m.labelImage);
+        putImage(r, m.labelImage, {p.x - 4 * n, p.y - 10}, PutMode::Transparent);
         return;
     }
     const float theta = tailDirection(s, s.cometRa[size_t(k)], s.cometDec[size_t(k)], p);
@@ -291,23 +289,23 @@ void layoutBodies(AppState& s) {
     layoutMoonDisc(s);
 }
 
-void drawBodies(AppState& s) {
+void drawBodies(const AppState& s, Raster& r, DrawMemory& m) {
     if (s.flags.showBodies) {
         // Neptune first and the Sun last, so that the Sun covers what lies
         // behind it; an inner planet nearer than the Sun is drawn again.
         // Daylight hides the planets too faint for it.
         for (int32_t k = 7; k >= 1; --k)
-            if (s.bodyComputed[size_t(k)] && planetVisibleInDaylight(s, k)) drawPlanet(s, k);
-        if (s.bodyComputed[0]) drawSun(s, {s.sunScreenX, s.sunScreenY});
+            if (s.bodyComputed[size_t(k)] && planetVisibleInDaylight(s, k)) drawPlanet(s, r, k);
+        if (s.bodyComputed[0]) drawSun(s, r, {s.sunScreenX, s.sunScreenY});
         for (int32_t k = 1; k <= 2; ++k)
             if (s.bodyComputed[size_t(k)] && s.bodyEarthDistance[size_t(k)] < 1.0f && planetVisibleInDaylight(s, k))
-                drawPlanet(s, k);
+                drawPlanet(s, r, k);
     }
     if (s.flags.showComets) {
         const int32_t count = std::clamp<int32_t>(s.cometCount, 0, 10);
         const float faintest = daylightMagnitudeLimit(s);
         for (int32_t k = 1; k <= count; ++k)
-            if (s.cometComputed[size_t(k)] && !(s.cometMagnitude[size_t(k)] >= faintest)) drawComet(s, k);
+            if (s.cometComputed[size_t(k)] && !(s.cometMagnitude[size_t(k)] >= faintest)) drawComet(s, r, m, k);
     }
-    if (s.flags.showBodies) drawMoonDisc(s, MoonDiscPlace::Sky);
+    if (s.flags.showBodies) drawMoonDisc(s, r, m, MoonDiscPlace::Sky);
 }

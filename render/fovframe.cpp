@@ -114,10 +114,9 @@ std::vector<std::vector<ScreenPoint>> fovFramePoints(const AppState& s) {
     return lines;
 }
 
-void drawFovFrame(AppState& s) {
+void drawFovFrame(const AppState& s, Raster& r, DrawMemory& m) {
     const auto lines = fovFramePoints(s);
     if (lines.empty()) return;
-    Raster& r = s.raster;
     const Colour c = frameColour(s);
     int32_t right = -1000000, top = -1000000;
     const int32_t w = s.screenWidth, h = s.screenHeight;
@@ -148,8 +147,8 @@ void drawFovFrame(AppState& s) {
     setTextColours(r, ink, paper);
     printAt(r, 1, 1, text);
     setTextColours(r, oldFore, oldBack);
-    copyToImage(r, {-w / 2, h / 2 - 1}, {-w / 2 + width - 1, h / 2 - 14}, s.labelImage);
-    putImage(r, s.labelImage, {x, yTop}, PutMode::Transparent);
+    copyToImage(r, {-w / 2, h / 2 - 1}, {-w / 2 + width - 1, h / 2 - 14}, m.labelImage);
+    putImage(r, m.labelImage, {x, yTop}, PutMode::Transparent);
     // The degree sign after the field.
     drawCircle(r, {x + width + 3, yTop - 2}, 2, c);
 }

@@ -22,6 +22,9 @@ constexpr int32_t TABLES_MOON_RADIUS = 30;
 constexpr int32_t MENU_BASE_WIDE = 71;
 constexpr int32_t MENU_BASE_NARROW = 45;
 constexpr int32_t MENU_WIDE_SCREEN = 1200;
+// Layers that are too dense or pointless in deep close-ups (the Milky Way,
+// grid, figures, boundaries and constellation names) stop at this zoom level.
+constexpr int32_t DETAIL_ZOOM_LIMIT = 6;
 // The faintest magnitude any view draws (the deepest close-ups).
 constexpr float FAINTEST_VIEW_LIMIT = 10.1f;
 

@@ -163,11 +163,11 @@ void phaseDisc(Raster& r, ScreenPoint centre, int32_t radius, float E, float chi
     }
 }
 
-void drawEarthShadow(AppState& s) {
+void drawEarthShadow(const AppState& s, Raster& r) {
     if (s.eclipseNear != 1) return;
     const bool photo = s.flags.moonPictureMode == MoonPicture::Photo;
-    drawCircle(s.raster, s.shadowCentre, roundToPixel(s.umbraRadius), photo ? rgb(50, 50, 50) : rgb(255, 0, 0));
-    drawCircle(s.raster, s.shadowCentre, roundToPixel(s.penumbraRadius),
+    drawCircle(r, s.shadowCentre, roundToPixel(s.umbraRadius), photo ? rgb(50, 50, 50) : rgb(255, 0, 0));
+    drawCircle(r, s.shadowCentre, roundToPixel(s.penumbraRadius),
                photo ? rgb(100, 100, 100) : rgb(0, 0, 255));
 }
 
@@ -218,13 +218,12 @@ void shadowOffsetOnScreen(const AppState& s, float ra, float dec, double& x, dou
 
 // Darkens the pixels of the outline picture (rim, dark and lit colours)
 // that lie in the Earth's shadow, by the same factors as the photograph.
-void shadeOutlineDisc(AppState& s) {
+void shadeOutlineDisc(const AppState& s, Raster& r) {
     const int32_t R = s.moonDiscRadius;
     const EarthShadowSize shadow = earthShadowInMoonRadii(s.moonParallaxDeg);
     if (R <= 0 || !(shadow.penumbra > 0)) return;
     const double sx = s.shadowOffsetX, sy = s.shadowOffsetY;
     if (!std::isfinite(sx) || !std::isfinite(sy) || std::hypot(sx, sy) >= shadow.penumbra + 1) return;
-    Raster& r = s.raster;
     const ScreenPoint c = s.moonDiscCentre;
     const int32_t halfW = r.width / 2, halfH = r.height / 2;
     const int32_t x0 = std::max(-R, -halfW - c.x), x1 = std::min(R, halfW - c.x);
@@ -293,17 +292,17 @@ void layoutMoonDisc(AppState& s) {
     }
 }
 
-void drawMoonDisc(AppState& s, MoonDiscPlace place) {
+void drawMoonDisc(const AppState& s, Raster& r, DrawMemory& m, MoonDiscPlace place) {
     const float E = moonElongation(s);
     if (place == MoonDiscPlace::TablesPanel) {
         // A small outline picture of the phase at a fixed place of the panel,
         // north up, without the Earth's shadow.
-        phaseDisc(s.raster, {-uiWidth(s) / 2 + 274, uiHeight(s) / 2 - 74}, TABLES_MOON_RADIUS, E, 0);
+        phaseDisc(r, {-uiWidth(s) / 2 + 274, uiHeight(s) / 2 - 74}, TABLES_MOON_RADIUS, E, 0);
         return;
     }
     if (s.flags.moonPictureMode == MoonPicture::Photo || s.flags.moonPictureMode == MoonPicture::Map) {
-        drawMoonPicture(s, s.flags.moonPictureMode);
-        drawEarthShadow(s);
+        drawMoonPicture(s, r, m, s.flags.moonPictureMode);
+        drawEarthShadow(s, r);
         return;
     }
 
@@ -318,12 +317,12 @@ void drawMoonDisc(AppState& s, MoonDiscPlace place) {
     else if (N != 0)
         angle = N > 0 ? PI_10 / 2 : -PI_10 / 2;
     const float chi = float(angle + s.view.viewRotation);
-    phaseDisc(s.raster, s.moonDiscCentre, s.moonDiscRadius, E, chi);
-    if (s.eclipseNear == 1) shadeOutlineDisc(s);
-    drawEarthShadow(s);
+    phaseDisc(r, s.moonDiscCentre, s.moonDiscRadius, E, chi);
+    if (s.eclipseNear == 1) shadeOutlineDisc(s, r);
+    drawEarthShadow(s, r);
 }
 
-void drawPlanetPhaseDisc(AppState& s, int32_t body, ScreenPoint centre) {
+void drawPlanetPhaseDisc(const AppState& s, Raster& r, int32_t body, ScreenPoint centre) {
     if (body != 1 && body != 2) return;
     const float distance = s.bodyEarthDistance[size_t(body)];
     const double size = body == 1 ? 0.0035 : 0.0087;  // radius in solar radii
@@ -342,7 +341,7 @@ void drawPlanetPhaseDisc(AppState& s, int32_t body, ScreenPoint centre) {
     // east of the Sun and the opposite side for one west of it.
     const float sunward = sunwardAngle(s, s.bodyRa[size_t(body)], s.bodyDec[size_t(body)]);
     const float chi = E >= 0 ? sunward : float(sunward - PI_10);
-    phaseDisc(s.raster, centre, radius, E, chi);
+    phaseDisc(r, centre, radius, E, chi);
 }
 
 void prepareVenusImage(AppState& s) {

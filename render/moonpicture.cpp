@@ -26,13 +26,13 @@ constexpr int32_t MAP_ROWS = 1250;
 // channels and pixel offsets well within +-1e6), without a library call.
 inline int32_t roundQuick(double v) { return int32_t(v + 1048576.5) - 1048576; }
 
-// The decoded Moon picture of mode 0 (photograph) or 1 (map), read from the
-// data folder at its first use.
-const Image& moonPicture(AppState& s, int32_t mode) {
-    MoonPictureCache& cache = s.moonPictures;
-    Image& image = mode == 0 ? cache.photo : cache.map;
-    std::string& from = mode == 0 ? cache.photoPath : cache.mapPath;
-    bool& red = mode == 0 ? cache.photoRed : cache.mapRed;
+}  // namespace
+
+void loadMoonPicture(AppState& s, int32_t mode) {
+    MoonPictures& pictures = s.moonPictures;
+    Image& image = mode == 0 ? pictures.photo : pictures.map;
+    std::string& from = mode == 0 ? pictures.photoPath : pictures.mapPath;
+    bool& red = mode == 0 ? pictures.photoRed : pictures.mapRed;
     const std::string path = s.dataDir + (mode == 0 ? "mesiac1.bmp" : "mesiac2.bmp");
     if (from != path || red != s.raster.redInk) {
         fetchDataFile(s.platform, path);
@@ -41,8 +41,9 @@ const Image& moonPicture(AppState& s, int32_t mode) {
         red = s.raster.redInk;
         if (red) turnRed(image.pixels.data(), image.pixels.size());
     }
-    return image;
 }
+
+namespace {
 
 // Undefined librations (degenerate Moon fields) leave the globe untilted.
 double finiteOrZero(double v) { return std::isfinite(v) ? v : 0.0; }
@@ -93,7 +94,7 @@ EarthShadowSize tabulatedShadow(float moonParallaxDeg) {
 // sample's distance d from the axis; they are tabulated over
 // (d/penumbra)^2, which needs no square root per sample. The last step, the
 // penumbra's edge and beyond, leaves the channels as they are.
-void prepareDarkening(MoonPictureCache& cache, const EarthShadowSize& shadow) {
+void prepareDarkening(MoonPictureTables& cache, const EarthShadowSize& shadow) {
     if (cache.darkening.size() == size_t(DARKENING_STEPS + 1) * 4 &&
         cache.darkened.size() == size_t(DARKENING_STEPS + 1) * 768 && cache.darkeningUmbra == shadow.umbra &&
         cache.darkeningPenumbra == shadow.penumbra)
@@ -116,7 +117,7 @@ void prepareDarkening(MoonPictureCache& cache, const EarthShadowSize& shadow) {
 // Per picture column: sine and cosine of the map longitude, and the
 // longitude part of the test for the night side. They change only with the
 // librations and the Sun, so a still picture keeps them.
-void prepareColumns(MoonPictureCache& cache, double l, double lonS, double cosLatS) {
+void prepareColumns(MoonPictureTables& cache, double l, double lonS, double cosLatS) {
     if (cache.columnsReady && cache.columnsLibration == l && cache.columnsSunLongitude == lonS &&
         cache.nightLon.size() == size_t(MAP_COLUMNS) && !cache.nightLon.empty() &&
         cache.columnsLatitudeFactor == cosLatS)
@@ -142,7 +143,7 @@ void prepareColumns(MoonPictureCache& cache, double l, double lonS, double cosLa
 // Colour tables of the picture's samples. The channels of a sample are
 // whole numbers, so the blue channel's 0.8 and the night side's halving are
 // lookups of values worked out with the very same arithmetic once.
-void prepareColourTables(MoonPictureCache& cache) {
+void prepareColourTables(MoonPictureTables& cache) {
     if (!cache.blueOfByte.empty()) return;
     cache.blueOfByte.resize(256);
     cache.nightHalf.resize(256);
@@ -186,7 +187,7 @@ inline void fillSampleSquare(Colour* page, int64_t W, int64_t H, int64_t col, in
 // The columns of one row of samples in painting order: the middle third
 // every colStep-th column, the outer thirds every other one of those. Kept
 // while the column tables and the step stay as they are.
-void prepareSampleColumns(const MoonPictureCache& cache, int32_t colStep, MoonPictureCache::SampleColumns& out) {
+void prepareSampleColumns(const MoonPictureTables& cache, int32_t colStep, MoonPictureTables::SampleColumns& out) {
     if (out.colStep == colStep) return;
     out.colStep = colStep;
     out.column.clear();
@@ -205,7 +206,7 @@ void prepareSampleColumns(const MoonPictureCache& cache, int32_t colStep, MoonPi
 
 // One row of samples: what painting it needs besides the frame's values.
 struct SampleRow {
-    const MoonPictureCache::SampleColumns* columns = nullptr;
+    const MoonPictureTables::SampleColumns* columns = nullptr;
     double cosLat = 1, nightLat = 0;
     // Row constants of the sums of the projection, grouped as they group.
     double heightLat = 0, heightLon = 0, across = 0, upLat = 0, upLon = 0;
@@ -240,7 +241,7 @@ inline bool placeSample(const PictureFrame& f, const SampleRow& row, const Sampl
 }
 
 // The colour of sample i whose square's corner is (x, y).
-inline Colour sampleColour(const PictureFrame& f, const MoonPictureCache& cache, const SampleRow& row, size_t i,
+inline Colour sampleColour(const PictureFrame& f, const MoonPictureTables& cache, const SampleRow& row, size_t i,
                            int32_t x, int32_t y) {
     const int32_t X = row.columns->column[i];
     const Colour source = row.line && X < row.imageWidth ? row.line[X] : 0;
@@ -266,7 +267,7 @@ inline Colour sampleColour(const PictureFrame& f, const MoonPictureCache& cache,
 }
 
 // Samples from..n - 1 of a row, one at a time.
-void paintSampleRun(const PictureFrame& f, const MoonPictureCache& cache, const SampleRow& row,
+void paintSampleRun(const PictureFrame& f, const MoonPictureTables& cache, const SampleRow& row,
                     const SampleBounds& b, size_t from, Raster& r) {
     Colour* page = r.pages[size_t(r.drawPage)].data();
     const size_t n = row.columns->column.size();
@@ -312,9 +313,9 @@ AVX2_TARGET inline __m128i darkenQuad(__m128i channel, __m128 factor) {
 // darkening's float products in double). The squares are then painted one
 // by one in the samples' order. Returns how many samples it did; the rest
 // of the row is left to paintSampleRun.
-AVX2_TARGET size_t paintSampleQuads(const PictureFrame& f, const MoonPictureCache& cache, const SampleRow& row,
+AVX2_TARGET size_t paintSampleQuads(const PictureFrame& f, const MoonPictureTables& cache, const SampleRow& row,
                                     const SampleBounds& b, Raster& r) {
-    const MoonPictureCache::SampleColumns& columns = *row.columns;
+    const MoonPictureTables::SampleColumns& columns = *row.columns;
     const size_t n = columns.column.size();
     Colour* page = r.pages[size_t(r.drawPage)].data();
     const int64_t W = r.width, H = r.height;
@@ -445,7 +446,7 @@ AVX2_TARGET size_t paintSampleQuads(const PictureFrame& f, const MoonPictureCach
 
 // The samples, row by row of the picture and column by column within a row,
 // each square laid over the ones before.
-void paintSamples(const PictureFrame& f, MoonPictureCache& cache, const Image& image, Raster& r) {
+void paintSamples(const PictureFrame& f, MoonPictureTables& cache, const Image& image, Raster& r) {
     const int64_t W = r.width, H = r.height;
     const int32_t w = f.w;
     const SampleBounds bounds{-double(W / 2) - w - 2, double(W - W / 2) + 2, -double(H - H / 2) - w - 2,
@@ -483,11 +484,10 @@ void paintSamples(const PictureFrame& f, MoonPictureCache& cache, const Image& i
 }  // namespace
 
 // The photograph or the map projected onto the visible hemisphere.
-void drawMoonPicture(AppState& s, int32_t mode) {
+void drawMoonPicture(const AppState& s, Raster& r, DrawMemory& m, int32_t mode) {
     const int32_t R = s.moonDiscRadius;
     const PictureSampling sampling = samplingFor(R);
-    const Image& image = moonPicture(s, mode);
-    Raster& r = s.raster;
+    const Image& image = mode == 0 ? s.moonPictures.photo : s.moonPictures.map;
     if (r.drawPage < 0 || r.drawPage > 2) return;
     Page& page = r.pages[size_t(r.drawPage)];
     const int64_t W = r.width, H = r.height;
@@ -521,7 +521,7 @@ void drawMoonPicture(AppState& s, int32_t mode) {
     f.penumbra2 = f.redden ? penumbra * penumbra : 0.0;
     f.stepsPerSquare = f.redden ? DARKENING_STEPS / f.penumbra2 : 0.0;
 
-    MoonPictureCache& cache = s.moonPictures;
+    MoonPictureTables& cache = m.moonTables;
     prepareDarkening(cache, shadow);
     prepareColourTables(cache);
     prepareColumns(cache, l, lonS, std::cos(latS));

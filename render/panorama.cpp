@@ -57,28 +57,29 @@ bool pastedByRuns(const PanoramaPictures& p) {
 // The pixels of the copied runs for one opacity: the mask where the
 // photograph is the key colour, else the photograph mixed onto the mask;
 // turned red for the night light.
-void makeComposite(PanoramaPictures& p, int32_t alpha, bool red) {
-    if (p.compositeAlpha == alpha && p.compositeRed == red) return;
+void makeComposite(const PanoramaPictures& p, PanoramaComposite& c, int32_t alpha, bool red) {
+    if (c.alpha == alpha && c.red == red) return;
     const size_t w = size_t(p.photo.width);
-    if (p.composite.pixels.size() != p.photo.pixels.size())
-        p.composite = createImage(p.photo.width, p.photo.height);
+    if (c.pixels.pixels.size() != p.photo.pixels.size())
+        c.pixels = createImage(p.photo.width, p.photo.height);
     for (size_t y = 0; y + 1 < p.rowRuns.size(); ++y)
         for (uint32_t k = p.rowRuns[y]; k < p.rowRuns[y + 1]; ++k) {
             const PanoramaPictures::Run& run = p.runs[k];
             if (run.blend) continue;
             const size_t at = y * w + size_t(run.from), n = size_t(run.to - run.from);
-            std::copy_n(&p.mask.pixels[at], n, &p.composite.pixels[at]);
-            blendPixels(&p.composite.pixels[at], &p.photo.pixels[at], n, alpha);
-            if (red) turnRed(&p.composite.pixels[at], n);
+            std::copy_n(&p.mask.pixels[at], n, &c.pixels.pixels[at]);
+            blendPixels(&c.pixels.pixels[at], &p.photo.pixels[at], n, alpha);
+            if (red) turnRed(&c.pixels.pixels[at], n);
         }
-    p.compositeAlpha = alpha;
-    p.compositeRed = red;
+    c.alpha = alpha;
+    c.red = red;
 }
 
 // One copy of the pictures with its top-left pixel at topLeft, clipped as
 // putImage clips: the same pixels as the mask pasted with the key colour
 // transparent and then the photograph blended with alpha.
-void pasteRuns(Raster& r, const PanoramaPictures& p, ScreenPoint topLeft, int32_t alpha) {
+void pasteRuns(Raster& r, const PanoramaPictures& p, const PanoramaComposite& c, ScreenPoint topLeft,
+               int32_t alpha) {
     if (r.drawPage < 0 || r.drawPage >= int(r.pages.size()) || r.width <= 0 || r.height <= 0 ||
         r.pages[size_t(r.drawPage)].size() != size_t(r.width) * size_t(r.height))
         return;
@@ -100,7 +101,7 @@ void pasteRuns(Raster& r, const PanoramaPictures& p, ScreenPoint topLeft, int32_
                 blendPixels(d + from, &p.photo.pixels[row + size_t(from)], size_t(to - from), alpha);
                 if (r.redInk) turnRed(d + from, size_t(to - from));
             } else
-                std::copy_n(&p.composite.pixels[row + size_t(from)], size_t(to - from), d + from);
+                std::copy_n(&c.pixels.pixels[row + size_t(from)], size_t(to - from), d + from);
         }
     }
 }
@@ -110,6 +111,7 @@ void pasteRuns(Raster& r, const PanoramaPictures& p, ScreenPoint topLeft, int32_
 void setPanoramaPictures(AppState& s, Image photo, Image mask) {
     PanoramaPictures& p = s.panorama;
     p = PanoramaPictures{};
+    s.drawMemory.panorama = PanoramaComposite{};
     p.photo = std::move(photo);
     p.mask = std::move(mask);
     if (p.photo.width <= 0 || p.photo.width != p.mask.width || p.photo.height != p.mask.height ||
@@ -218,8 +220,8 @@ int32_t panoramaOpacity(float sunAltitudeDeg) {
     return int32_t(std::min(256L + fade, 255L));
 }
 
-void pastePanorama(AppState& s) {
-    PanoramaPictures& p = s.panorama;
+void pastePanorama(const AppState& s, Raster& r, DrawMemory& m) {
+    const PanoramaPictures& p = s.panorama;
     if (p.photo.width == 0 || p.mask.width == 0) return;
     const float twoPi = float(2 * PI_10);
     float a = s.view.viewAzimuth - 70.0f * DEG_TO_RAD_F;
@@ -230,22 +232,22 @@ void pastePanorama(AppState& s) {
     const int32_t y0 = s.site.horizonShiftUp;
     const int32_t alpha = panoramaOpacity(skyLightAltitudeDeg(s));
     if (pastedByRuns(p)) {
-        makeComposite(p, alpha, s.raster.redInk);
-        for (int32_t dx : {0, -4000, 4000}) pasteRuns(s.raster, p, {x0 + dx, y0}, alpha);
+        makeComposite(p, m.panorama, alpha, r.redInk);
+        for (int32_t dx : {0, -4000, 4000}) pasteRuns(r, p, m.panorama, {x0 + dx, y0}, alpha);
         return;
     }
     for (int32_t dx : {0, -4000, 4000})
-        putImage(s.raster, p.mask, {x0 + dx, y0}, PutMode::Transparent);
+        putImage(r, p.mask, {x0 + dx, y0}, PutMode::Transparent);
     for (int32_t dx : {0, -4000, 4000})
-        putImage(s.raster, p.photo, {x0 + dx, y0}, PutMode::Blend, alpha);
+        putImage(r, p.photo, {x0 + dx, y0}, PutMode::Blend, alpha);
 }
 
-void pasteGlyphStrip(AppState& s) {
-    putImage(s.raster, s.glyphStrip, fromTopLeft(s, 1, 1), PutMode::Opaque);
+void pasteGlyphStrip(const AppState& s, Raster& r) {
+    putImage(r, s.glyphStrip, fromTopLeft(s, 1, 1), PutMode::Opaque);
 }
 
 void prepareReadoutSprites(AppState& s) {
-    pasteGlyphStrip(s);
+    pasteGlyphStrip(s, s.raster);
     const int32_t glyphs[6] = {0, 1, 4, 5, 11, 21};
     const Image& strip = s.glyphStrip;
     for (int32_t n = 1; n <= 5; ++n) {

@@ -222,8 +222,8 @@ ScreenPoint projectStar(const AppState& s, float ra, float dec) {
     return project(makeProjector(s), ra, dec);
 }
 
-void unprojectPoint(AppState& s, float pointerX, float pointerY, float& ra, float& dec) {
-    ViewState& v = s.view;
+void unprojectPoint(const AppState& s, float pointerX, float pointerY, float& ra, float& dec) {
+    const ViewState& v = s.view;
     // The scale the projection draws with, so that the pointer reads the sky
     // where it is drawn, also a thousand pixels from the centre.
     const float scale = float(roundToPixel(v.viewScale));
@@ -247,11 +247,10 @@ void unprojectPoint(AppState& s, float pointerX, float pointerY, float& ra, floa
             break;
         }
         case ViewKind::Conic: {
-            if (std::fabs(v.centreDec) < 0.0001f) v.centreDec = 0.0001f;
             // In double precision: near the equator the apex lies millions of
             // pixels away, and the pointer's offset from it must keep its
             // last fraction of a pixel.
-            const double cd = v.centreDec;
+            const double cd = std::fabs(v.centreDec) < 0.0001f ? 0.0001f : v.centreDec;
             const double rho0 = double(scale) / std::tan(cd);
             const double sign = cd < 0 ? -1.0 : 1.0;
             const double x = u, yApex = rho0 - double(my);  // rho sin(theta), rho cos(theta)
@@ -292,6 +291,8 @@ void unprojectPoint(AppState& s, float pointerX, float pointerY, float& ra, floa
 }
 
 void unprojectFromScreen(AppState& s, int32_t pointerX, int32_t pointerY) {
+    // The conic chart's parallel is kept off the equator.
+    if (s.view.viewKind == ViewKind::Conic && std::fabs(s.view.centreDec) < 0.0001f) s.view.centreDec = 0.0001f;
     float ra = 0, dec = 0;
     unprojectPoint(s, float(pointerX), float(pointerY), ra, dec);
     if (std::fabs(ra) < 0.00029f) ra = 0;

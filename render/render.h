@@ -52,7 +52,7 @@ void unprojectFromScreen(AppState& s, int32_t pointerX, int32_t pointerY);  // -
 // pixel (centred, y up), for the current view, with the scale the projection
 // uses. The conic chart's parallel is kept off the equator as in
 // unprojectFromScreen.
-void unprojectPoint(AppState& s, float pointerX, float pointerY, float& ra, float& dec);
+void unprojectPoint(const AppState& s, float pointerX, float pointerY, float& ra, float& dec);
 void prepareView(AppState& s);
 // Whole degrees from the cull centre (cullCentreRa/Dec, already set) to the
 // farthest point of the screen in the current view, with a margin: the cap
@@ -65,17 +65,17 @@ void mapClick(AppState& s);           // the clicked point (cursorRa/Dec) become
 
 // The sky frame's own layers (their order is drawSkyFrame's, in app/)
 void computeSkyColour(AppState& s);  // colourScheme, brightSky and skyColour of this frame
-void clearSkyPage(AppState& s);      // draw on and show page 1, clear what the background does not paint
-void drawSkyBackground(AppState& s);  // the sky's colour, or the whole-sky disc
-void drawAltitudeGuide(AppState& s);  // 60 degrees in the zenith disc, 55 in the strip
-void drawGrid(AppState& s);           // meridians, parallels and the ecliptic
-void drawHorizonLayer(AppState& s);   // horizon, refracted horizon and skyline
-void drawTypedObjectMarker(AppState& s);
-void finishWholeSkyDisc(AppState& s);  // covers outside the disc, direction letters
-void drawGround(AppState& s);          // below the strip's horizon
+void clearSkyPage(const AppState& s, Raster& r);      // draw on and show page 1, clear what the background does not paint
+void drawSkyBackground(const AppState& s, Raster& r);  // the sky's colour, or the whole-sky disc
+void drawAltitudeGuide(const AppState& s, Raster& r);  // 60 degrees in the zenith disc, 55 in the strip
+void drawGrid(const AppState& s, Raster& r);           // meridians, parallels and the ecliptic
+void drawHorizonLayer(const AppState& s, Raster& r);   // horizon, refracted horizon and skyline
+void drawTypedObjectMarker(const AppState& s, Raster& r);
+void finishWholeSkyDisc(const AppState& s, Raster& r, DrawMemory& m);  // covers outside the disc, direction letters
+void drawGround(const AppState& s, Raster& r, DrawMemory& m);          // below the strip's horizon
 // A horizon-up close-up's ground: everything below the horizon line covered
 // in the dark green of the ground, dimmed with the Sun (natural colours only).
-void drawCloseUpGround(AppState& s);
+void drawCloseUpGround(const AppState& s, Raster& r);
 // Whether the whole-sky disc's circle lies inside the screen with a pixel to
 // spare; then everything outside it is covered when the disc is finished.
 bool wholeSkyDiscInsideScreen(const AppState& s);
@@ -113,14 +113,14 @@ std::string fovFieldText(const Instrument& in);  // "6.50", "2.69x1.79", "0.5 2 
 void placeFovFrame(AppState& s);  // update step: the sky at the view's centre
 // The frame's outlines projected for the current view.
 std::vector<std::vector<ScreenPoint>> fovFramePoints(const AppState& s);
-void drawFovFrame(AppState& s);
+void drawFovFrame(const AppState& s, Raster& r, DrawMemory& m);
 
 // Bodies
 // The bodies' screen values for this frame (the Sun's place and radius, the
 // Moon's disc and the Earth's shadow): computed in the update step, after
 // prepareView, so that drawing only reads them.
 void layoutBodies(AppState& s);
-void drawBodies(AppState& s);
+void drawBodies(const AppState& s, Raster& r, DrawMemory& m);
 // Screen angle (radians from the x axis, viewRotation included) in which the
 // Sun lies as seen from the sky position (ra, dec) on the equatorial charts.
 float sunwardAngle(const AppState& s, float ra, float dec);
@@ -140,8 +140,8 @@ void loadPictures(AppState& s);
 std::string makePanoramaMask(AppState& s);
 // The panorama's photograph and its mask (what pastePanorama shows).
 void setPanoramaPictures(AppState& s, Image photo, Image mask);
-void pastePanorama(AppState& s);
-void pasteGlyphStrip(AppState& s);  // the glyph strip at pixel (1, 1)
+void pastePanorama(const AppState& s, Raster& r, DrawMemory& m);
+void pasteGlyphStrip(const AppState& s, Raster& r);  // the glyph strip at pixel (1, 1)
 int32_t panoramaOpacity(float sunAltitudeDeg);
 void prepareReadoutSprites(AppState& s);
 
@@ -154,13 +154,13 @@ void layoutMoonDisc(AppState& s);
 // The Moon on the sky, as layoutMoonDisc placed it, or the tables panel's
 // small outline of the phase.
 enum class MoonDiscPlace { Sky, TablesPanel };
-void drawMoonDisc(AppState& s, MoonDiscPlace place);
-void drawEarthShadow(AppState& s);
+void drawMoonDisc(const AppState& s, Raster& r, DrawMemory& m, MoonDiscPlace place);
+void drawEarthShadow(const AppState& s, Raster& r);
 // The outline picture of a body at signed phase angle E (positive east of the
 // Sun) whose lit side is turned by chi.
 void phaseDisc(Raster& r, ScreenPoint centre, int32_t radius, float E, float chi);
 // Mercury (body 1) or Venus (body 2) as a phase disc centred at `centre`.
-void drawPlanetPhaseDisc(AppState& s, int32_t body, ScreenPoint centre);
+void drawPlanetPhaseDisc(const AppState& s, Raster& r, int32_t body, ScreenPoint centre);
 void prepareVenusImage(AppState& s);
 
 // Seen at its place

@@ -99,13 +99,11 @@ bool wholeSkyDiscInsideScreen(const AppState& s) {
                             roundToPixel(s.view.viewScale), column, row);
 }
 
-void drawSkyBackground(AppState& s) {
+void drawSkyBackground(const AppState& s, Raster& r) {
     const int32_t base = skyBase(s);
-    Raster& r = s.raster;
     const int32_t w = s.screenWidth, h = s.screenHeight;
     const ViewState& v = s.view;
     if (v.viewKind == ViewKind::WholeSky) {
-        placeWholeSkyDisc(s);
         const ScreenPoint centre{v.originX, v.originY};
         const int32_t radius = roundToPixel(v.viewScale);
         drawCircle(r, centre, radius, s.skyColour);
@@ -156,19 +154,18 @@ void clearRowsFrom(Raster& r, int64_t first) {
     if (from < page.size()) std::fill(page.begin() + from, page.end(), Colour(0));
 }
 
-void drawAltitudeGuide(AppState& s) {
+void drawAltitudeGuide(const AppState& s, Raster& r) {
     const ViewState& v = s.view;
     if (v.viewKind == ViewKind::ZenithDisc) {
-        drawCircle(s.raster, {v.originX, 0}, roundToPixel(v.viewScale * (PI_F / 2 - 60.0f * DEG_TO_RAD_F)),
+        drawCircle(r, {v.originX, 0}, roundToPixel(v.viewScale * (PI_F / 2 - 60.0f * DEG_TO_RAD_F)),
                    GUIDE_COLOUR);
     } else if (v.viewKind == ViewKind::Strip) {
         const int32_t y = roundToPixel(v.viewScale * (55.0f * DEG_TO_RAD_F) - float(STRIP_HORIZON_DROP));
-        drawLine(s.raster, {-s.screenWidth, y}, {s.screenWidth, y}, GUIDE_COLOUR, 0x8888);
+        drawLine(r, {-s.screenWidth, y}, {s.screenWidth, y}, GUIDE_COLOUR, 0x8888);
     }
 }
 
-void drawGrid(AppState& s) {
-    Raster& r = s.raster;
+void drawGrid(const AppState& s, Raster& r) {
     const SkyProjector p = makeProjector(s);
     for (float poleDec : {90.0f * DEG_TO_RAD_F, -90.0f * DEG_TO_RAD_F}) {
         const ScreenPoint c = project(p, 0.0f, poleDec);
@@ -209,8 +206,7 @@ ScreenPoint projectHorizontal(const HorizonFrame& f, const SkyProjector& p, floa
 
 }  // namespace
 
-void drawHorizonLayer(AppState& s) {
-    Raster& r = s.raster;
+void drawHorizonLayer(const AppState& s, Raster& r) {
     const ViewState& v = s.view;
     const SkyProjector p = makeProjector(s);
     const HorizonFrame f = horizonFrame(s.time, s.site);
@@ -265,11 +261,11 @@ void drawHorizonLayer(AppState& s) {
     }
 }
 
-void drawTypedObjectMarker(AppState& s) {
+void drawTypedObjectMarker(const AppState& s, Raster& r) {
     const ScreenPoint c =
         projectStar(s, s.typedObjectRa * DEG_TO_RAD_F, s.typedObjectDec * DEG_TO_RAD_F);
-    drawCircle(s.raster, c, 8, 0xFF0000);
-    drawCircle(s.raster, c, 6, 0xFF0000);
+    drawCircle(r, c, 8, 0xFF0000);
+    drawCircle(r, c, 6, 0xFF0000);
 }
 
 // The letters of the four directions around the disc, for the four
@@ -288,8 +284,7 @@ const char* directionLetters(float rotation) {
 
 }  // namespace
 
-void finishWholeSkyDisc(AppState& s) {
-    Raster& r = s.raster;
+void finishWholeSkyDisc(const AppState& s, Raster& r, DrawMemory& m) {
     const ViewState& v = s.view;
     const int32_t w = s.screenWidth, h = s.screenHeight;
     const ScreenPoint centre{v.originX, v.originY};
@@ -313,12 +308,12 @@ void finishWholeSkyDisc(AppState& s) {
     for (int32_t i = 0; i < 4; ++i) {
         const int32_t left = -w / 2 + 8 * i;
         // The letter's cell and the pixel row below it.
-        copyToImage(r, {left, h / 2 - 1}, {left + 7, h / 2 - 15}, s.labelImage);
-        putImage(r, s.labelImage, places[i], PutMode::Opaque);
+        copyToImage(r, {left, h / 2 - 1}, {left + 7, h / 2 - 15}, m.labelImage);
+        putImage(r, m.labelImage, places[i], PutMode::Opaque);
     }
 }
 
-void drawCloseUpGround(AppState& s) {
+void drawCloseUpGround(const AppState& s, Raster& r) {
     const ViewState& v = s.view;
     if (s.flags.colourScheme != ColourSetting::Natural || v.viewKind != ViewKind::CloseUp ||
         v.orientationMode != Orientation::HorizonUp)
@@ -331,15 +326,14 @@ void drawCloseUpGround(AppState& s) {
     const int32_t top = s.screenHeight / 2;
     if (y <= -top) return;
     const int32_t g = 100 * panoramaOpacity(skyLightAltitudeDeg(s)) / 255;
-    fillBox(s.raster, {-s.screenWidth / 2, int32_t(std::min<double>(std::floor(y), top))},
+    fillBox(r, {-s.screenWidth / 2, int32_t(std::min<double>(std::floor(y), top))},
             {s.screenWidth / 2, -top}, rgb(0, g, 0));
 }
 
-void drawGround(AppState& s) {
-    Raster& r = s.raster;
+void drawGround(const AppState& s, Raster& r, DrawMemory& m) {
     const int32_t w = s.screenWidth, h = s.screenHeight;
     if (s.flags.colourSetting == ColourSetting::Natural) {
-        pastePanorama(s);
+        pastePanorama(s, r, m);
         drawLine(r, {-w / 2, -STRIP_HORIZON_DROP}, {w / 2, -STRIP_HORIZON_DROP}, HORIZON_DARK);
     } else if (s.flags.colourSetting == ColourSetting::NaturalDark) {
         // Dimmed as the photograph is, dark by the end of nautical twilight.
@@ -375,8 +369,7 @@ void computeSkyColour(AppState& s) {
     if (f.colourScheme == ColourSetting::Black) s.skyColour = 0x000000;
 }
 
-void clearSkyPage(AppState& s) {
-    Raster& r = s.raster;
+void clearSkyPage(const AppState& s, Raster& r) {
     // The frame is drawn straight on the shown page: nothing is shown in
     // the middle of drawing it, and in the window that page may be the
     // screen's own memory, so a finished frame needs no copying at all.

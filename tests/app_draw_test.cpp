@@ -43,11 +43,9 @@ TEST(Readouts, PointerReadoutShowsDegreesAndArcminutes) {
         s->cursorAltitude = degrees(c.altitudeDeg);
         s->pointerX = 17;
         s->pointerY = -3;
-        drawPointerReadout(*s);
+        drawPointerReadout(*s, s->raster);
         EXPECT_EQ(textAt(s->raster, 4, s->menuBase + 43, 38), c.text) << c.decDeg;
         EXPECT_EQ(inkAt(s->raster, 4, s->menuBase + 45), 0x969696u);
-        EXPECT_EQ(s->readoutX, 17);
-        EXPECT_EQ(s->readoutY, -3);
     }
 }
 
@@ -55,13 +53,13 @@ TEST(Readouts, ShowerDistanceAppearsOnlyWithASelectedShower) {
     auto s = makeState();
     s->cursorRa = degrees(10);
     s->cursorDec = degrees(20);
-    drawPointerReadout(*s);
+    drawPointerReadout(*s, s->raster);
     EXPECT_EQ(textAt(s->raster, 4, 74, 4), "    ");
     s->selectedShower = 5;
     s->selectedRadiantSlot = 2;
     s->activeRadiants[2].ra = 10;
     s->activeRadiants[2].dec = 50;
-    drawPointerReadout(*s);
+    drawPointerReadout(*s, s->raster);
     EXPECT_EQ(textAt(s->raster, 4, 74, 4), "= 30");
 }
 
@@ -79,7 +77,7 @@ TEST(Readouts, ManualPositionShowsWholeDegreesWithHemispheres) {
         auto s = makeState();
         s->site.longitudeHours = c.longitudeHours;
         s->site.latitude = degrees(c.latitudeDeg);
-        drawManualPosition(*s);
+        drawManualPosition(*s, s->raster);
         EXPECT_EQ(textAt(s->raster, 6, s->menuBase + 68, 13), c.text);
         EXPECT_EQ(inkAt(s->raster, 6, s->menuBase + 68), 0xFFC800u);
     }
@@ -94,7 +92,7 @@ TEST(Readouts, FitTheNarrowestScreenAndKeepOffTheDiscsSurroundings) {
     s->cursorDec = degrees(-20.0 / 60);
     s->cursorAzimuthDeg = 123.4f;
     s->cursorAltitude = degrees(-5);
-    drawPointerReadout(*s);
+    drawPointerReadout(*s, s->raster);
     EXPECT_EQ(textAt(s->raster, 4, 63, 38), "= 63?26'   = -0?20'     A=123?  h= -5?");
     s->site.longitudeHours = -1.0f;
     s->site.latitude = degrees(-30);
@@ -102,12 +100,12 @@ TEST(Readouts, FitTheNarrowestScreenAndKeepOffTheDiscsSurroundings) {
     s->view.viewScale = 250;
     s->view.originY = -20;
     s->skyColour = rgb(12, 164, 240);
-    drawManualPosition(*s);
+    drawManualPosition(*s, s->raster);
     EXPECT_EQ(textAt(s->raster, 6, 87, 13), "=15?W   =30?S");
     for (const int32_t col : {87, 99}) EXPECT_EQ(px(s->raster, 8 * (col - 1), 14 * 5), 0x010000u) << col;
     // Inside the disc the sky's colour stays behind the text.
     s->view.viewScale = 600;
-    drawManualPosition(*s);
+    drawManualPosition(*s, s->raster);
     EXPECT_EQ(px(s->raster, 8 * 86, 14 * 5), rgb(12, 164, 240));
 }
 
@@ -120,7 +118,7 @@ TEST(TimePanel, DateLineShowsFieldsZoneAndSelection) {
     s->site.zoneName = "SEC";
     s->time.weekday = 3;
     s->view.viewKind = 5;  // no field of view
-    drawTimePanel(*s);
+    drawTimePanel(*s, s->raster);
     EXPECT_EQ(textAt(s->raster, 2, 2, 35), "13 Dec  2026  20:05:09 SEC   streda");
     EXPECT_EQ(inkAt(s->raster, 2, 16), 0xF03200u);
     EXPECT_EQ(inkAt(s->raster, 2, 2), 0x00C8FAu);
@@ -129,7 +127,7 @@ TEST(TimePanel, DateLineShowsFieldsZoneAndSelection) {
     k.selectedField = 2;
     k.shown.year = -44;
     k.shown.month = 3;
-    drawTimePanel(*s);
+    drawTimePanel(*s, s->raster);
     EXPECT_EQ(textAt(s->raster, 2, 2, 22), "13 Mar -44    20:05:09");
     EXPECT_EQ(inkAt(s->raster, 2, 5), 0xF03200u);
     EXPECT_EQ(inkAt(s->raster, 2, 16), 0x00C8FAu);
@@ -151,7 +149,7 @@ TEST(TimePanel, FieldOfViewInArcminutesOrDegrees) {
         auto s = makeState(1280, 1024);
         s->view.viewScale = float(1024 * 57 / c.verticalDeg);
         s->flags.colourScheme = c.scheme;
-        drawTimePanel(*s);
+        drawTimePanel(*s, s->raster);
         EXPECT_EQ(textAt(s->raster, 4, 7, 21), c.text) << c.verticalDeg;
         EXPECT_EQ(inkAt(s->raster, 4, 11), c.scheme == 1 ? 0x008200u : 0x00FA00u);
         EXPECT_EQ(inkAt(s->raster, 4, 26), 0xB4C800u);
@@ -163,7 +161,7 @@ TEST(TimePanel, FieldOfViewInArcminutesOrDegrees) {
         s->view.viewScale = 636.6f;
         s->view.viewKind = tables ? 1 : 5;
         s->tablesPanelShown = tables;
-        drawTimePanel(*s);
+        drawTimePanel(*s, s->raster);
         EXPECT_EQ(textAt(s->raster, 4, 7, 21), std::string(21, ' '));
     }
 }
@@ -179,7 +177,7 @@ TEST(TimePanel, TodayButtonOnlyWhileTheDateDiffersAndTheTablesAreHidden) {
         s->view.viewKind = 5;
         s->clock.shown.day = c.day;
         s->tablesPanelShown = c.tables;
-        drawTimePanel(*s);
+        drawTimePanel(*s, s->raster);
         EXPECT_EQ(colourIn(s->raster, 32, 33, 63, 46, 0x96503C), c.drawn) << c.day << c.tables;
         // The scratch print never shows magenta beside the word.
         EXPECT_FALSE(colourIn(s->raster, 32, 33, 63, 46, 0xFF00FF));
@@ -198,7 +196,7 @@ TEST(TimePanel, UtLineTakesTheZoneOffAndWraps) {
         s->clock.shown.minute = c.minute;
         s->clock.shown.second = 0;
         s->site.zoneOffset = c.zone;
-        drawUtLine(*s);
+        drawUtLine(*s, s->raster);
         EXPECT_EQ(textAt(s->raster, 1, 16, 11), c.text);
         // The copy that stays visible below the bar.
         EXPECT_EQ(textAtPixelRow(s->raster, 33, 16, 11), c.text);
@@ -212,7 +210,7 @@ TEST(MenuBar, BarStepAndSubmenus) {
     s->clock.timeStep = -30;
     s->flags.showBoundaries = true;
     s->openMenu = 2;
-    drawMenuBar(*s);
+    drawMenuBar(*s, s->raster);
     EXPECT_EQ(textAt(s->raster, 2, b, 45), "Vizura     Zobraz     Zamkni     Pohyb -30  R");
     EXPECT_EQ(textAt(s->raster, 2, b + 54, 6), "Miesta");
     EXPECT_EQ(inkAt(s->raster, 2, b), 0xC85014u);
@@ -227,7 +225,7 @@ TEST(MenuBar, BarStepAndSubmenus) {
         m->openMenu = 3;
         m->objectInputShown = objectInput;
         m->view.lockTarget = 13;
-        drawMenuBar(*m);
+        drawMenuBar(*m, m->raster);
         EXPECT_EQ(textAt(m->raster, 4, b + 20, 9), " Obzor   ");
         EXPECT_EQ(inkAt(m->raster, 15, b + 21), 0xC80000u);  // the comet row
         EXPECT_EQ(inkAt(m->raster, 4, b + 21), 0x969696u);
@@ -237,7 +235,7 @@ TEST(MenuBar, BarStepAndSubmenus) {
     auto m = makeState();
     m->openMenu = 5;
     m->objectInputShown = true;
-    drawMenuBar(*m);
+    drawMenuBar(*m, m->raster);
     EXPECT_EQ(textAt(m->raster, 5, b + 41, 11), " Farby     ");
     EXPECT_EQ(inkAt(m->raster, 7, b + 42), 0xC80000u);
     EXPECT_EQ(inkAt(m->raster, 4, b + 42), 0x969696u);
@@ -248,7 +246,7 @@ TEST(Help, ScreensFollowTheViewAndTheOpenPanels) {
     const int32_t b = s->menuBase;
     const int32_t bottom = 73;  // round(1024 / 14)
     s->view.viewKind = 5;
-    drawHelp(*s);
+    drawHelp(*s, s->raster);
     EXPECT_EQ(textAt(s->raster, 18, 1, 17), " Funkce klavesy: ");
     EXPECT_EQ(inkAt(s->raster, 20, 2), 0x007800u);  // key name
     EXPECT_EQ(inkAt(s->raster, 20, 6), 0x000000u);  // its explanation
@@ -261,7 +259,7 @@ TEST(Help, ScreensFollowTheViewAndTheOpenPanels) {
     auto z = makeState(1280, 1024);
     z->view.viewKind = 1;
     z->tablesPanelShown = true;
-    drawHelp(*z);
+    drawHelp(*z, z->raster);
     EXPECT_EQ(textAt(z->raster, 29, b + 10, 20), "      Po kliknuti do");
     EXPECT_EQ(textAt(z->raster, 30, b + 71, 3), "+ -");
     EXPECT_EQ(textAt(z->raster, 51, 1, 16), " Juliansky datum");
@@ -284,7 +282,7 @@ TEST(Help, ScreensFollowTheViewAndTheOpenPanels) {
         p->siteListShown = c.siteList;
         p->showerListShown = c.showerList;
         p->objectInputShown = c.objectInput;
-        drawHelp(*p);
+        drawHelp(*p, p->raster);
         EXPECT_EQ(textAt(p->raster, c.row, c.column, 20), c.text);
         EXPECT_EQ(textAt(p->raster, 18, 1, 17), std::string(17, ' '));  // main help gone
     }
@@ -294,7 +292,7 @@ TEST(Help, OpeningTheSiteListReplacesTheMainHelpOnTheNextFrame) {
     auto s = makeState(1280, 1024);
     auto frame = [&s]() {
         updateFrame(*s);
-        drawFrame(*s);
+        drawFrame(*s, s->raster, s->drawMemory);
         presentFrame(*s);
     };
     s->platform.pendingKeys.push_back("h");

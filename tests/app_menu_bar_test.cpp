@@ -44,7 +44,7 @@ TEST(MenuBar, EveryEntryIsOnTheScreenAndAnswersAClick) {
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
         auto drawn = makeState(size.width, size.height);
         updateFrame(*drawn);
-        drawFrame(*drawn);
+        drawFrame(*drawn, drawn->raster, drawn->drawMemory);
         const std::string row2 = row(*drawn, 2), row3 = row(*drawn, 3);
         // The clock keeps its row: the date line up to the weekday.
         EXPECT_EQ(row2.substr(9, 4), "2026");

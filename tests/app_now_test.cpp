@@ -224,7 +224,7 @@ struct RealSky {
     void draw() {
         selectDrawPage(s->raster, 2);
         clearPage(s->raster, 0x000000);
-        drawStars(*s);
+        drawStars(*s, s->raster);
     }
     Colour at(float raDeg, float decDeg) const {
         return getPixel(s->raster, projectStar(*s, raDeg * DEG_TO_RAD_F, decDeg * DEG_TO_RAD_F));

@@ -30,7 +30,7 @@ std::unique_ptr<AppState> scaledState(int32_t w, int32_t h, int32_t k) {
 
 void drawOnce(AppState& s) {
     updateFrame(s);
-    drawFrame(s);
+    drawFrame(s, s.raster, s.drawMemory);
 }
 
 // The screen pixel of the interface's top-left corner (the interface is

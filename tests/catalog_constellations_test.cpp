@@ -58,7 +58,7 @@ TEST(ConstellationNames, LabelsAreCentredOnTheirPoints) {
         v.centreDec = -0.1f;
         v.viewScale = 600;
         s->flags.nameMode = c.mode;
-        drawConstellationNames(*s);
+        drawConstellationNames(*s, s->raster, s->drawMemory);
         const auto& n = s->constellationNames[size_t(c.record)];
         const ScreenPoint at = projectStar(*s, n.ra, n.dec);
         const int32_t half = 4 * int32_t(c.shown.size());
@@ -91,7 +91,7 @@ TEST(ConstellationBoundaries, ArcsAreDrawnInPiecesOfATenthOfARadian) {
     s->time.localSiderealTime = 1.125f;
     s->view.viewKind = 2;
     s->view.viewScale = 636.6f;
-    drawBoundaries(*s);
+    drawBoundaries(*s, s->raster);
     auto at = [&](float ra) {
         float r = ra, d = dec;
         precessB1875ToJ2000(r, d);
@@ -126,7 +126,7 @@ TEST(ConstellationFigures, SegmentsAcrossTheStripSeamAreDropped) {
     s->time.localSiderealTime = lst;
     s->view.viewKind = 1;
     s->view.viewScale = 636.6f;
-    drawFigures(*s);
+    drawFigures(*s, s->raster);
     // Behind the viewer the two ends lie 4000 pixels apart: no line across.
     for (int32_t y = -145; y <= -133; ++y)
         for (int32_t x = -320; x < 320; ++x) ASSERT_NE(skytest::pixelAt(*s, x, y), 0xFF0000u) << y;

@@ -85,7 +85,7 @@ TEST(DeepSkyDrawing, GalaxyOutlineHasItsSizeAndAngle) {
         s->typedObjectDec = 42.34914f;
         equatorialToHorizontal(s->time, s->site, ra, dec, v.viewAzimuth, v.viewAltitude);
         prepareView(*s);
-        drawDeepSky(*s);
+        drawDeepSky(*s, s->raster, s->drawMemory);
         const ScreenPoint c = projectStar(*s, ra, dec);
         const ScreenPoint n = projectStar(*s, ra, dec + 0.1f * skytest::DEG);
         const ScreenPoint e = projectStar(*s, ra + 0.1f * skytest::DEG / std::cos(dec), dec);

@@ -33,7 +33,8 @@ TEST(MilkyWay, FillStaysInsideTheWholeSkyDisc) {
     s->view.viewKind = 5;
     prepareView(*s);
     layoutBodies(*s);
-    drawSkyFrame(*s);
+    prepareFrameDrawing(*s);
+    drawSkyFrame(*s, s->raster, s->drawMemory);
     const Colour milkyWay = rgb(30, 40, 40);  // night sky, black disc
     EXPECT_EQ(milkyWayColour(*s), milkyWay);
     const ViewState& v = s->view;
@@ -52,7 +53,8 @@ TEST(MilkyWay, FillStaysInsideTheWholeSkyDisc) {
     // The file is read in every frame: without its seed the area stays empty.
     dir.write("mw.dat", mw.substr(0, mw.rfind("1.3,0.2")));
     layoutBodies(*s);
-    drawSkyFrame(*s);
+    prepareFrameDrawing(*s);
+    drawSkyFrame(*s, s->raster, s->drawMemory);
     EXPECT_EQ(skytest::pixelAt(*s, seed.x, seed.y), 0x000000u);
 }
 
@@ -107,9 +109,10 @@ TEST(MilkyWay, FillFollowsTheOutlineInEveryView) {
         v.viewRotation = c.rotation;
         prepareView(*s);
         computeSkyColour(*s);
-        clearSkyPage(*s);
-        drawSkyBackground(*s);
-        drawMilkyWay(*s);
+        clearSkyPage(*s, s->raster);
+        drawSkyBackground(*s, s->raster);
+        readMilkyWay(*s);
+        drawMilkyWay(*s, s->raster);
         const Colour milkyWay = milkyWayColour(*s);
         const SkyProjector p = makeProjector(*s);
         const float scale = p.scale;
@@ -167,7 +170,7 @@ TEST(DeepSkyObjects, SymbolsLabelsAndOutlines) {
     v.centreRa = 4.4f;
     v.centreDec = 0.6f;
     v.viewScale = 600;
-    drawObjects(*s);
+    drawObjects(*s, s->raster, s->drawMemory);
     const Colour grey = 0x969696;
     // M13, a globular cluster of size 1: radius 0.1 raised to 3 and then 4,
     // with its cross, and its label 4 + 4 pixels to the right.
@@ -214,7 +217,7 @@ TEST(DeepSkyObjects, SymbolsLabelsAndOutlines) {
     w->site.latitude = 90 * DEG;
     w->view.viewKind = 5;
     prepareView(*w);
-    drawObjects(*w);
+    drawObjects(*w, w->raster, w->drawMemory);
     EXPECT_TRUE(skytest::pixelsOf(*w, {-320 + 16, 232}, 8, grey).empty());
     EXPECT_FALSE(skytest::pixelsOf(*w, projectStar(*w, 4.3695f, 0.6370f), 5, grey).empty());
 }

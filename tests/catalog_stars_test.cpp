@@ -167,7 +167,7 @@ TEST(StarForms, DotSquareOrDiscByDistanceFromTheLimit) {
         const Colour background = c.colourSetting == 1 ? 0xFFFFFF : 0x000000;
         const Colour ink = c.colourSetting == 1 ? 0x000000 : 0xFFFFFF;
         fillBox(s.raster, {-320, -240}, {320, 240}, background);
-        drawStars(s);
+        drawStars(s, s.raster);
         for (int k = 0; k < 4; ++k) {
             const float ra = (float(raOffsets[k]) / 6550.0f + 5.0f) * DEG;
             const ScreenPoint p = projectStar(s, ra, 5 * DEG);
@@ -217,7 +217,7 @@ TEST(StarReading, StopsAtTheLimitTheBoundAndTheFileEnd) {
     s.view.centreRa = s.view.cullCentreRa = 15 * DEG;
     s.view.centreDec = s.view.cullCentreDec = 0;
     s.view.cullRadius = 20;
-    drawStars(s);
+    drawStars(s, s.raster);
     auto drawnAt = [&](float raDeg, float decDeg) {
         return footprint(s, projectStar(s, raDeg * DEG, decDeg * DEG), 4, 0xFFFFFF).count > 0;
     };
@@ -239,7 +239,7 @@ TEST(StarReading, MissingOrDamagedFilesDrawNothing) {
         StarView v = closeUp();
         v.open(dir);
         EXPECT_TRUE(v.s->northCatalogue.empty());
-        drawStars(*v.s);
+        drawStars(*v.s, v.s->raster);
     }
     // An index with absurd entries and a catalogue of half a record.
     std::string index = zoneIndex({{{0, 0}, -7}, {{0, 1}, 2147483647}});
@@ -251,7 +251,7 @@ TEST(StarReading, MissingOrDamagedFilesDrawNothing) {
     v.open(dir);
     s.view.cullRadius = 100;
     s.view.magLimit = 10.1f;
-    drawStars(s);
+    drawStars(s, s.raster);
     for (Colour c : s.raster.pages[2]) ASSERT_EQ(c, 0u);
 }
 
@@ -291,7 +291,7 @@ TEST(StarZones, StarsReachEveryEdgeOfTheScreen) {
         v.viewAltitude = view.altitude;
         prepareView(*s);
         clearPage(s->raster, 0);
-        drawStars(*s);
+        drawStars(*s, s->raster);
         closeStarCatalogues(*s);
         auto starsIn = [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
             int32_t n = 0;

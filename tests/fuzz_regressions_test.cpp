@@ -30,7 +30,7 @@ TEST(FuzzRegressions, BoundaryArcsFarOutsideACircleAreSkipped) {
     ASSERT_EQ(s->boundaryCount, 3);
     s->view.viewKind = 5;
     s->view.viewScale = 90;
-    drawBoundaries(*s);  // returns
+    drawBoundaries(*s, s->raster);  // returns
     SUCCEED();
 }
 
@@ -50,7 +50,7 @@ TEST(FuzzRegressions, DeepSkyObjectSizesBeyondAnyScreen) {
             s->dataDir = dir.dir();
             s->view.viewKind = 4;
             s->view.viewScale = 720;
-            drawObjects(*s);  // returns, without undefined conversions
+            drawObjects(*s, s->raster, s->drawMemory);  // returns, without undefined conversions
         }
     SUCCEED();
 }

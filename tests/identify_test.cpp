@@ -333,19 +333,19 @@ TEST(Labels, OverlappingLabelsLeaveTheBrighterOne) {
     v.magLimit = 7;
     s->flags.showBodies = false;
 
-    drawObjects(*s);
-    ASSERT_EQ(s->labelBoxes.size(), 1u);
+    drawObjects(*s, s->raster, s->drawMemory);
+    ASSERT_EQ(s->drawMemory.labelBoxes.size(), 1u);
     const ScreenPoint m31 = project(makeProjector(*s), float(10.685 * k), float(41.269 * k));
-    EXPECT_GT(s->labelBoxes[0].left, m31.x);
-    EXPECT_LT(s->labelBoxes[0].left, m31.x + 60);
+    EXPECT_GT(s->drawMemory.labelBoxes[0].left, m31.x);
+    EXPECT_LT(s->drawMemory.labelBoxes[0].left, m31.x + 60);
 
-    drawNameLabels(*s);
-    ASSERT_EQ(s->labelBoxes.size(), 3u);
+    drawNameLabels(*s, s->raster, s->drawMemory);
+    ASSERT_EQ(s->drawMemory.labelBoxes.size(), 3u);
     const ScreenPoint bright = project(makeProjector(*s), float(20.1 * k), float(40.0 * k));
-    EXPECT_NEAR(s->labelBoxes[1].left, bright.x, 12);
-    for (size_t i = 0; i < s->labelBoxes.size(); ++i)
-        for (size_t j = i + 1; j < s->labelBoxes.size(); ++j) {
-            const LabelBox &a = s->labelBoxes[i], &b = s->labelBoxes[j];
+    EXPECT_NEAR(s->drawMemory.labelBoxes[1].left, bright.x, 12);
+    for (size_t i = 0; i < s->drawMemory.labelBoxes.size(); ++i)
+        for (size_t j = i + 1; j < s->drawMemory.labelBoxes.size(); ++j) {
+            const LabelBox &a = s->drawMemory.labelBoxes[i], &b = s->drawMemory.labelBoxes[j];
             EXPECT_FALSE(a.left <= b.right && b.left <= a.right && a.bottom <= b.top && b.bottom <= a.top);
         }
 }

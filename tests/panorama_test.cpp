@@ -84,7 +84,7 @@ TEST(Panorama, LeftEdgeAtSeventyDegreesAzimuth) {
     s.site.horizonShiftUp = 0;
     s.sunAltitudeDeg = 10;
     clearPage(s.raster, 0x000080);
-    pastePanorama(s);
+    pastePanorama(s, s.raster, s.drawMemory);
     EXPECT_EQ(getPixel(s.raster, {-717, 0}), rgb(200, 0, 0));
     EXPECT_EQ(getPixel(s.raster, {-708, -4}), rgb(200, 0, 0));
     EXPECT_EQ(getPixel(s.raster, {-718, 0}), 0x000080u);
@@ -122,7 +122,7 @@ TEST(Panorama, PasteMatchesMaskThenBlendedPhotograph) {
             for (int32_t i = 0; i < 640 * 480; ++i)
                 s.raster.pages[1][size_t(i)] = rgb(i & 255, (i >> 8) & 255, 77);
             Raster expected = s.raster;
-            pastePanorama(s);
+            pastePanorama(s, s.raster, s.drawMemory);
             for (int32_t dx : {0, -4000, 4000})
                 putImage(expected, mask, {origin - 720 + dx, 3}, PutMode::Transparent);
             for (int32_t dx : {0, -4000, 4000})

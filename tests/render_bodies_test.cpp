@@ -86,7 +86,7 @@ TEST(SunDisc, RadiusAndDiscsFollowViewKindAndScale) {
         auto s = chart(c.kind, c.scale, c.zoom, sunRa, sunDec);
         placeBody(*s, 0, sunRa, sunDec, 1);
         layoutBodies(*s);
-        drawBodies(*s);
+        drawBodies(*s, s->raster, s->drawMemory);
         EXPECT_EQ(s->sunRadiusPx, c.sunRadiusPx);
         const ScreenPoint p = projectStar(*s, sunRa, sunDec);
         EXPECT_EQ(s->sunScreenX, p.x);
@@ -111,7 +111,7 @@ TEST(InnerPlanets, SecondPassOnlyWhenNearerThanTheSun) {
         placeBody(*s, 0, 0, 0, 1);
         placeBody(*s, 2, 0, 0, distance);
         layoutBodies(*s);
-        drawBodies(*s);
+        drawBodies(*s, s->raster, s->drawMemory);
         EXPECT_EQ(pixelAt(*s, 0, 0), distance < 1 ? VENUS_FILL : SUN_CORE);
     }
 }
@@ -143,7 +143,7 @@ TEST(Jupiter, SymbolUntilItsTrueDiscIsAsLarge) {
         s->time.daysTT = 9506.292536;
         placeBody(*s, 4, 1.943169f, 0.388377f, 4.2321f);
         layoutBodies(*s);
-        drawBodies(*s);
+        drawBodies(*s, s->raster, s->drawMemory);
         if (zoom == 20) {
             EXPECT_EQ(pixelAt(*s, 2, 1), 0xC89600u);  // belt
             EXPECT_EQ(pixelAt(*s, 2, 3), 0xFFFF64u);  // the disc between the belts
@@ -171,7 +171,7 @@ TEST(Planets, NeverShrinkAsTheZoomIncreases) {
             s->time.daysTT = 9506.3;
             placeBody(*s, k, 1.0f, 0.2f, distances[k]);
             layoutBodies(*s);
-            drawBodies(*s);
+            drawBodies(*s, s->raster, s->drawMemory);
             int32_t area = 0;
             double reach = 0;
             for (int32_t y = -199; y < 200; ++y)
@@ -249,7 +249,7 @@ TEST(Saturn, NearHalfOfTheRingsCrossesTheGlobe) {
         s->time.daysTT = c.daysTT;
         placeBody(*s, 5, c.ra, c.dec, c.distance);
         layoutBodies(*s);
-        drawBodies(*s);
+        drawBodies(*s, s->raster, s->drawMemory);
         const int32_t rS = int32_t(std::lround(0.086 * s->sunRadiusPx / c.distance));
         ASSERT_GT(rS, 10);
         int32_t above = 0, below = 0, left = 0, right = 0;
@@ -311,7 +311,7 @@ TEST(Comets, TailPointsAwayFromTheSun) {
         }
         placeBody(*s, 0, c.sunRa, c.sunDec, 1);
         layoutBodies(*s);
-        drawBodies(*s);
+        drawBodies(*s, s->raster, s->drawMemory);
         const ScreenPoint head = projectStar(*s, s->cometRa[1], s->cometDec[1]);
         const ScreenPoint sun = projectStar(*s, c.sunRa, c.sunDec);
         // The mean direction of the tail pixels outside the head.
@@ -344,7 +344,7 @@ TEST(Comets, WholeSkyDiscShowsNameUnderTheCircleAndNoTail) {
     s->cometRa[1] = 0;
     s->cometDec[1] = 20 * DEG;
     layoutBodies(*s);
-    drawBodies(*s);
+    drawBodies(*s, s->raster, s->drawMemory);
     const ScreenPoint p = projectStar(*s, 0, 20 * DEG);
     EXPECT_EQ(pixelAt(*s, p.x + 5, p.y), COMET);
     EXPECT_NE(pixelAt(*s, p.x, p.y), COMET);
@@ -363,7 +363,7 @@ TEST(Bodies, UncomputedBodiesAndCometsAreSkipped) {
     s->bodyRa.fill(1.0f);
     s->moonRa = 4;
     layoutBodies(*s);
-    drawBodies(*s);
+    drawBodies(*s, s->raster, s->drawMemory);
     EXPECT_EQ(countInSquare(*s, {0, 0}, 20, COMET), 0);
     EXPECT_EQ(countInSquare(*s, {0, 0}, 20, SUN_RIM), 0);
     EXPECT_EQ(countInSquare(*s, {0, 0}, 20, 0xC89600), 0);

@@ -116,7 +116,7 @@ TEST(Eclipse, TotalLunarEclipseDimsTheMoonEverywhere) {
         layoutMoonDisc(*s);
         ASSERT_EQ(s->eclipseNear, 1);
         ASSERT_EQ(s->moonDiscRadius, c.radius);
-        drawMoonDisc(*s, MoonDiscPlace::Sky);
+        drawMoonDisc(*s, s->raster, s->drawMemory, MoonDiscPlace::Sky);
         // At the centre and near the limb: dim copper, nothing full bright.
         const ScreenPoint m = s->moonDiscCentre;
         ASSERT_LT(std::abs(m.x), 600);

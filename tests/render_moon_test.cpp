@@ -134,7 +134,7 @@ TEST(MoonDisc, TablesPictureWaxingRightWaningLeft) {
         s->flags.moonPictureMode = 0;  // the tables picture is always the outline
         layoutMoonDisc(*s);
         const int32_t skyRadius = s->moonDiscRadius;
-        drawMoonDisc(*s, MoonDiscPlace::TablesPanel);
+        drawMoonDisc(*s, s->raster, s->drawMemory, MoonDiscPlace::TablesPanel);
         const ScreenPoint c{-350 + 274, 350 - 74};
         EXPECT_EQ(pixelAt(*s, c.x + 15, c.y), offset > 0 ? LIT : DARK_FILL);
         EXPECT_EQ(pixelAt(*s, c.x - 15, c.y), offset > 0 ? DARK_FILL : LIT);
@@ -150,7 +150,7 @@ TEST(MoonDisc, TablesPictureWaxingRightWaningLeft) {
 TEST(MoonDisc, OutlineOnTheChartLitTowardTheSun) {
     auto s = moonChart(2.0f, 0.2f, 1.0f, 0.15f);
     layoutMoonDisc(*s);
-    drawMoonDisc(*s, MoonDiscPlace::Sky);
+    drawMoonDisc(*s, s->raster, s->drawMemory, MoonDiscPlace::Sky);
     const int32_t R = s->moonDiscRadius;
     EXPECT_EQ(R, int32_t(std::lround(0.95 * 10620 / 211)));
     const ScreenPoint c = s->moonDiscCentre;
@@ -182,7 +182,7 @@ TEST(MoonDisc, PictureRowStepFollowsTheRadius) {
         s->moonPictures.mapPath = s->dataDir + "mesiac2.bmp";
         s->view.viewScale = c.radius * 211 / 0.95f;
         layoutMoonDisc(*s);
-        drawMoonDisc(*s, MoonDiscPlace::Sky);
+        drawMoonDisc(*s, s->raster, s->drawMemory, MoonDiscPlace::Sky);
         ASSERT_EQ(s->moonDiscRadius, c.radius);
         ASSERT_EQ(s->eclipseNear, 0);
         std::set<int32_t> seen;
@@ -229,7 +229,7 @@ TEST(MoonDisc, EarthShadowNearTheAntisolarPoint) {
         s->moonPictures.photo = createImage(2500, 1250, rgb(200, 200, 200));
         s->moonPictures.photoPath = s->dataDir + "mesiac1.bmp";
         layoutMoonDisc(*s);
-        drawMoonDisc(*s, MoonDiscPlace::Sky);
+        drawMoonDisc(*s, s->raster, s->drawMemory, MoonDiscPlace::Sky);
         EXPECT_FLOAT_EQ(s->moonRa, moonRa);  // the Moon keeps its own place
         EXPECT_FLOAT_EQ(s->moonDec, moonDec);
         if (c.umbra == 0) {
@@ -289,7 +289,7 @@ TEST(MoonDisc, EarthShadowScaledWithTheMoonSymbol) {
         toTopocentric(s->time, s->site, sunRa + float(PI_10), -sunDec + offsetDeg * DEG, s->moonParallax, s->moonRa, s->moonDec);
         s->moonDiscCentre = projectStar(*s, s->moonRa, s->moonDec);
         layoutMoonDisc(*s);
-        drawMoonDisc(*s, MoonDiscPlace::Sky);
+        drawMoonDisc(*s, s->raster, s->drawMemory, MoonDiscPlace::Sky);
         ASSERT_EQ(s->eclipseNear, 1);
         ASSERT_EQ(s->moonDiscRadius, c.moonRadius);
         // In the sky: Moon radius p/211 and umbra (0.0024 + p - 0.267)/56.5
@@ -341,13 +341,13 @@ TEST(MoonDisc, SamplesFourAtATimePaintTheSamePicture) {
             s->moonPictures.photoPath = s->dataDir + "mesiac1.bmp";
             s->moonPictures.map = noise;
             s->moonPictures.mapPath = s->dataDir + "mesiac2.bmp";
-            s->moonPictures.vectorSamples = k == 1;
+            s->drawMemory.moonTables.vectorSamples = k == 1;
             s->view.viewScale = c.radius * 211 / 0.95f;
             s->view.viewRotation = c.rotation;
             layoutMoonDisc(*s);
             s->moonDiscCentre.x += c.shift.x;
             s->moonDiscCentre.y += c.shift.y;
-            drawMoonDisc(*s, MoonDiscPlace::Sky);
+            drawMoonDisc(*s, s->raster, s->drawMemory, MoonDiscPlace::Sky);
             ASSERT_EQ(s->moonDiscRadius, c.radius);
             ASSERT_EQ(s->eclipseNear, c.eclipse ? 1 : 0);
             pages[k] = s->raster.pages[size_t(s->raster.drawPage)];
@@ -365,7 +365,7 @@ TEST(MoonDisc, MissingPictureDrawsABlackHemisphere) {
     clearPage(s->raster, 0xFFFFFF);
     s->flags.moonPictureMode = 0;
     layoutMoonDisc(*s);
-    drawMoonDisc(*s, MoonDiscPlace::Sky);
+    drawMoonDisc(*s, s->raster, s->drawMemory, MoonDiscPlace::Sky);
     const ScreenPoint c = s->moonDiscCentre;
     EXPECT_EQ(pixelAt(*s, c.x, c.y), 0u);
     EXPECT_EQ(pixelAt(*s, c.x + s->moonDiscRadius / 2, c.y), 0u);
@@ -404,7 +404,7 @@ TEST(PlanetPhaseDisc, LitSideFacesTheSun) {
         s->sunRadiusPx = int32_t(std::lround(5100 * delta));  // disc radius round(44.4)
         s->earthHelio = {1, 0, 0};
         s->venusHelioXY = {0.72f * std::cos(c.helioAngle), 0.72f * std::sin(c.helioAngle)};
-        drawPlanetPhaseDisc(*s, 2, {0, 0});
+        drawPlanetPhaseDisc(*s, s->raster, 2, {0, 0});
         // Screen x grows toward the west: the Sun is on the right when west.
         const int32_t sunSide = c.sunOffset < 0 ? 1 : -1;
         EXPECT_EQ(pixelAt(*s, sunSide * 30, 0), LIT);
@@ -456,7 +456,7 @@ TEST(PlanetPhaseDisc, LitFractionMatchesTheReference) {
         s->time.obliquityOfDate = 23.44f * DEG;
         const double size = body == 1 ? 0.0035 : 0.0087;
         s->sunRadiusPx = int32_t(std::lround(150 * s->bodyEarthDistance[b] / size));
-        drawPlanetPhaseDisc(*s, body, {0, 0});
+        drawPlanetPhaseDisc(*s, s->raster, body, {0, 0});
         const double area = PI * 150 * 150;
         EXPECT_NEAR(countColour(s->raster, LIT) / area, reference, 0.05);
         ++checked;

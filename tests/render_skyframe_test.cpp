@@ -48,7 +48,8 @@ TEST(SkyColour, FollowsTheSunBelowTheHorizon) {
             s->sunAltitudeDeg = c.sunAltitude;
             prepareView(*s);
             layoutBodies(*s);
-            drawSkyFrame(*s);
+            prepareFrameDrawing(*s);
+            drawSkyFrame(*s, s->raster, s->drawMemory);
             EXPECT_EQ(s->skyColour, c.sky) << c.setting << " " << c.sunAltitude;
             EXPECT_EQ(skytest::pixelAt(*s, 200, -200), c.sky) << kind << " " << c.setting;
             EXPECT_EQ(skytest::pixelAt(*s, -300, 230), c.sky) << kind << " " << c.setting;
@@ -61,7 +62,8 @@ TEST(SkyColour, HorizonStripGradientEnds) {
     s->sunAltitudeDeg = 10;
     prepareView(*s);
     layoutBodies(*s);
-    drawSkyFrame(*s);
+    prepareFrameDrawing(*s);
+    drawSkyFrame(*s, s->raster, s->drawMemory);
     EXPECT_EQ(skytest::pixelAt(*s, 0, -329), rgb(252, 254, 255));  // just above the horizon
     EXPECT_EQ(skytest::pixelAt(*s, 0, -330), 0x006400u);           // the horizon line
     EXPECT_EQ(skytest::pixelAt(*s, 100, -30), s->skyColour);
@@ -75,7 +77,8 @@ TEST(SkyColour, HorizonStripGradientEnds) {
     for (const auto& [sun, green] : {std::pair{-7.5f, 41}, std::pair{-12.0f, 6}}) {
         s->sunAltitudeDeg = sun;
         layoutBodies(*s);
-        drawSkyFrame(*s);
+        prepareFrameDrawing(*s);
+        drawSkyFrame(*s, s->raster, s->drawMemory);
         EXPECT_EQ(skytest::pixelAt(*s, 0, -331), rgb(0, green, 0)) << sun;
         EXPECT_EQ(skytest::pixelAt(*s, 200, -399), rgb(0, green, 0)) << sun;
     }
@@ -95,7 +98,8 @@ TEST(WholeSkyDisc, LettersFollowTheRotation) {
         s->view.allSkyRotation = c.rotation;
         prepareView(*s);
         layoutBodies(*s);
-        drawSkyFrame(*s);
+        prepareFrameDrawing(*s);
+        drawSkyFrame(*s, s->raster, s->drawMemory);
         const ViewState& v = s->view;
         const int32_t r = int32_t(std::lround(v.viewScale));
         const ScreenPoint places[4] = {{v.originX - 3, v.originY + r + 16},
@@ -123,7 +127,8 @@ TEST(WholeSkyDisc, LettersFollowTheRotation) {
     s->view.allSkyRotation = 0.5f;
     prepareView(*s);
     layoutBodies(*s);
-    drawSkyFrame(*s);
+    prepareFrameDrawing(*s);
+    drawSkyFrame(*s, s->raster, s->drawMemory);
     const int32_t top = s->view.originY + int32_t(std::lround(s->view.viewScale)) + 16;
     EXPECT_TRUE(skytest::pixelsOf(*s, {s->view.originX + 1, top - 7}, 6, 0x009600).empty());
 }
@@ -141,7 +146,8 @@ TEST(Grid, LinesBreakAtTheEdgeOfTheGnomonicField) {
     s->flags.showGrid = true;
     s->flags.colourSetting = 2;
     layoutBodies(*s);
-    drawSkyFrame(*s);
+    prepareFrameDrawing(*s);
+    drawSkyFrame(*s, s->raster, s->drawMemory);
     int checked = 0, nearEdge = 0;
     for (int32_t y = -240; y < 240; ++y)
         for (int32_t x = -320; x < 320; ++x) {
@@ -251,7 +257,8 @@ TEST(CloseUpGround, CoversTheSkyBelowTheHorizon) {
         v.zoomLevel = 5;
         v.viewScale = 2000;
         v.viewAltitude = 5 * DEG;  // the horizon 175 pixels below the centre
-        drawSkyFrame(*s);
+        prepareFrameDrawing(*s);
+        drawSkyFrame(*s, s->raster, s->drawMemory);
         const Colour below = skytest::pixelAt(*s, 100, -185), above = skytest::pixelAt(*s, 100, -165);
         EXPECT_EQ(above, s->skyColour) << c.orientation;
         EXPECT_EQ(below, c.green < 0 ? s->skyColour : rgb(0, c.green, 0)) << c.orientation << " " << c.setting;

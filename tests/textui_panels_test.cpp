@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app_support.h"
+#include "app/app.h"
 #include "app/sky.h"
 #include "astro/astro.h"
 
@@ -123,10 +124,11 @@ TEST(SiteList, DotSelectsAndAppliesAndCloseBoxLeavesTheName) {
     EXPECT_FALSE(clickList(s, 2, 3, "x"));  // closed: nothing more
 
     s.skyColour = rgb(0, 0, 60);
-    drawSiteList(s);
+    drawSiteList(s, s.raster);
     EXPECT_EQ(textAt(s.raster, 6, s.menuBase + 66, 6), "Kosice");
     EXPECT_EQ(inkAt(s.raster, 6, s.menuBase + 66), rgb(255, 200, 0));
     EXPECT_EQ(pixelAt(s, 8 * (s.menuBase + 65), 14 * 5 + 13), rgb(0, 0, 60));
+    frameDrawn(s);
     EXPECT_EQ(s.siteNameRefresh, 0);
 }
 
@@ -135,7 +137,7 @@ TEST(SiteList, DrawingMarksTheSiteInUse) {
     auto p = siteListState(dir);
     AppState& s = *p;
     s.site.siteList[3].selected = 1;
-    drawSiteList(s);
+    drawSiteList(s, s.raster);
     EXPECT_EQ(textAt(s.raster, T, L, 8), "Zemepisn");
     EXPECT_EQ(textAt(s.raster, T + 10, L, 8), "Skalnate");  // the marks below reach into the name row
     EXPECT_EQ(inkAt(s.raster, T + 10, L), rgb(180, 0, 0));
@@ -174,7 +176,7 @@ TEST(ObjectInput, ClickInItsColumnsTypesOrDismisses) {
     auto p = makeState(1280, 1024);
     AppState& s = *p;
     s.objectInputShown = true;
-    drawObjectInputPanel(s);
+    drawObjectInputPanel(s, s.raster);
     EXPECT_EQ(textAt(s.raster, 6, 43, 27), "Input Coordinates of object");
     // Blanks run to the next print zone (columns 1, 15, 29, 43, 57, ...).
     EXPECT_EQ(textAt(s.raster, 8, 43, 21), "R.A.  0" + std::string(7, ' ') + "Degrees");
@@ -186,13 +188,13 @@ TEST(ObjectInput, ClickInItsColumnsTypesOrDismisses) {
     EXPECT_EQ(s.platform.pendingLines.size(), 2u);
     EXPECT_EQ(s.typedObjectRa, 0.0f);
     s.raster.pages[1].assign(s.raster.pages[1].size(), 0);
-    drawObjectInputPanel(s);
+    drawObjectInputPanel(s, s.raster);
     EXPECT_EQ(textAt(s.raster, 6, 43, 5), "     ");
     EXPECT_FALSE(objectInputClick(s));
 
     // Switched off and on again it comes back; row 8 or 9 types both values.
     s.objectInputShown = false;
-    drawObjectInputPanel(s);
+    settleObjectInput(s);
     s.objectInputShown = true;
     s.mouseButtons = 1;
     s.pointerRow = 9;
@@ -207,14 +209,14 @@ TEST(ObjectInput, ClickInItsColumnsTypesOrDismisses) {
     EXPECT_FLOAT_EQ(s.typedObjectDec, -53.9f);
     EXPECT_EQ(textAt(s.raster, 9, 49, 9), "? -5.39e1");
     s.objectInputDone = 0;
-    drawObjectInputPanel(s);
+    drawObjectInputPanel(s, s.raster);
     EXPECT_EQ(textAt(s.raster, 8, 43, 21), "R.A.  83.633  Degrees");
     EXPECT_EQ(textAt(s.raster, 9, 43, 21), "Decl.-53.9" + std::string(4, ' ') + "Degrees");
 
     // A number that ends right on a zone start keeps one blank before the word.
     s.typedObjectRa = 123.4567f;
     s.typedObjectDec = -12.34567f;
-    drawObjectInputPanel(s);
+    drawObjectInputPanel(s, s.raster);
     EXPECT_EQ(textAt(s.raster, 8, 43, 22), "R.A.  123.4567 Degrees");
     EXPECT_EQ(textAt(s.raster, 9, 43, 22), "Decl.-12.34567 Degrees");
 }
@@ -222,11 +224,11 @@ TEST(ObjectInput, ClickInItsColumnsTypesOrDismisses) {
 TEST(CometList, HeadingAndOneRowPerComet) {
     auto p = makeState(1280, 1024);
     AppState& s = *p;
-    drawCometList(s);  // comets hidden
+    drawCometList(s, s.raster);  // comets hidden
     EXPECT_EQ(textAt(s.raster, 4, 10, 6), "      ");
 
     s.flags.showComets = true;
-    drawCometList(s);
+    drawCometList(s, s.raster);
     EXPECT_EQ(textAt(s.raster, 4, 10, 26), "Kometa      r     d      m");
     EXPECT_EQ(inkAt(s.raster, 4, 10), rgb(150, 150, 150));
     EXPECT_EQ(textAt(s.raster, 5, 10, 28), std::string(28, ' '));
@@ -236,7 +238,7 @@ TEST(CometList, HeadingAndOneRowPerComet) {
     s.cometSunDistance[1] = 1.234f, s.cometEarthDistance[1] = 0.5f, s.cometMagnitude[1] = 6.25f;
     s.cometName[2] = "12P";
     s.cometSunDistance[2] = 3.0f, s.cometEarthDistance[2] = 2.25f, s.cometMagnitude[2] = -1.0f;
-    drawCometList(s);
+    drawCometList(s, s.raster);
     EXPECT_EQ(textAt(s.raster, 5, 10, 27), "C/2025 A  1.23  0.50   +6.3");
     EXPECT_EQ(textAt(s.raster, 6, 10, 27), "12P       3.00  2.25   -1.0");
     EXPECT_EQ(inkAt(s.raster, 6, 10), rgb(0, 220, 0));

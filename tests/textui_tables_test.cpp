@@ -29,7 +29,7 @@ std::unique_ptr<AppState> panelFor(int32_t day, int32_t month, int32_t year, int
     s->tablesPanelShown = true;
     s->flags.moonPictureMode = pictureMode;
     updateFrame(*s);
-    drawTablesPanel(*s);
+    drawTablesPanel(*s, s->raster, s->drawMemory);
     return s;
 }
 
@@ -154,7 +154,7 @@ TEST(TablesPanel, MissingMoonEventsAndPolarSunShowDashes) {
         s->site.zoneOffset = 1;
         s->tablesPanelShown = true;
         updateFrame(*s);
-        drawTablesPanel(*s);
+        drawTablesPanel(*s, s->raster, s->drawMemory);
         EXPECT_EQ(textAt(s->raster, 14, 4, 12), "  -      -  ") << month;
     }
 }

@@ -23,10 +23,10 @@ ScreenPoint pixel(const AppState& s, int32_t px, int32_t py) {
     return {px - uiWidth(s) / 2, uiHeight(s) / 2 - py - 1};
 }
 
-void marked(AppState& s, const std::string& text, int32_t row, int32_t column, Colour colour,
+void marked(const AppState& s, Raster& r, const std::string& text, int32_t row, int32_t column, Colour colour,
             Colour background) {
-    setTextColours(s.raster, colour, background);
-    drawMarkedText(s.raster, text, row, column, uiWidth(s), uiHeight(s),
+    setTextColours(r, colour, background);
+    drawMarkedText(r, text, row, column, uiWidth(s), uiHeight(s),
                    int32_t((colour >> 16) & 255), int32_t((colour >> 8) & 255),
                    int32_t(colour & 255));
 }
@@ -83,12 +83,12 @@ namespace {
 // zone (zones start at columns 1, 15, 29, ...), then "Degrees". A number that
 // ends right on a zone start still gets one blank, so that it never runs into
 // the word (the next zone would lie outside the panel).
-void objectLine(AppState& s, int32_t row, const char* label, float degrees) {
+void objectLine(Raster& r, int32_t row, const char* label, float degrees) {
     std::string text = std::string(label) + (degrees >= 0 ? " " : "") + formatPlainSingle(degrees);
     const int32_t end = 43 + int32_t(text.size());  // column after the text
     const int32_t zone = ((end - 1 + 13) / 14) * 14 + 1;
     text.append(size_t(std::max(zone - end, 1)), ' ');
-    printAt(s.raster, row, 43, text + "Degrees");
+    printAt(r, row, 43, text + "Degrees");
 }
 
 // A typed right ascension in degrees, reduced to [0, 360).
@@ -101,15 +101,18 @@ float reducedRightAscension(float degrees) {
 
 }  // namespace
 
-void drawObjectInputPanel(AppState& s) {
+void settleObjectInput(AppState& s) {
     if (!s.objectInputShown) s.objectInputDone = 0;
+}
+
+void drawObjectInputPanel(const AppState& s, Raster& r) {
     if (!s.objectInputShown || s.objectInputDone != 0) return;
-    fillBox(s.raster, pixel(s, 326, 63), pixel(s, 552, 145), PANEL);
-    setTextColours(s.raster, BLACK, PANEL);
-    printAt(s.raster, 6, 43, "Input Coordinates of object");
-    objectLine(s, 8, "R.A. ", s.typedObjectRa);
-    objectLine(s, 9, "Decl.", s.typedObjectDec);
-    setTextColours(s.raster, s.raster.textForeground, BLACK);
+    fillBox(r, pixel(s, 326, 63), pixel(s, 552, 145), PANEL);
+    setTextColours(r, BLACK, PANEL);
+    printAt(r, 6, 43, "Input Coordinates of object");
+    objectLine(r, 8, "R.A. ", s.typedObjectRa);
+    objectLine(r, 9, "Decl.", s.typedObjectDec);
+    setTextColours(r, r.textForeground, BLACK);
 }
 
 bool objectInputClick(AppState& s) {
@@ -128,9 +131,8 @@ bool objectInputClick(AppState& s) {
 
 // --- comet list -----------------------------------------------------------------------
 
-void drawCometList(AppState& s) {
+void drawCometList(const AppState& s, Raster& r) {
     if (!s.flags.showComets) return;
-    Raster& r = s.raster;
     setTextColour(r, rgb(150, 150, 150));
     printAt(r, 4, 10, "Kometa      r     d      m");
     const int32_t count = s.cometCount < 0 ? 0 : (s.cometCount > 10 ? 10 : s.cometCount);
@@ -204,8 +206,7 @@ ScreenPoint siteMark(const AppState& s, int32_t r, int32_t dx, int32_t dy) {
     return pixel(s, 8 * s.siteListCol + dx, 14 * r + dy);
 }
 
-void drawSiteEntry(AppState& s, int32_t k) {
-    Raster& ra = s.raster;
+void drawSiteEntry(const AppState& s, Raster& ra, int32_t k) {
     const int32_t T = s.siteListRow, L = s.siteListCol;
     const int32_t r = T + 4 * (k - 1);
     const SiteEntry& e = s.site.siteList[size_t(k)];
@@ -213,8 +214,8 @@ void drawSiteEntry(AppState& s, int32_t k) {
     const Colour label = selected ? rgb(180, 0, 0) : BLACK;
     const Colour value = rgb(0, 60, 0);
 
-    marked(s, "d,l.zka           .s,irka", r + 3, L, label, PANEL);
-    marked(s, "p,asmo                 l.c", r + 4, L, label, PANEL);
+    marked(s, ra, "d,l.zka           .s,irka", r + 3, L, label, PANEL);
+    marked(s, ra, "p,asmo                 l.c", r + 4, L, label, PANEL);
     printAt(ra, r + 4, L + 11, "Skr.");
     setTextColours(ra, selected ? rgb(180, 0, 0) : value, PANEL);
     printAt(ra, r + 2, L, e.name);
@@ -250,41 +251,39 @@ void drawSiteEntry(AppState& s, int32_t k) {
 }
 
 // "Ulož": red on the panel, or white on red while the last save failed.
-void drawSaveButton(AppState& s) {
+void drawSaveButton(const AppState& s, Raster& r) {
     const int32_t row = s.siteListRow + 21, column = s.siteListCol + 10;
     if (s.saveFailed)
-        marked(s, "Ulo.z", row, column, rgb(255, 255, 255), rgb(200, 0, 0));
+        marked(s, r, "Ulo.z", row, column, rgb(255, 255, 255), rgb(200, 0, 0));
     else
-        marked(s, "Ulo.z", row, column, rgb(200, 0, 0), PANEL);
+        marked(s, r, "Ulo.z", row, column, rgb(200, 0, 0), PANEL);
 }
 
 // The name of the site in use, under the menu bar, once the list is closed.
-void drawSiteName(AppState& s) {
+void drawSiteName(const AppState& s, Raster& r) {
     const SiteEntry* chosen = nullptr;
     for (int32_t i = 1; i <= 5; ++i)
         if (s.site.siteList[size_t(i)].selected == 1) chosen = &s.site.siteList[size_t(i)];
     if (chosen) {
-        setTextColours(s.raster, rgb(255, 200, 0), s.skyColour);
+        setTextColours(r, rgb(255, 200, 0), s.skyColour);
         const int32_t width = int32_t(chosen->name.size());
-        printOnSky(s, 6, readoutColumn(s, s.menuBase + 66, width), chosen->name);
-        setTextColours(s.raster, s.raster.textForeground, BLACK);
+        printOnSky(s, r, 6, readoutColumn(s, s.menuBase + 66, width), chosen->name);
+        setTextColours(r, r.textForeground, BLACK);
     }
-    s.siteNameRefresh = 0;
 }
 
 }  // namespace
 
-void drawSiteList(AppState& s) {
-    if (s.siteNameRefresh == 1) drawSiteName(s);
+void drawSiteList(const AppState& s, Raster& r) {
+    if (s.siteNameRefresh == 1) drawSiteName(s, r);
     if (!s.siteListShown) return;
-    Raster& r = s.raster;
     const int32_t T = s.siteListRow, L = s.siteListCol;
     const ScreenPoint a = pixel(s, 8 * L - 18, 14 * T - 21);
     const ScreenPoint b = pixel(s, 8 * L + 232, 14 * T + 299);
     fillBox(r, a, b, PANEL);
-    marked(s, "Zemepisn,e polohy:", T, L, BLACK, PANEL);
-    for (int32_t k = 1; k <= 5; ++k) drawSiteEntry(s, k);
-    drawSaveButton(s);
+    marked(s, r, "Zemepisn,e polohy:", T, L, BLACK, PANEL);
+    for (int32_t k = 1; k <= 5; ++k) drawSiteEntry(s, r, k);
+    drawSaveButton(s, r);
     drawBox(r, a, b, rgb(0, 0, 255));
     const Colour closeBox = rgb(0, 0, 220);
     const ScreenPoint c0 = pixel(s, 8 * L + 214, 14 * T - 15);
@@ -359,11 +358,11 @@ bool siteListClick(AppState& s) {
     if (!acted && dRow == 21 && dCol >= 10 && dCol <= 15) {
         if (s.site.siteIndex == 0) s.site.siteList[1].selected = 1;
         if (writeSettings(s))
-            marked(s, "Ulo.z", T + 21, L + 10, rgb(0, 255, 0), PANEL);
+            marked(s, s.raster, "Ulo.z", T + 21, L + 10, rgb(0, 255, 0), PANEL);
         else
-            drawSaveButton(s);
+            drawSaveButton(s, s.raster);
         pauseMs(s.platform, s.raster, 500);
-        drawSaveButton(s);
+        drawSaveButton(s, s.raster);
         acted = true;
     }
     setTextColours(s.raster, s.raster.textForeground, BLACK);

@@ -32,30 +32,30 @@ ScreenPoint at(const AppState& s, int32_t x, int32_t y) {
     return {-uiWidth(s) / 2 + x, uiHeight(s) / 2 - y};
 }
 
-void printIn(AppState& s, int32_t row, int32_t column, Colour colour, const std::string& text) {
-    setTextColours(s.raster, colour, BLACK);
-    printAt(s.raster, row, column, text);
+void printIn(Raster& r, int32_t row, int32_t column, Colour colour, const std::string& text) {
+    setTextColours(r, colour, BLACK);
+    printAt(r, row, column, text);
 }
 
-void numberIn(AppState& s, int32_t row, int32_t column, Colour colour, const char* tmpl,
+void numberIn(Raster& r, int32_t row, int32_t column, Colour colour, const char* tmpl,
               double value) {
-    setTextColours(s.raster, colour, BLACK);
-    printTemplateAt(s.raster, row, column, tmpl, value);
+    setTextColours(r, colour, BLACK);
+    printTemplateAt(r, row, column, tmpl, value);
 }
 
-void markedIn(AppState& s, int32_t row, int32_t column, Colour colour, const std::string& text) {
-    setTextColours(s.raster, colour, BLACK);
-    drawMarkedText(s.raster, text, row, column, uiWidth(s), uiHeight(s),
+void markedIn(const AppState& s, Raster& r, int32_t row, int32_t column, Colour colour, const std::string& text) {
+    setTextColours(r, colour, BLACK);
+    drawMarkedText(r, text, row, column, uiWidth(s), uiHeight(s),
                    int32_t((colour >> 16) & 255), int32_t((colour >> 8) & 255),
                    int32_t(colour & 255));
 }
 
-void ring(AppState& s, int32_t x, int32_t y, Colour colour) {
-    drawCircle(s.raster, at(s, x, y), 2, colour);
+void ring(const AppState& s, Raster& r, int32_t x, int32_t y, Colour colour) {
+    drawCircle(r, at(s, x, y), 2, colour);
 }
 
-void stroke(AppState& s, int32_t x0, int32_t y0, int32_t x1, int32_t y1, Colour colour) {
-    drawLine(s.raster, at(s, x0, y0), at(s, x1, y1), colour);
+void stroke(const AppState& s, Raster& r, int32_t x0, int32_t y0, int32_t x1, int32_t y1, Colour colour) {
+    drawLine(r, at(s, x0, y0), at(s, x1, y1), colour);
 }
 
 }  // namespace
@@ -96,23 +96,23 @@ std::string formatSunEvents(const AppState& s) {
 
 namespace {
 
-void degreeMinuteField(AppState& s, int32_t row, int32_t column, float degrees) {
-    printIn(s, row, column, POSITION, formatDegreesMinutes(degrees));
+void degreeMinuteField(Raster& r, int32_t row, int32_t column, float degrees) {
+    printIn(r, row, column, POSITION, formatDegreesMinutes(degrees));
 }
 
 // Right ascension at column 2 and declination at column 9.
-void positionFields(AppState& s, int32_t row, float ra, float dec) {
-    degreeMinuteField(s, row, 2, ra * RAD_TO_DEG_F);
-    degreeMinuteField(s, row, 9, dec * RAD_TO_DEG_F);
+void positionFields(Raster& r, int32_t row, float ra, float dec) {
+    degreeMinuteField(r, row, 2, ra * RAD_TO_DEG_F);
+    degreeMinuteField(r, row, 9, dec * RAD_TO_DEG_F);
 }
 
 // Degree circles and minute strokes of the two fields; y0 is the pixel row
 // of the circles' centres, the strokes run from y0 + 2 up to y0 - 1.
-void positionMarks(AppState& s, int32_t y0) {
-    ring(s, 43, y0, POSITION);
-    ring(s, 99, y0, POSITION);
-    stroke(s, 66, y0 + 2, 67, y0 - 1, POSITION);
-    stroke(s, 122, y0 + 2, 123, y0 - 1, POSITION);
+void positionMarks(const AppState& s, Raster& r, int32_t y0) {
+    ring(s, r, 43, y0, POSITION);
+    ring(s, r, 99, y0, POSITION);
+    stroke(s, r, 66, y0 + 2, 67, y0 - 1, POSITION);
+    stroke(s, r, 122, y0 + 2, 123, y0 - 1, POSITION);
 }
 
 struct TwilightLabel {
@@ -131,7 +131,7 @@ TwilightLabel twilightLabel(float sunAltitudeDeg) {
 }
 
 // Whether the clock's date is the computer's date ("mm-dd-yyyy").
-bool clockIsToday(AppState& s) {
+bool clockIsToday(const AppState& s) {
     const std::string today = systemDate(s.platform);
     if (today.size() < 10) return false;
     const int32_t month = std::atoi(today.substr(0, 2).c_str());
@@ -141,116 +141,116 @@ bool clockIsToday(AppState& s) {
     return c.shown.day == day && c.shown.month == month && c.shown.year == year;
 }
 
-void drawSunRows(AppState& s) {
-    printIn(s, 12, 2, TITLE, "Slnko");
-    markedIn(s, 13, 2, HEADING, " v,ychod  z,apad    h    d,l.zka (J2000)");
-    printIn(s, 14, 4, VALUE, formatSunEvents(s));
-    numberIn(s, 14, 18, VALUE, "###", std::round(s.sunAltitudeDeg));
-    numberIn(s, 14, 27, LONGITUDE, "####.###", s.sunLongitude * RAD_TO_DEG_F);
-    positionFields(s, 16, s.bodyRa[0], s.bodyDec[0]);
-    numberIn(s, 16, 17, POSITION, "##.###", s.bodyEarthDistance[0]);
-    printIn(s, 16, 24, UNIT, "AU");
-    numberIn(s, 16, 27, POSITION, "####.#", double(s.bodyEarthDistance[0]) * 149.59787);
-    printIn(s, 16, 34, UNIT, "mil km");
+void drawSunRows(const AppState& s, Raster& r) {
+    printIn(r, 12, 2, TITLE, "Slnko");
+    markedIn(s, r, 13, 2, HEADING, " v,ychod  z,apad    h    d,l.zka (J2000)");
+    printIn(r, 14, 4, VALUE, formatSunEvents(s));
+    numberIn(r, 14, 18, VALUE, "###", std::round(s.sunAltitudeDeg));
+    numberIn(r, 14, 27, LONGITUDE, "####.###", s.sunLongitude * RAD_TO_DEG_F);
+    positionFields(r, 16, s.bodyRa[0], s.bodyDec[0]);
+    numberIn(r, 16, 17, POSITION, "##.###", s.bodyEarthDistance[0]);
+    printIn(r, 16, 24, UNIT, "AU");
+    numberIn(r, 16, 27, POSITION, "####.#", double(s.bodyEarthDistance[0]) * 149.59787);
+    printIn(r, 16, 34, UNIT, "mil km");
 }
 
-void drawMoonRows(AppState& s, float moonAltitudeDeg) {
-    printIn(s, 5, 2, TITLE, "Mesiac");
-    markedIn(s, 6, 2, HEADING, " v,ychod  z,apad    h     vek");
-    printIn(s, 7, 4, VALUE, formatMoonEvents(s));
-    numberIn(s, 7, 18, VALUE, "###", std::round(moonAltitudeDeg));
-    numberIn(s, 7, 24, VALUE, "###.#", s.moonAgeDays);
-    positionFields(s, 9, s.moonRa, s.moonDec);
-    printIn(s, 9, 18, POSITION, formatPlainInteger(int64_t(std::floor(moonDistanceKm(s.moonParallax)))));
-    printIn(s, 9, 25, UNIT, " km");
+void drawMoonRows(const AppState& s, Raster& r, float moonAltitudeDeg) {
+    printIn(r, 5, 2, TITLE, "Mesiac");
+    markedIn(s, r, 6, 2, HEADING, " v,ychod  z,apad    h     vek");
+    printIn(r, 7, 4, VALUE, formatMoonEvents(s));
+    numberIn(r, 7, 18, VALUE, "###", std::round(moonAltitudeDeg));
+    numberIn(r, 7, 24, VALUE, "###.#", s.moonAgeDays);
+    positionFields(r, 9, s.moonRa, s.moonDec);
+    printIn(r, 9, 18, POSITION, formatPlainInteger(int64_t(std::floor(moonDistanceKm(s.moonParallax)))));
+    printIn(r, 9, 25, UNIT, " km");
 }
 
-void drawPlanetHeader(AppState& s) {
-    printIn(s, 20, 24, UNIT, "r");
-    printIn(s, 21, 29, VALUE, "AU");
-    putImage(s.raster, s.readoutSprites[1], at(s, 40, 267), PutMode::Transparent);
-    putImage(s.raster, s.readoutSprites[2], at(s, 96, 267), PutMode::Transparent);
-    stroke(s, 264, 277, 272, 277, UNIT);
-    stroke(s, 268, 269, 272, 277, UNIT);
-    stroke(s, 264, 277, 268, 269, UNIT);
+void drawPlanetHeader(const AppState& s, Raster& r) {
+    printIn(r, 20, 24, UNIT, "r");
+    printIn(r, 21, 29, VALUE, "AU");
+    putImage(r, s.readoutSprites[1], at(s, 40, 267), PutMode::Transparent);
+    putImage(r, s.readoutSprites[2], at(s, 96, 267), PutMode::Transparent);
+    stroke(s, r, 264, 277, 272, 277, UNIT);
+    stroke(s, r, 268, 269, 272, 277, UNIT);
+    stroke(s, r, 264, 277, 268, 269, UNIT);
 }
 
-void drawDegreeMarks(AppState& s) {
-    ring(s, 163, 185, VALUE);           // Sun's altitude
-    ring(s, 275, 185, LONGITUDE_MARK);  // Sun's longitude
-    ring(s, 163, 87, VALUE);            // Moon's altitude
-    ring(s, 227, 90, VALUE);            // the Moon's age in days: a small "d"
-    stroke(s, 229, 86, 229, 92, VALUE);
-    positionMarks(s, 112);  // Moon
-    positionMarks(s, 210);  // Sun
+void drawDegreeMarks(const AppState& s, Raster& r) {
+    ring(s, r, 163, 185, VALUE);           // Sun's altitude
+    ring(s, r, 275, 185, LONGITUDE_MARK);  // Sun's longitude
+    ring(s, r, 163, 87, VALUE);            // Moon's altitude
+    ring(s, r, 227, 90, VALUE);            // the Moon's age in days: a small "d"
+    stroke(s, r, 229, 86, 229, 92, VALUE);
+    positionMarks(s, r, 112);  // Moon
+    positionMarks(s, r, 210);  // Sun
 }
 
-void drawLibrations(AppState& s) {
+void drawLibrations(const AppState& s, Raster& r) {
     if (s.flags.moonPictureMode == MoonPicture::Outline) return;
-    printIn(s, 10, 3, UNIT, "Geoc  l=        b=        P=");
-    printIn(s, 11, 3, UNIT, "Topo  l=        b=        P=");
+    printIn(r, 10, 3, UNIT, "Geoc  l=        b=        P=");
+    printIn(r, 11, 3, UNIT, "Topo  l=        b=        P=");
     const float k = RAD_TO_DEG_F;
-    numberIn(s, 10, 11, LIBRATION, "###.##", s.moonGeoLibrationLon * k);
-    numberIn(s, 10, 21, LIBRATION, "###.##", s.moonGeoLibrationLat * k);
-    numberIn(s, 10, 31, LIBRATION, "###.##", s.moonGeoAxisAngle * k);
-    numberIn(s, 11, 11, LIBRATION, "###.##", s.moonLibrationLon * k);
-    numberIn(s, 11, 21, LIBRATION, "###.##", s.moonLibrationLat * k);
-    numberIn(s, 11, 31, LIBRATION, "###.##", s.moonAxisAngle * k);
+    numberIn(r, 10, 11, LIBRATION, "###.##", s.moonGeoLibrationLon * k);
+    numberIn(r, 10, 21, LIBRATION, "###.##", s.moonGeoLibrationLat * k);
+    numberIn(r, 10, 31, LIBRATION, "###.##", s.moonGeoAxisAngle * k);
+    numberIn(r, 11, 11, LIBRATION, "###.##", s.moonLibrationLon * k);
+    numberIn(r, 11, 21, LIBRATION, "###.##", s.moonLibrationLat * k);
+    numberIn(r, 11, 31, LIBRATION, "###.##", s.moonAxisAngle * k);
 }
 
-void drawPlanetRows(AppState& s) {
+void drawPlanetRows(const AppState& s, Raster& r) {
     for (int32_t k = 1; k <= 7; ++k) {
         const size_t b = size_t(k);
-        markedIn(s, 4 * k + 17, 2, TITLE, s.objectNames[size_t(k + 4)]);
+        markedIn(s, r, 4 * k + 17, 2, TITLE, s.objectNames[size_t(k + 4)]);
         const int32_t row = 4 * k + 19;
-        positionFields(s, row, s.bodyRa[b], s.bodyDec[b]);
-        numberIn(s, row, 20, POSITION, "###.###", s.bodySunDistance[b]);
-        numberIn(s, row, 30, POSITION, "###.###", s.bodyEarthDistance[b]);
+        positionFields(r, row, s.bodyRa[b], s.bodyDec[b]);
+        numberIn(r, row, 20, POSITION, "###.###", s.bodySunDistance[b]);
+        numberIn(r, row, 30, POSITION, "###.###", s.bodyEarthDistance[b]);
         const int32_t y0 = 14 * (4 * k + 18);
-        ring(s, 43, y0 - 2, POSITION);
-        ring(s, 99, y0 - 2, POSITION);
-        stroke(s, 66, y0, 67, y0 - 3, POSITION);
-        stroke(s, 122, y0, 123, y0 - 3, POSITION);
+        ring(s, r, 43, y0 - 2, POSITION);
+        ring(s, r, 99, y0 - 2, POSITION);
+        stroke(s, r, 66, y0, 67, y0 - 3, POSITION);
+        stroke(s, r, 122, y0, 123, y0 - 3, POSITION);
     }
 }
 
-void drawClockRow(AppState& s) {
-    numberIn(s, 50, 4, CLOCK, "########.####", s.time.jdUT);
-    printIn(s, 50, 2, CLOCK, "JD");
-    printIn(s, 50, 25, CLOCK,
+void drawClockRow(const AppState& s, Raster& r) {
+    numberIn(r, 50, 4, CLOCK, "########.####", s.time.jdUT);
+    printIn(r, 50, 2, CLOCK, "JD");
+    printIn(r, 50, 25, CLOCK,
             formatHoursMinutesSeconds(float(12.0 * s.time.localSiderealTime / PI_10)) + " LST");
 }
 
 // "dnes" (today) goes through text row 1, the scratch row under the menu
 // bar, and is copied into the panel, next to the date.
-void drawTodayMarker(AppState& s) {
+void drawTodayMarker(const AppState& s, Raster& r) {
     if (clockIsToday(s)) return;
-    printIn(s, 1, 1, TODAY, "dnes");
+    printIn(r, 1, 1, TODAY, "dnes");
     Image copy;
-    copyToImage(s.raster, at(s, 0, 1), at(s, 56, 13), copy);
-    putImage(s.raster, copy, at(s, 32, 34), PutMode::Opaque);
+    copyToImage(r, at(s, 0, 1), at(s, 56, 13), copy);
+    putImage(r, copy, at(s, 32, 34), PutMode::Opaque);
 }
 
 }  // namespace
 
-void drawTablesPanel(AppState& s) {
+void drawTablesPanel(const AppState& s, Raster& r, DrawMemory& m) {
     // The black background is laid by the frame together with the band of
     // the time panel, before the UT line that is pasted into the panel's
     // top; filling it again here would wipe that line.
 
     // The small Moon picture.
-    drawMoonDisc(s, MoonDiscPlace::TablesPanel);
+    drawMoonDisc(s, r, m, MoonDiscPlace::TablesPanel);
 
     // Texts and marks.
-    drawSunRows(s);
+    drawSunRows(s, r);
     const TwilightLabel label = twilightLabel(s.sunAltitudeDeg);
-    markedIn(s, 18, 2, label.colour, label.text);
-    drawMoonRows(s, s.tables.moonAltitudeDeg);
-    drawPlanetHeader(s);
-    drawDegreeMarks(s);
-    drawClockRow(s);
-    drawLibrations(s);
-    drawPlanetRows(s);
-    drawTodayMarker(s);
-    setTextColours(s.raster, s.raster.textForeground, BLACK);
+    markedIn(s, r, 18, 2, label.colour, label.text);
+    drawMoonRows(s, r, s.tables.moonAltitudeDeg);
+    drawPlanetHeader(s, r);
+    drawDegreeMarks(s, r);
+    drawClockRow(s, r);
+    drawLibrations(s, r);
+    drawPlanetRows(s, r);
+    drawTodayMarker(s, r);
+    setTextColours(r, r.textForeground, BLACK);
 }

@@ -91,8 +91,7 @@ int32_t readoutColumn(const AppState& s, int32_t wanted, int32_t width) {
     return std::max(1, std::min(wanted, columns - width + 1));
 }
 
-void printOnSky(AppState& s, int32_t row, int32_t column, std::string_view text) {
-    Raster& r = s.raster;
+void printOnSky(const AppState& s, Raster& r, int32_t row, int32_t column, std::string_view text) {
     const Colour ink = r.textForeground;
     const ViewState& v = s.view;
     const bool disc = v.viewKind == ViewKind::WholeSky;

@@ -22,10 +22,10 @@ int32_t readoutColumn(const AppState& s, int32_t wanted, int32_t width);
 // Prints a readout over the sky in the current foreground colour, each cell
 // on what lies behind it: the sky's colour, or the near-black outside the
 // whole-sky disc.
-void printOnSky(AppState& s, int32_t row, int32_t column, std::string_view text);
+void printOnSky(const AppState& s, Raster& r, int32_t row, int32_t column, std::string_view text);
 
 // Tables panel
-void drawTablesPanel(AppState& s);
+void drawTablesPanel(const AppState& s, Raster& r, DrawMemory& m);
 // The panel's text forms: a degree-and-minute field (seven columns: sign and
 // whole degrees in four, minutes in three), and the rise/set pairs of the
 // Moon and the Sun ("hh:mm  hh:mm", "  -  " for a missing time).
@@ -34,11 +34,14 @@ std::string formatMoonEvents(const AppState& s);
 std::string formatSunEvents(const AppState& s);
 
 // Site list, object input, comet list
-void drawObjectInputPanel(AppState& s);
+// The update step's part: a panel closed asks for new values when it opens
+// again.
+void settleObjectInput(AppState& s);
+void drawObjectInputPanel(const AppState& s, Raster& r);
 bool objectInputClick(AppState& s);
-void drawCometList(AppState& s);
+void drawCometList(const AppState& s, Raster& r);
 void selectNextComet(AppState& s);
-void drawSiteList(AppState& s);
+void drawSiteList(const AppState& s, Raster& r);
 bool siteListClick(AppState& s);
 // True when the pointer (mouseX, mouseY) lies on the site list, the object
 // input panel or the comet list as they are drawn this frame.

@@ -31,7 +31,7 @@ BENCHMARK(BM_MinorBodiesPlaced)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 void BM_MinorBodiesDrawn(benchmark::State& st) {
     auto s = startedState(ViewKind::WholeSky);
-    for (auto _ : st) drawMinorBodies(*s);
+    for (auto _ : st) drawMinorBodies(*s, s->raster, s->drawMemory);
 }
 BENCHMARK(BM_MinorBodiesDrawn)->Unit(benchmark::kMicrosecond);
 

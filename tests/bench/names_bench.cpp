@@ -58,13 +58,13 @@ void BM_NameLabels(benchmark::State& state, int32_t kind, int32_t level) {
     v.zoomLevel = level;
     if (kind == ViewKind::ZenithDisc) v.centreDec = s->site.latitude;
     updateFrame(*s);
-    drawFrame(*s);
+    drawFrame(*s, s->raster, s->drawMemory);
     for (auto _ : state) {
-        s->labelBoxes.clear();
-        drawNameLabels(*s);
-        benchmark::DoNotOptimize(s->labelBoxes.size());
+        s->drawMemory.labelBoxes.clear();
+        drawNameLabels(*s, s->raster, s->drawMemory);
+        benchmark::DoNotOptimize(s->drawMemory.labelBoxes.size());
     }
-    state.counters["labels"] = double(s->labelBoxes.size());
+    state.counters["labels"] = double(s->drawMemory.labelBoxes.size());
 }
 BENCHMARK_CAPTURE(BM_NameLabels, strip, ViewKind::Strip, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_NameLabels, zenith, ViewKind::ZenithDisc, 0)->Unit(benchmark::kMillisecond);

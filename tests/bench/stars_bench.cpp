@@ -18,7 +18,7 @@ void BM_StarLayer(benchmark::State& st) {
         st.SkipWithError("the view kind did not hold");
         return;
     }
-    for (auto _ : st) drawStars(*s);
+    for (auto _ : st) drawStars(*s, s->raster);
 }
 BENCHMARK(BM_StarLayer)
     ->Arg(ViewKind::Strip)

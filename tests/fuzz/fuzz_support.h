@@ -11,6 +11,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "app/state.h"
 #include "render/render.h"
@@ -82,12 +83,22 @@ inline void wholeSkyView(AppState& s) {
     placeWholeSkyDisc(s);
 }
 
+// A drawing routine on the state's own page (and drawing memory, for those
+// that take it).
+template <typename Draw>
+void drawOn(AppState& s, Draw draw) {
+    if constexpr (std::is_invocable_v<Draw, const AppState&, Raster&>)
+        draw(s, s.raster);
+    else
+        draw(s, s.raster, s.drawMemory);
+}
+
 template <typename Draw>
 void drawInViews(AppState& s, Draw draw) {
     closeUpView(s);
-    draw(s);
+    drawOn(s, draw);
     wholeSkyView(s);
-    draw(s);
+    drawOn(s, draw);
 }
 
 }  // namespace fuzz

@@ -1,10 +1,11 @@
-// mw.dat through drawMilkyWay.
+// mw.dat through readMilkyWay and drawMilkyWay.
 #include "catalog/catalog.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::writeFile("mw.dat", data, size);
     auto s = fuzz::makeState();
+    readMilkyWay(*s);
     fuzz::drawInViews(*s, drawMilkyWay);
     return 0;
 }

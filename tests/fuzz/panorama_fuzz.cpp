@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     s->site.panoramaName = "fuzz";
     s->flags.brightSky = true;
     loadPictures(*s);
-    pastePanorama(*s);
-    pasteGlyphStrip(*s);
+    pastePanorama(*s, s->raster, s->drawMemory);
+    pasteGlyphStrip(*s, s->raster);
     return 0;
 }

@@ -7,7 +7,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto s = fuzz::makeState();
     fillRadiantColours(*s);
     readShowerTable(*s);
-    fuzz::drawInViews(*s, [](AppState& st) { computeRadiants(st); });
-    drawShowerList(*s);
+    computeRadiants(*s);
+    fuzz::drawInViews(*s, drawRadiants);
+    drawShowerList(*s, s->raster);
     return 0;
 }
