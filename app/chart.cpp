@@ -13,6 +13,7 @@
 #include "app/app.h"
 #include "astro/constants.h"
 #include "catalog/catalog.h"
+#include "render/catalog_layers.h"
 #include "render/render.h"
 #include "textui/textui.h"
 

@@ -10,6 +10,7 @@
 #include "app/batch.h"
 #include "astro/constants.h"
 #include "catalog/catalog.h"
+#include "render/catalog_layers.h"
 
 namespace {
 

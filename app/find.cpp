@@ -156,9 +156,9 @@ FindResult findByName(AppState& s, const std::string& typed) {
     // first need, their places taken now).
     // (a missing file is said by key G, not by every find)
     if (!s.satellites.loadTried && fileAccess(userFileToRead(s, SATELLITE_FILE)) == FileAccess::Readable)
-        loadSatellites(s);
-    if (const int32_t k = findSatellite(s, typed); k >= 0) {
-        computeSatellites(s);
+        loadSatellites(userFileToRead(s, SATELLITE_FILE), s.satellites, s.status);
+    if (const int32_t k = findSatellite(s.satellites, typed); k >= 0) {
+        computeSatellites(s.satellites, s.time, s.site);
         PickedObject o;
         o.kind = PickKind::Satellite;
         o.index = k;

@@ -10,6 +10,7 @@
 #include "app/infobox.h"
 #include "astro/astro.h"
 #include "catalog/catalog.h"
+#include "render/catalog_layers.h"
 #include "render/layout.h"
 #include "render/moonpicture.h"
 #include "render/render.h"
@@ -105,22 +106,22 @@ void startUp(AppState& s) {
     if (s.cacheDir.empty()) s.cacheDir = cacheFolderFor(s.dataDir);
 
     // Data files, in their fixed order.
-    readStarIndex(s);
-    readFigures(s);
-    readBoundaries(s);
-    openStarCatalogues(s);
+    readStarIndex({s.dataDir, s.status}, s);
+    readFigures({s.dataDir, s.status}, s);
+    readBoundaries({s.dataDir, s.status}, s);
+    openStarCatalogues({s.dataDir, s.status}, s);
     fillRadiantColours(s);
     setTextColour(s.raster, 0xFFC800);
-    readShowerTable(s);
+    readShowerTable({s.dataDir, s.status}, s);
     readSettings(s);
     removeStaleSaves(s, started);
     readSiteZones(s);
     readPreferences(s);
     readInstruments(s);
-    readConstellationNames(s);
-    readNameCatalogue(s);
-    readDeepSkyCatalogue(s);
-    loadMinorBodies(s);
+    readConstellationNames({s.dataDir, s.status}, s);
+    readNameCatalogue({s.dataDir, s.status}, s);
+    readDeepSkyCatalogue({s.dataDir, s.status}, s);
+    loadMinorBodies(userFileToRead(s, ASTEROID_FILE), userFileToRead(s, COMET_ELEMENTS_FILE), s.minorBodies, s.status);
 
     // Starting values that depend on what was read.
     applyUiScale(s);
@@ -155,10 +156,10 @@ void readLateDataFiles(AppState& s) {
     const bool asteroids = arrived(ASTEROID_FILE);
     const bool comets = arrived(COMET_ELEMENTS_FILE);
     if (names || deepSky) {
-        readNameCatalogue(s);
-        readDeepSkyCatalogue(s);
+        readNameCatalogue({s.dataDir, s.status}, s);
+        readDeepSkyCatalogue({s.dataDir, s.status}, s);
     }
-    if (asteroids || comets) loadMinorBodies(s);
+    if (asteroids || comets) loadMinorBodies(userFileToRead(s, ASTEROID_FILE), userFileToRead(s, COMET_ELEMENTS_FILE), s.minorBodies, s.status);
     if (names || deepSky || asteroids || comets) s.firstFrame = true;
 }
 
@@ -346,7 +347,7 @@ void updateFrame(AppState& s) {
     if (f.showBodies) computeMinorBodies(s);
     computeMoon(s);
     computeSunAltitude(s);
-    if (f.showSatellites) computeSatellites(s);
+    if (f.showSatellites) computeSatellites(s.satellites, s.time, s.site);
     if (s.tablesPanelShown) computeTablesData(s);
     updateIdentifiedEvents(s);
     computePassList(s);
@@ -365,7 +366,7 @@ void updateFrame(AppState& s) {
 
 void prepareFrameDrawing(AppState& s) {
     computeSkyColour(s);
-    if (milkyWayDrawn(s)) readMilkyWay(s);
+    if (milkyWayDrawn(s)) readMilkyWay({s.dataDir, s.status}, s);
     if (s.flags.showRadiants) computeRadiants(s);
     if (s.flags.moonPictureMode == MoonPicture::Photo || s.flags.moonPictureMode == MoonPicture::Map)
         loadMoonPicture(s, s.flags.moonPictureMode);

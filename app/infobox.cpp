@@ -113,7 +113,7 @@ std::vector<Line> boxLines(const AppState& s) {
         p.kind != PickKind::Satellite)
         second.push_back({format("   %.1f mag", double(pickedMagnitude(s, p)))});
     if (placed && p.kind != PickKind::Constellation) {
-        const std::string abbreviation = constellationAt(s, ra, dec);
+        const std::string abbreviation = constellationAt(s.names, ra, dec);
         if (!abbreviation.empty()) second.push_back({"   " + constellationSlovak(s, abbreviation), true});
     } else if (p.kind == PickKind::Constellation) {
         const auto& c = s.constellationNames[size_t(p.index)];
@@ -182,7 +182,7 @@ std::vector<Line> boxLines(const AppState& s) {
         l2.push_back({format("%.2f km/s   ", double(v.speedKmS))});
         l2.push_back({v.sunlit ? "osvetlen,a" : "v tieni Zeme", true});
         lines.push_back(l2);
-        const double age = satelliteElementsAgeDays(s, p.index);
+        const double age = satelliteElementsAgeDays(s.satellites, s.time.jdUT, p.index);
         Line l3{{"vek elementov ", true}};
         l3.push_back({format("%.1f d", age)});
         if (std::fabs(age) > 14.0) l3.push_back({"  star,e elementy", true});
@@ -268,7 +268,7 @@ std::vector<Line> boxLines(const AppState& s) {
             l2.push_back({"   epocha ", true});
             l2.push_back({std::to_string(d.day) + "." + std::to_string(d.month) + "." + std::to_string(d.year)});
         }
-        if (minorBodyElementsOld(s, p.index)) l2.push_back({"  star,e elementy", true});
+        if (minorBodyElementsOld(s.minorBodies, s.time.jdUT + double(s.clock.deltaT), p.index)) l2.push_back({"  star,e elementy", true});
         lines.push_back(l2);
     }
     // Distance, apparent diameter and illuminated fraction of the bodies.

@@ -215,7 +215,7 @@ bool handleKeys(AppState& s) {
     // Satellites: the elements are read at the first use, not at start-up.
     if (isLetter(key, 'g')) {
         s.flags.showSatellites = !s.flags.showSatellites;
-        if (s.flags.showSatellites && !s.satellites.loadTried) loadSatellites(s);
+        if (s.flags.showSatellites && !s.satellites.loadTried) loadSatellites(userFileToRead(s, SATELLITE_FILE), s.satellites, s.status);
         return true;
     }
     if (key == kF3 || key == kCtrlF) {

@@ -145,7 +145,7 @@ void drawPassList(const AppState& s, Raster& r) {
     setTextColours(r, PANEL_TITLE, 0);
     const std::string name = "Preleti  " + s.satellites.models[size_t(l.satellite)].elements.name;
     printAt(r, PANEL_ROW, column, name);
-    if (std::fabs(satelliteElementsAgeDays(s, l.satellite)) > 14.0)
+    if (std::fabs(satelliteElementsAgeDays(s.satellites, s.time.jdUT, l.satellite)) > 14.0)
         marked("  star,e elementy", PANEL_ROW, column + int32_t(name.size()), PANEL_TITLE);
     const CivilTime from = localTime(s, l.fromJd);
     char span[80];

@@ -10,6 +10,7 @@
 #include "app/infobox.h"
 #include "astro/astro.h"
 #include "catalog/catalog.h"
+#include "render/catalog_layers.h"
 #include "render/layout.h"
 #include "render/render.h"
 #include "textui/textui.h"
@@ -50,7 +51,7 @@ Candidate pickAtPointer(AppState& s) {
         // 12 pixels across; the scale is the view's pixels per radian.
         const float scale = std::max(s.view.viewScale, 50.0f);
         const float radius = (PICK_PIXELS + 16.0f) / scale;
-        for (const CatalogueStar& c : starsNear(s, s.cursorRa, s.cursorDec, radius)) {
+        for (const CatalogueStar& c : starsNear(s, s.cursorRa, s.cursorDec, radius, s.view.magLimit)) {
             PickedObject o;
             o.kind = PickKind::Star;
             o.raDeg = c.raDeg;
@@ -183,7 +184,7 @@ bool pointerOnSky(AppState& s) {
 
 PickedObject constellationPick(const AppState& s, float ra, float dec) {
     PickedObject o;
-    const std::string abbreviation = constellationAt(s, ra, dec);
+    const std::string abbreviation = constellationAt(s.names, ra, dec);
     for (int32_t k = 1; k <= s.constellationNameCount; ++k)
         if (s.constellationNames[size_t(k)].abbreviation == abbreviation) {
             o.kind = PickKind::Constellation;

@@ -355,3 +355,65 @@ void computeTablesData(AppState& s) {
     // taken afresh for the instant shown.
     if (s.flags.moonPictureMode != MoonPicture::Outline) computeMoonLibration(s);
 }
+
+void computeMinorBodies(AppState& s) {
+    placeMinorBodies(s.minorBodies, s.time.jdUT, double(s.clock.deltaT), s.earthHelio,
+                     s.picked.kind == PickKind::MinorBody ? s.picked.index : -1);
+}
+
+void computeRadiants(AppState& s) {
+    const float sunLongitudeRad =
+        equatorialToEcliptic(0, s.bodyRa[0], s.bodyDec[0], s.time.obliquityOfDate);
+    const float sunLongitudeDeg = sunLongitudeRad * RAD_TO_DEG_F;
+    const int32_t n1 = s.showerGroupCounts[0], n2 = s.showerGroupCounts[1];
+    const int32_t total = showerTotal(s);
+    const int32_t day = s.time.dayOfYear;
+    s.activeRadiantCount = 0;
+    for (int32_t i = 1; i <= total; ++i) {
+        if (i == n1 + n2) continue;  // the separator line
+        ShowerRecord& rec = s.showerRecords[size_t(i)];
+        const int32_t group = i <= n1 ? 1 : (i <= n1 + n2 ? 2 : 3);
+        const float perDegree =
+            1.015f - 0.035f * float(std::cos(PI_10 * double(rec.maxDay) / 182.5));
+        const bool acrossNewYear = rec.beginDay > rec.endDay;
+        const bool active = acrossNewYear ? (day >= rec.beginDay || day <= rec.endDay)
+                                          : (day >= rec.beginDay && day <= rec.endDay);
+        if (!active) continue;
+        // The list holds twelve; further active showers are left out rather
+        // than written past its end.
+        if (s.activeRadiantCount >= 12) continue;
+        ActiveRadiant& entry = s.activeRadiants[size_t(++s.activeRadiantCount)];
+        entry = ActiveRadiant{group, i, 0, 0, 0};
+
+        float ra = 0, dec = 0;
+        if (!acrossNewYear) {
+            float dl = sunLongitudeDeg - rec.maxSolarLongitude;
+            if (dl > 180) dl -= 360;
+            if (dl < -180) dl += 360;
+            const float t = perDegree * dl;
+            if (rec.code == "PER" && t > 0) rec.driftRa = 1.2f;
+            if (rec.code == "PER" && t < 0) rec.driftRa = 1.46f;
+            if (rec.code == "STA" && t < 0) rec.driftRa = 0.68f;
+            ra = rec.ra + t * rec.driftRa;
+            dec = rec.dec + t * rec.driftDec;
+        } else {
+            const float dl = sunLongitudeDeg - rec.maxSolarLongitude;
+            ra = rec.ra + dl * rec.driftRa * perDegree;
+            dec = rec.dec + dl * rec.driftDec * perDegree;
+        }
+        entry.ra = ra;
+        entry.dec = dec;
+        int32_t colourIndex = int32_t(std::nearbyint(rec.colourIndex));
+        if (colourIndex < 0 || colourIndex > 9) colourIndex = 9;
+        if (i == s.selectedShower) {
+            colourIndex = 0;
+            s.selectedRadiantSlot = s.activeRadiantCount;
+        }
+        if (group == 3) colourIndex = 8;
+        entry.colourIndex = colourIndex;
+    }
+    bool listed = false;
+    for (int32_t k = 1; k <= s.activeRadiantCount; ++k)
+        if (s.activeRadiants[size_t(k)].shower == s.selectedShower) listed = true;
+    if (!listed) s.selectedShower = 0;
+}

@@ -37,6 +37,11 @@ void computePlanets(AppState& s);
 // komety.dat (at most ten comets) placed at the instant. A comet that cannot
 // be read or placed gets cometComputed[i] = false and keeps its last place.
 void computeComets(AppState& s);
+// The meteor radiants active on the clock's date (activeRadiants), drifted
+// from their maxima by the Sun's longitude.
+void computeRadiants(AppState& s);
+// The MPC bodies at the clock's instant; the one picked is always placed.
+void computeMinorBodies(AppState& s);
 // One body of s.minorBodies placed at the instant (after computePlanets);
 // not computed for an index outside the list.
 MinorBodyView minorBodyView(const AppState& s, int32_t index);

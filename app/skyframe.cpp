@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "app/infobox.h"
 #include "catalog/catalog.h"
+#include "render/catalog_layers.h"
 #include "render/layout.h"
 #include "render/render.h"
 #include "textui/textui.h"

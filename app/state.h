@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "astro/astro.h"
+#include "catalog/catalog.h"
 #include "astro/minorbodies.h"
 #include "astro/satellites.h"
 #include "platform/indi_client.h"
@@ -194,77 +195,11 @@ struct Instrument {
     float a = 0, b = 0, c = 0, d = 0;
 };
 
-struct ShowerRecord {
-    std::string name;
-    std::string code;
-    int32_t beginDay = 0, endDay = 0, maxDay = 0;  // days of the year
-    float maxDayOfMonth = 0;
-    int32_t maxMonth = 0;
-    float maxSolarLongitude = 0;
-    float ra = 0, dec = 0;
-    float driftRa = 0, driftDec = 0;
-    float extra1 = 0, extra2 = 0, extra3 = 0;
-    float colourIndex = 0;
-};
-
 struct ActiveRadiant {
     int32_t group = 0;
     int32_t shower = 0;
     float ra = 0, dec = 0;  // degrees
     int32_t colourIndex = 0;
-};
-
-// --- names of stars and deep-sky objects (nazvy.dat) ---
-// A Hipparcos star of the star files, by the place and magnitude its record
-// gives; `named` indexes NameCatalogue::named, -1 for a star with a number
-// only.
-struct StarNameKey {
-    float raDeg = 0, decDeg = 0;  // J2000
-    float magnitude = 0;
-    int32_t hip = 0;
-    int32_t named = -1;
-};
-struct NamedStar {
-    std::string name;           // proper name (marked text), may be empty
-    std::string slovakName;     // its Slovak form where one exists
-    std::string bayer;          // "alf", "kap1"; empty when none
-    std::string flamsteed;      // "58"; empty when none
-    std::string constellation;  // IAU abbreviation
-};
-struct DeepSkyName {
-    std::string messier, ngc;   // "M 42", "NGC 1976" or "IC 434"; either may be empty
-    std::string name, slovakName;
-    char kind = ' ';            // as in mes.dat: g, o, h, d, p; '*' stars and groups
-    float raDeg = 0, decDeg = 0, magnitude = 0, sizeArcmin = 0;
-    // From the NGC/IC catalogue (ngcic.dat): the minor axis, the position
-    // angle of the major axis (degrees from north through east; negative:
-    // unknown), OpenNGC's type code ("G", "PN", "OCl", ...), whether the
-    // magnitude is measured, and the magnitude the map thins by (the
-    // measured one, or one estimated from the size).
-    float minorArcmin = 0, angleDeg = -1;
-    std::string type;
-    bool hasMagnitude = true;
-    float drawMagnitude = 99;
-};
-// One row of the constellation boundary table (B1875.0): the first row, in
-// file order, with decLowDeg <= dec and raLowHours <= ra < raHighHours
-// names the constellation of the point.
-struct ConstellationSpan {
-    std::string abbreviation;
-    float raLowHours = 0, raHighHours = 0, decLowDeg = 0;
-};
-struct NameCatalogue {
-    bool loaded = false;              // the file was read and held stars
-    std::vector<StarNameKey> stars;   // sorted by cell (see names.cpp)
-    std::vector<int32_t> cellStart;   // first star of each 1-degree cell, and the end
-    std::vector<NamedStar> named;
-    std::vector<int32_t> labelOrder;  // stars with a proper name, brightest first
-    std::vector<DeepSkyName> deepSky;
-    // The NGC/IC objects the objects layer draws (not the Messier list, which
-    // has its own symbols), brightest drawMagnitude first.
-    std::vector<int32_t> deepSkyDrawOrder;
-    std::vector<ConstellationSpan> spans;
-    std::vector<std::pair<std::string, std::string>> genitives;  // abbreviation, genitive
 };
 
 // What a right click or a find picked; its place is taken again every frame,
@@ -280,51 +215,6 @@ struct PickedObject {
     float magnitude = 0;
     int32_t starKey = -1;      // NameCatalogue::stars entry of a star, -1 unknown
 };
-// Artificial satellites: the element sets read (lazily, at the first key G)
-// and where each one stands at the frame's instant.
-constexpr int32_t SATELLITE_TRAIL_POINTS = 6;  // the last minute, every 12 s
-struct SatelliteView {
-    bool computed = false;      // SGP4 gave a position at this instant
-    bool aboveHorizon = false;
-    bool sunlit = false;
-    float ra = 0, dec = 0;      // topocentric, J2000, radians
-    float azimuth = 0, altitude = 0;
-    float heightKm = 0, rangeKm = 0, speedKmS = 0;
-    std::array<float, SATELLITE_TRAIL_POINTS> trailRa{}, trailDec{};  // oldest first
-    int32_t trailCount = 0;
-};
-struct SatelliteSet {
-    bool loadTried = false;
-    std::string fileName;       // the file the sets came from
-    std::vector<Sgp4Model> models;
-    int32_t badSets = 0;        // sets skipped: checksum, format, lost lines
-    double newestEpochJd = 0;
-    std::vector<SatelliteView> views;  // one per model, this frame
-    // The passes of the satellite in the info box over three days, worked
-    // out when the box opens on it or the clock leaves their span.
-    int32_t passIndex = -1;
-    double passStartJd = 0;
-    float passLatitude = 0, passLongitudeHours = 0;
-    std::vector<SatellitePass> passes;
-};
-
-// Asteroids, dwarf planets and comets of the MPC element files (MPCORB.DAT,
-// CometEls.txt; the user's copies first), read once at start-up, placed
-// again only when the clock's instant changes: those that can be drawn at
-// every change, all of them once a day of clock time.
-struct MinorBodySet {
-    bool loadTried = false;
-    std::vector<MinorBody> bodies;   // the asteroids, then the comets
-    int32_t asteroidCount = 0;
-    int32_t skippedAsteroids = 0, skippedComets = 0;
-    std::vector<MinorBodyView> views;  // one per body
-    double placedForJd = -1;         // the instant (UT) of the views
-    std::array<double, 3> placedForEarth{};
-    double allPlacedForJd = -1e9;    // the last instant every body was placed
-    std::vector<int32_t> drawOrder;  // bodies brightest first at that instant
-    int32_t locked = -1;             // the body of LockTarget::MinorBody
-};
-
 // The telescope mount driven over INDI: the link and where the mount points.
 struct TelescopeState {
     IndiClient client;
@@ -487,7 +377,7 @@ struct DrawMemory {
     PanoramaComposite panorama;
 };
 
-struct AppState {
+struct AppState : Catalogues {
     // --- screen ---
     int32_t screenWidth = 0;
     int32_t screenHeight = 0;
@@ -617,33 +507,7 @@ struct AppState {
     float cursorAzimuthDeg = 0;
     int32_t readoutX = 0, readoutY = 0;
 
-    // --- loaded data ---
-    // star zone index [i 0..35][j 0..18] and the two catalogues, read once
-    // as far as they are ever read; empty when missing
-    std::array<std::array<int32_t, 19>, 36> starZoneIndex{};
-    bool starIndexSound = false;  // ic.dat read whole and in order
-    std::vector<uint8_t> northCatalogue;  // kat1.dat
-    std::vector<uint8_t> southCatalogue;  // kat2.dat
-    // B-V codes of the catalogues' records, one byte each in record order
-    // (kat1bv.dat, kat2bv.dat); empty when missing or not matching.
-    std::vector<uint8_t> northColourCodes, southColourCodes;
-    std::array<std::array<float, 4>, 753> figureSegments{};   // suhv.dat, rows 1..752
-    std::array<std::array<float, 3>, 807> boundaryArcs{};     // hranice.dat, rows 1..806
-    struct ConstellationName {
-        std::string slovakName, latinName, abbreviation;
-        float ra = 0, dec = 0;
-    };
-    std::array<ConstellationName, 90> constellationNames{};  // rows 1..89
-    // rows actually read from suhv.dat, hranice.dat and const.txt
-    int32_t figureCount = 0, boundaryCount = 0, constellationNameCount = 0;
-    // mw.dat as read in the last frame that drew it, with its numbers: the
-    // file is read every frame, but parsed again only when its bytes change
-    std::vector<uint8_t> milkyWayBytes;
-    std::vector<float> milkyWaySegments, milkyWaySeeds;  // 4 and 2 numbers a record
-    // meteor showers
-    std::array<int32_t, 3> showerGroupCounts{};
-    std::array<std::string, 61> showerLines{};
-    std::array<ShowerRecord, 61> showerRecords{};
+    // --- loaded data (the catalogues are the record's base, Catalogues) ---
     std::array<Colour, 10> radiantColours{};
     std::array<ActiveRadiant, 13> activeRadiants{};  // 1..12
     int32_t activeRadiantCount = 0;
@@ -660,7 +524,6 @@ struct AppState {
     TablesData tables;
 
     // --- names, identification, find and labels ---
-    NameCatalogue names;
     bool labelsShown = true;         // key A
     PickedObject picked;             // the object of the info box
     bool infoBoxShown = false;
@@ -694,8 +557,6 @@ struct AppState {
     std::string exportFile;               // the last chart written; empty after a failure
     TonightList tonight;
     PassList passList;
-    SatelliteSet satellites;
-    MinorBodySet minorBodies;
     TelescopeState telescope;
 };
 

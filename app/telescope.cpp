@@ -9,6 +9,7 @@
 #include "app/describe.h"
 #include "astro/astro.h"
 #include "catalog/catalog.h"
+#include "render/catalog_layers.h"
 #include "render/render.h"
 
 namespace {

@@ -1,31 +1,23 @@
 // Constellation figures (suhv.dat), boundaries (hranice.dat) and names with
-// their label positions (const.txt): read once at start-up, drawn each frame.
+// their label positions (const.txt), read once at start-up.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "astro/astro.h"
 #include "catalog/catalog.h"
-#include "render/render.h"
-#include "textui/textui.h"
 
 namespace {
 
 // The real figures with every star a line end take 752 segments (see
 // dataSk/SOURCES.md); fewer records would have to drop bright stars.
 constexpr int32_t FIGURE_RECORDS = 752;
-static_assert(std::tuple_size_v<decltype(AppState::figureSegments)> == FIGURE_RECORDS + 1);
+static_assert(std::tuple_size_v<decltype(Catalogues::figureSegments)> == FIGURE_RECORDS + 1);
 constexpr int32_t BOUNDARY_RECORDS = 806;
 // Records 1..403 run along parallels, 404..806 along meridians: the real
 // boundaries need about 300 arcs of each kind (see dataSk/SOURCES.md).
 constexpr int32_t PARALLEL_ARCS = 403;
 constexpr int32_t NAME_RECORDS = 89;
-constexpr float BOUNDARY_STEP = 0.1f;   // radians per drawn piece of an arc
-constexpr float MAX_ARC = 7.0f;
-
-constexpr Colour FIGURE_COLOUR = 0xFF0000;
-constexpr Colour BOUNDARY_COLOUR = 0x006464;
-constexpr Colour NAME_COLOUR = 0x009696;
 
 float littleEndianFloat(const uint8_t* b) {
     const uint32_t bits = uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) |
@@ -46,18 +38,13 @@ bool readRecord(TextItems& items, std::array<float, N>& out, size_t count) {
     return true;
 }
 
-ScreenPoint projectB1875(const SkyProjector& p, float ra, float dec) {
-    precessB1875ToJ2000(ra, dec);
-    return project(p, ra, dec);
-}
-
 }  // namespace
 
-void readFigures(AppState& s) {
+void readFigures(const DataSource& src, Catalogues& s) {
     s.figureCount = 0;
     for (auto& row : s.figureSegments) row.fill(0);
     TextItems items;
-    if (!openTextItems(items, s.dataDir + "suhv.dat")) return;
+    if (!openTextItems(items, src.dataDir + "suhv.dat")) return;
     for (int32_t k = 1; k <= FIGURE_RECORDS; ++k) {
         if (!readRecord(items, s.figureSegments[size_t(k)], 4)) {
             s.figureSegments[size_t(k)].fill(0);
@@ -67,10 +54,10 @@ void readFigures(AppState& s) {
     }
 }
 
-void readBoundaries(AppState& s) {
+void readBoundaries(const DataSource& src, Catalogues& s) {
     s.boundaryCount = 0;
     for (auto& row : s.boundaryArcs) row.fill(0);
-    const std::vector<uint8_t> bytes = readFileBytes(s.dataDir + "hranice.dat");
+    const std::vector<uint8_t> bytes = readFileBytes(src.dataDir + "hranice.dat");
     const size_t records = std::min<size_t>(bytes.size() / 12, BOUNDARY_RECORDS);
     for (size_t k = 0; k < records; ++k)
         for (size_t f = 0; f < 3; ++f)
@@ -81,13 +68,13 @@ void readBoundaries(AppState& s) {
     s.boundaryArcs[760] = {-0.6981317f, -0.61086524f, 2.87979327f};
 }
 
-void readConstellationNames(AppState& s) {
+void readConstellationNames(const DataSource& src, Catalogues& s) {
     s.constellationNameCount = 0;
     for (auto& n : s.constellationNames) n = {};
     TextItems items;
-    if (!openTextItems(items, s.dataDir + "const.txt")) return;
+    if (!openTextItems(items, src.dataDir + "const.txt")) return;
     for (int32_t k = 1; k <= NAME_RECORDS; ++k) {
-        AppState::ConstellationName n;
+        ConstellationName n;
         if (atEnd(items)) return;
         n.slovakName = readItem(items);
         if (atEnd(items)) return;
@@ -103,79 +90,3 @@ void readConstellationNames(AppState& s) {
     }
 }
 
-void drawFigures(const AppState& s, Raster& r) {
-    const SkyProjector p = makeProjector(s);
-    for (int32_t k = 1; k <= s.figureCount; ++k) {
-        const auto& f = s.figureSegments[size_t(k)];
-        const ScreenPoint a = project(p, f[0] / 10000.0f, f[1] / 10000.0f);
-        const ScreenPoint b = project(p, f[2] / 10000.0f, f[3] / 10000.0f);
-        if (pixelDistanceSquared(a, b) < 1000.0 * 1000.0) drawLine(r, a, b, FIGURE_COLOUR);
-    }
-}
-
-void drawBoundaries(const AppState& s, Raster& r) {
-    const SkyProjector p = makeProjector(s);
-    for (int32_t k = 1; k <= s.boundaryCount; ++k) {
-        const auto& arc = s.boundaryArcs[size_t(k)];
-        const float from = arc[0], to = arc[1], fixed = arc[2];
-        const bool alongParallel = k <= PARALLEL_ARCS;
-        auto endPoint = [&](float t) {
-            return alongParallel ? projectB1875(p, t, fixed) : projectB1875(p, fixed, t);
-        };
-        // No real arc is longer than a full circle or lies beyond one; anything
-        // else is a damaged record that would otherwise be stepped through
-        // forever (far from zero the step is lost in the float's rounding).
-        if (!std::isfinite(from) || !std::isfinite(to) || to - from > MAX_ARC ||
-            std::fabs(from) > 2 * MAX_ARC || std::fabs(to) > 2 * MAX_ARC)
-            continue;
-        // A piece that is not cut short ends where the next one starts, so
-        // each end point is projected once.
-        ScreenPoint a = endPoint(from);
-        for (float t = from; t <= to; t += BOUNDARY_STEP) {
-            const float u = std::fmin(t + BOUNDARY_STEP, to);
-            const ScreenPoint b = endPoint(u);
-            if (pixelDistanceSquared(a, b) < 500.0 * 500.0) drawLine(r, a, b, BOUNDARY_COLOUR);
-            a = b;
-        }
-    }
-}
-
-void drawConstellationNames(const AppState& s, Raster& r, DrawMemory& m) {
-    const int32_t w = s.screenWidth, h = s.screenHeight;
-    const SkyProjector p = makeProjector(s);
-    const Colour oldFg = r.textForeground, oldBg = r.textBackground;
-    setTextColours(r, NAME_COLOUR, TRANSPARENT);
-    for (int32_t k = 1; k <= s.constellationNameCount; ++k) {
-        const auto& n = s.constellationNames[size_t(k)];
-        const ScreenPoint at = project(p, n.ra, n.dec);
-        // The label is rendered in the top-left text cells, which the menu
-        // bar covers before the frame is shown, and pasted from there; a
-        // label that would land wholly off the screen is not rendered.
-        const int32_t widest = 8 * std::max<int32_t>(int32_t(n.slovakName.size()),
-                                                     int32_t(n.latinName.size()) + 3);
-        if (at.x + widest < -w / 2 || at.x - widest > w / 2 || at.y - 7 > h / 2 ||
-            at.y + 7 < -h / 2 - 14)
-            continue;
-        int32_t cells = 0;
-        if (s.flags.nameMode == NameMode::Slovak) {
-            printAt(r, 1, 1, std::string(22, ' '));
-            drawMarkedText(r, n.slovakName, 1, 1, w, h, 0x00, 0x96, 0x96);
-            cells = int32_t(n.slovakName.size());
-        } else if (s.flags.nameMode == NameMode::Latin) {
-            printAt(r, 1, 1, n.latinName);
-            cells = int32_t(n.latinName.size());
-        } else {
-            // Padded so that a short abbreviation leaves no stale cell.
-            std::string abbreviation = n.abbreviation;
-            abbreviation.resize(3, ' ');
-            printAt(r, 1, 1, abbreviation);
-            cells = 3;
-        }
-        // A name wider than the screen cannot be rendered in the top row.
-        cells = std::min(cells, r.textColumns);
-        if (cells <= 0) continue;
-        copyToImage(r, {-w / 2, h / 2 - 1}, {-w / 2 + 8 * cells - 1, h / 2 - 14}, m.labelImage);
-        putImage(r, m.labelImage, {at.x - 4 * cells, at.y + 7}, PutMode::Transparent);
-    }
-    setTextColours(r, oldFg, oldBg);
-}

@@ -13,93 +13,8 @@
 
 #include "astro/astro.h"
 #include "catalog/catalog.h"
-#include "render/render.h"
-
-namespace {
-
-constexpr int32_t RECORD_BYTES = 5;
-// Records starting beyond this 1-based byte position are never read.
-constexpr int64_t LAST_READ_POSITION = 1250000;
-
-// Fixed overrides of the reader, kept because the star files are laid out
-// around them: the first record read from a southern zone whose index entry
-// is A or B is drawn at a fixed magnitude, and one northern record is never
-// drawn (it still counts for the test that ends its zone). The files built
-// by tools/data/build_stars.py put no real star on these places.
-constexpr int32_t SOUTH_FIX_ZONE_A = 23219;
-constexpr float SOUTH_FIX_MAG_A = -1.7f;
-constexpr int32_t SOUTH_FIX_ZONE_B = 101626;
-constexpr float SOUTH_FIX_MAG_B = -0.7f;
-constexpr int64_t NORTH_HIDDEN_POSITION = 234696;
-
-constexpr Colour DISC_UNDERLAY = 0x010000;
-
-struct StarStyle {
-    SkyProjector projector;
-    Colour colour = 0xFFFFFF;
-    float magLimit = 6.5f;
-    float cutoff = 6.5f;     // stars not brighter than this end a zone (the
-                             // limit, or less where daylight hides them)
-    bool brighten = false;   // white chart: stars look a magnitude brighter
-    bool wholeSky = false;   // smaller discs in the whole-sky disc
-};
-
-void drawStar(Raster& r, const StarStyle& style, Colour colour, float ra, float dec, float magnitude) {
-    if (style.brighten) magnitude -= 1.0f;
-    drawStarDot(r, project(style.projector, ra, dec), std::fabs(style.magLimit - magnitude), style.wholeSky, colour);
-}
-
-// Visits the records of zone (i, j) from its first until a star not brighter
-// than cutoff, the read bound or the end of the catalogue: visit(raDeg,
-// decDeg, magnitude, record) with the J2000 place in degrees and the record's
-// 0-based number in the file. Drawing and picking both read the zones
-// through here.
-template <typename Visit>
-void forEachZoneStar(const std::vector<uint8_t>& catalogue, bool north, int32_t i, int32_t j, int32_t start,
-                     float cutoff, Visit&& visit) {
-    if (start < 1) return;
-    const int64_t size = int64_t(catalogue.size());
-    bool first = true;
-    // pos is the record's 1-based byte position.
-    for (int64_t pos = int64_t(RECORD_BYTES) * start - 4; pos <= LAST_READ_POSITION && pos - 1 + RECORD_BYTES <= size;
-         pos += RECORD_BYTES) {
-        const uint8_t* rec = catalogue.data() + (pos - 1);
-        const int16_t raOffset = int16_t(uint16_t(rec[0] | (rec[1] << 8)));
-        const int16_t decOffset = int16_t(uint16_t(rec[2] | (rec[3] << 8)));
-        float magnitude = float(int32_t(rec[4]) - 100) / 10.0f;
-        if (first && !north) {
-            if (start == SOUTH_FIX_ZONE_A) magnitude = SOUTH_FIX_MAG_A;
-            if (start == SOUTH_FIX_ZONE_B) magnitude = SOUTH_FIX_MAG_B;
-        }
-        first = false;
-        if (magnitude >= cutoff) return;
-        if (north && pos == NORTH_HIDDEN_POSITION) continue;
-        const float raDeg = float(raOffset) / 6550.0f + float(10 * i + 5);
-        const float decDeg = north ? float(decOffset) / 6550.0f + float(10 * j + 5)
-                                   : -float(decOffset) / 6550.0f - 5.0f - float(10 * (j - 9));
-        visit(raDeg, decDeg, magnitude, size_t((pos - 1) / RECORD_BYTES));
-    }
-}
-
-}  // namespace
-
-void drawStarDot(Raster& r, ScreenPoint p, float d, bool wholeSky, Colour colour) {
-    if (d <= 1.0f) {
-        setPixel(r, p, colour);
-    } else if (d <= 2.0f) {
-        fillBox(r, p, {p.x + 1, p.y + 1}, colour);
-    } else if (d <= 3.0f) {
-        fillBox(r, {p.x - 1, p.y - 1}, {p.x + 1, p.y + 1}, colour);
-    } else {
-        const int32_t radius = roundToPixel(wholeSky ? d - 1.0f : d);
-        // First a near-black disc so that lines or stars already drawn
-        // inside the circle cannot stop the fill in the star's colour.
-        drawCircle(r, p, radius, DISC_UNDERLAY);
-        floodFill(r, p, DISC_UNDERLAY, DISC_UNDERLAY);
-        drawCircle(r, p, radius, colour);
-        floodFill(r, p, colour, colour);
-    }
-}
+#include "catalog/starfiles.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -109,7 +24,7 @@ constexpr uint8_t FILLER_MAGNITUDE = 255;
 
 // The first records of one catalogue's zones in the order they lie in the
 // file: by right ascension, then by declination band.
-std::vector<int32_t> zoneStarts(const AppState& s, bool north) {
+std::vector<int32_t> zoneStarts(const Catalogues& s, bool north) {
     std::vector<int32_t> starts;
     for (int32_t i = 0; i < ZONE_COLUMNS; ++i)
         for (int32_t j = north ? 0 : NORTH_ROWS; j < (north ? NORTH_ROWS : ZONE_ROWS); ++j)
@@ -128,11 +43,11 @@ bool zonesInOrder(const std::vector<int32_t>& starts) {
 
 }  // namespace
 
-void readStarIndex(AppState& s) {
+void readStarIndex(const DataSource& src, Catalogues& s) {
     for (auto& row : s.starZoneIndex) row.fill(0);
     s.starIndexSound = false;
     TextItems items;
-    const std::string path = s.dataDir + "ic.dat";
+    const std::string path = src.dataDir + "ic.dat";
     if (!openTextItems(items, path)) return;  // a missing file is reported with the others
     int32_t entries = 0;
     for (size_t i = 0; i < size_t(ZONE_COLUMNS); ++i)
@@ -147,13 +62,13 @@ void readStarIndex(AppState& s) {
     else if (!zonesInOrder(zoneStarts(s, true)) || !zonesInOrder(zoneStarts(s, false)))
         fault = "its zones do not follow one another from the first record";
     s.starIndexSound = fault.empty();
-    if (!s.starIndexSound) reportFailure(s.status, STATUS_DAMAGED_FILE, "ic.dat", path + " " + fault);
+    if (!s.starIndexSound) reportFailure(src.status, STATUS_DAMAGED_FILE, "ic.dat", path + " " + fault);
 }
 
 namespace {
 
 // The part of a star catalogue that is ever read (every record that starts
-// at or before LAST_READ_POSITION), read once so that a frame reads its zones
+// at or before starfiles::LAST_READ_POSITION), read once so that a frame reads its zones
 // from memory; fileBytes is the file's whole size, or -1 when it cannot be
 // read (no stars are drawn from it then; the missing file is reported with
 // the other data files).
@@ -166,7 +81,7 @@ std::vector<uint8_t> readCatalogue(const std::string& path, long& fileBytes) {
         const long size = std::ftell(f);
         std::rewind(f);
         if (size >= 0) {
-            bytes.resize(size_t(std::min<long>(size, LAST_READ_POSITION - 1 + RECORD_BYTES)));
+            bytes.resize(size_t(std::min<long>(size, starfiles::LAST_READ_POSITION - 1 + starfiles::RECORD_BYTES)));
             bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
             fileBytes = size;
         }
@@ -179,12 +94,12 @@ std::vector<uint8_t> readCatalogue(const std::string& path, long& fileBytes) {
 // read), checked against the zone table when that is sound: "" when nothing.
 // Every zone is a run of records of never decreasing magnitude that ends
 // with a filler record, so a cut, a shifted or an overwritten stretch shows.
-std::string catalogueFault(const AppState& s, const std::vector<uint8_t>& bytes, long fileBytes, bool north) {
+std::string catalogueFault(const Catalogues& s, const std::vector<uint8_t>& bytes, long fileBytes, bool north) {
     if (fileBytes == 0) return "is empty";
-    if (fileBytes % RECORD_BYTES != 0) return "does not hold whole records (cut short?)";
+    if (fileBytes % starfiles::RECORD_BYTES != 0) return "does not hold whole records (cut short?)";
     if (!s.starIndexSound) return "";
     const std::vector<int32_t> starts = zoneStarts(s, north);
-    const int64_t records = int64_t(bytes.size()) / RECORD_BYTES;
+    const int64_t records = int64_t(bytes.size()) / starfiles::RECORD_BYTES;
     const bool whole = int64_t(bytes.size()) == fileBytes;  // else a part beyond the read bound
     for (size_t k = 0; k < starts.size(); ++k) {
         const int64_t first = starts[k];
@@ -198,7 +113,7 @@ std::string catalogueFault(const AppState& s, const std::vector<uint8_t>& bytes,
             if (!whole) break;
             last = records;
         }
-        auto magnitude = [&](int64_t record) { return bytes[size_t(RECORD_BYTES * record - 1)]; };
+        auto magnitude = [&](int64_t record) { return bytes[size_t(starfiles::RECORD_BYTES * record - 1)]; };
         for (int64_t r = first + 1; r <= last; ++r)
             if (magnitude(r) < magnitude(r - 1))
                 return "zone " + std::to_string(k + 1) + " is out of order at record " + std::to_string(r);
@@ -211,15 +126,15 @@ std::string catalogueFault(const AppState& s, const std::vector<uint8_t>& bytes,
 
 // Reads one catalogue and reports it when it is damaged; fileBytes -1 for
 // one that cannot be read (reported with the other data files) or damaged.
-std::vector<uint8_t> readCheckedCatalogue(AppState& s, const char* name, bool north, long& fileBytes) {
-    const std::string path = s.dataDir + name;
+std::vector<uint8_t> readCheckedCatalogue(const DataSource& src, const Catalogues& s, const char* name, bool north, long& fileBytes) {
+    const std::string path = src.dataDir + name;
     std::vector<uint8_t> bytes = readCatalogue(path, fileBytes);
     if (fileBytes < 0) return bytes;
     const std::string fault = catalogueFault(s, bytes, fileBytes, north);
     if (fault.empty()) return bytes;
     // What can be read is still drawn; the colours are not matched to it.
     fileBytes = -1;
-    reportFailure(s.status, STATUS_DAMAGED_FILE, name, path + " " + fault);
+    reportFailure(src.status, STATUS_DAMAGED_FILE, name, path + " " + fault);
     return bytes;
 }
 
@@ -227,13 +142,13 @@ std::vector<uint8_t> readCheckedCatalogue(AppState& s, const char* name, bool no
 // the catalogue's records; otherwise empty (the stars are then drawn white)
 // and, when the file is there but does not match, the user is told. A
 // damaged catalogue is reported itself, never through its colours.
-std::vector<uint8_t> readColourCodes(AppState& s, long catalogueBytes, const char* catalogueName, const char* name) {
+std::vector<uint8_t> readColourCodes(const DataSource& src, long catalogueBytes, const char* catalogueName, const char* name) {
     if (catalogueBytes < 0) return {};
-    const std::string path = s.dataDir + name;
+    const std::string path = src.dataDir + name;
     if (!fileExists(path)) return {};  // reported with the other data files
     std::vector<uint8_t> codes = readFileBytes(path);
-    if (codes.size() != size_t(catalogueBytes) / RECORD_BYTES) {
-        reportFailure(s.status, STATUS_DAMAGED_FILE, name,
+    if (codes.size() != size_t(catalogueBytes) / starfiles::RECORD_BYTES) {
+        reportFailure(src.status, STATUS_DAMAGED_FILE, name,
                       path + " does not match " + catalogueName + "; the stars are drawn white");
         return {};
     }
@@ -242,26 +157,24 @@ std::vector<uint8_t> readColourCodes(AppState& s, long catalogueBytes, const cha
 
 }  // namespace
 
-void openStarCatalogues(AppState& s) {
+void openStarCatalogues(const DataSource& src, Catalogues& s) {
     long northBytes = -1, southBytes = -1;
-    s.northCatalogue = readCheckedCatalogue(s, "kat1.dat", true, northBytes);
-    s.southCatalogue = readCheckedCatalogue(s, "kat2.dat", false, southBytes);
-    s.northColourCodes = readColourCodes(s, northBytes, "kat1.dat", "kat1bv.dat");
-    s.southColourCodes = readColourCodes(s, southBytes, "kat2.dat", "kat2bv.dat");
+    s.northCatalogue = readCheckedCatalogue(src, s, "kat1.dat", true, northBytes);
+    s.southCatalogue = readCheckedCatalogue(src, s, "kat2.dat", false, southBytes);
+    s.northColourCodes = readColourCodes(src, northBytes, "kat1.dat", "kat1bv.dat");
+    s.southColourCodes = readColourCodes(src, southBytes, "kat2.dat", "kat2bv.dat");
 }
 
-void closeStarCatalogues(AppState& s) {
+void closeStarCatalogues(Catalogues& s) {
     s.northCatalogue.clear();
     s.southCatalogue.clear();
     s.northColourCodes.clear();
     s.southColourCodes.clear();
 }
 
-namespace {
-
 // Angular distance (radians) from the centre of a zone of band j to its
 // farthest corner, a hair more for records placed just past the zone's edge.
-float zoneHalfDiagonal(int32_t j) {
+static float zoneHalfDiagonal(int32_t j) {
     static const std::array<float, 18> table = [] {
         std::array<float, 18> t{};
         for (int32_t b = 0; b < 18; ++b) {
@@ -292,50 +205,15 @@ bool zoneWithin(int32_t i, int32_t j, float ra, float dec, float reach) {
     return std::sin(decZ) * std::sin(dec) + std::cos(decZ) * std::cos(dec) * std::cos(ra - raZ) > k;
 }
 
-}  // namespace
-
-bool starZoneSelected(const ViewState& v, int32_t i, int32_t j) {
-    return zoneWithin(i, j, v.cullCentreRa, v.cullCentreDec, float(v.cullRadius) * DEG_TO_RAD_F);
-}
-
-void drawStars(const AppState& s, Raster& r) {
-    const ViewState& v = s.view;
-    StarStyle style;
-    style.projector = makeProjector(s);
-    style.colour = s.flags.colourScheme == ColourSetting::White ? 0x000000 : 0xFFFFFF;
-    style.magLimit = v.magLimit;
-    style.cutoff = std::fmin(v.magLimit, daylightMagnitudeLimit(s));
-    style.brighten = s.flags.colourScheme == ColourSetting::White && v.viewKind < ViewKind::WholeSky;
-    style.wholeSky = v.viewKind == ViewKind::WholeSky;
-    // Colours on the dark charts only: the white chart stays black on white.
-    static const std::vector<uint8_t> kNoColours;
-    const bool coloured = s.flags.starColours && s.flags.colourScheme != ColourSetting::White;
-    for (int32_t j = 0; j < 18; ++j)
-        for (int32_t i = 0; i < 36; ++i) {
-            if (!starZoneSelected(v, i, j)) continue;
-            const bool north = j <= 8;
-            const std::vector<uint8_t>& codes =
-                !coloured ? kNoColours : (north ? s.northColourCodes : s.southColourCodes);
-            forEachZoneStar(north ? s.northCatalogue : s.southCatalogue, north, i, j,
-                            s.starZoneIndex[size_t(i)][size_t(j)], style.cutoff,
-                            [&](float raDeg, float decDeg, float magnitude, size_t record) {
-                                const Colour colour = record < codes.size() ? starColourOfCode(codes[record])
-                                                                            : style.colour;
-                                drawStar(r, style, colour, raDeg * DEG_TO_RAD_F,
-                                         decDeg * DEG_TO_RAD_F, magnitude);
-                            });
-        }
-}
-
-std::vector<CatalogueStar> starsNear(const AppState& s, float ra, float dec, float radius) {
+std::vector<CatalogueStar> starsNear(const Catalogues& s, float ra, float dec, float radius, float magLimit) {
     std::vector<CatalogueStar> out;
     const float cosRadius = std::cos(radius);
     for (int32_t j = 0; j < 18; ++j)
         for (int32_t i = 0; i < 36; ++i) {
             if (!zoneWithin(i, j, ra, dec, radius)) continue;
             const bool north = j <= 8;
-            forEachZoneStar(north ? s.northCatalogue : s.southCatalogue, north, i, j,
-                            s.starZoneIndex[size_t(i)][size_t(j)], s.view.magLimit,
+            starfiles::forEachZoneStar(north ? s.northCatalogue : s.southCatalogue, north, i, j,
+                            s.starZoneIndex[size_t(i)][size_t(j)], magLimit,
                             [&](float raDeg, float decDeg, float magnitude, size_t) {
                                 const float r = raDeg * DEG_TO_RAD_F, d = decDeg * DEG_TO_RAD_F;
                                 if (std::sin(d) * std::sin(dec) + std::cos(d) * std::cos(dec) * std::cos(ra - r) >=

@@ -468,6 +468,14 @@ double readNumber(TextItems& t) {
     return value;
 }
 
+bool readNumbers(TextItems& items, float* out, int32_t count) {
+    for (int32_t k = 0; k < count; ++k) {
+        if (atEnd(items)) return false;
+        out[k] = float(readNumber(items));
+    }
+    return true;
+}
+
 int32_t readInt(TextItems& t) {
     const double v = std::round(readNumber(t));
     if (v >= double(INT32_MAX)) return INT32_MAX;

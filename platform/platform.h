@@ -247,6 +247,8 @@ bool atEnd(const TextItems& t);
 std::string readItem(TextItems& t);
 std::string readLineItem(TextItems& t);  // the rest of the current line
 double readNumber(TextItems& t);          // an item that does not parse is 0
+// Reads `count` numbers; false when the file ended before all were read.
+bool readNumbers(TextItems& items, float* out, int32_t count);
 
 // The one number reader of the program: the value of the decimal literal a
 // text begins with, after blanks ([+-] digits [. digits] [exponent], an

@@ -252,6 +252,12 @@ ScreenPoint markAnchor(int32_t row, int32_t column, int32_t screenWidth, int32_t
 // Prints typed text from (row, column), one cell per character, marks in the
 // text foreground colour; bytes that are no character are skipped.
 void printTyped(Raster& r, int32_t row, int32_t column, std::string_view text);
+// A marked text (a ',' before a letter puts an acute over it, a '.' a caron)
+// from cell (row, column) on a screenWidth x screenHeight screen, the marks'
+// strokes in (red, green, blue).
+void drawMarkedText(Raster& r, std::string_view text, int32_t row, int32_t column,
+                    int32_t screenWidth, int32_t screenHeight, int32_t red, int32_t green,
+                    int32_t blue);
 void printTemplateAt(Raster& r, int32_t row, int32_t column, std::string_view tmpl, double value);
 // Plain numbers: an integer with a leading blank when not negative; a single
 // rounded to 7 significant digits, trailing zeros and point dropped, in

@@ -286,3 +286,30 @@ std::string typedLetterOfCodePoint(int32_t codePoint) {
     LetterMark mark{};
     return typedCharacter(utf8, 0, base, mark) == 2 ? utf8 : std::string();
 }
+
+void drawMarkedText(Raster& r, std::string_view text, int32_t row, int32_t column,
+                    int32_t screenWidth, int32_t screenHeight, int32_t red, int32_t green,
+                    int32_t blue) {
+    const Colour stroke = rgb(red, green, blue);
+    const size_t n = text.size();
+    size_t i = 0;  // 0-based index into text
+    int32_t marks = 0;
+    while (i < n) {
+        const int32_t d = column + int32_t(i) - marks;
+        const char c = text[i];
+        moveTextCursor(r, row, d);
+        if (c != ',' && c != '.') {
+            printText(r, std::string_view(&text[i], 1));
+        } else {
+            if (i + 1 < n) printText(r, std::string_view(&text[i + 1], 1));
+            ++marks;
+            ++i;
+            const char under = i < n ? text[i] : '\0';
+            // The acute over a small l or d moves beside the stem; the
+            // caron stays where it is.
+            drawLetterMark(r, markAnchor(row, d, screenWidth, screenHeight),
+                           c == ',' ? LetterMark::Acute : LetterMark::Caron, under == 'l' || under == 'd', stroke);
+        }
+        ++i;
+    }
+}

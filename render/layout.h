@@ -25,8 +25,6 @@ constexpr int32_t MENU_WIDE_SCREEN = 1200;
 // Layers that are too dense or pointless in deep close-ups (the Milky Way,
 // grid, figures, boundaries and constellation names) stop at this zoom level.
 constexpr int32_t DETAIL_ZOOM_LIMIT = 6;
-// The faintest magnitude any view draws (the deepest close-ups).
-constexpr float FAINTEST_VIEW_LIMIT = 10.1f;
 
 // The interface is enlarged 2 times on a screen at least 2560 pixels wide and
 // 3 times from 5120 on, unless the user chose the scale (1 to 3).

@@ -15,10 +15,10 @@ namespace {
 constexpr int32_t kMaxPanoramaWidth = 4000;
 constexpr int32_t kMaxPanoramaHeight = 620;
 
-ScreenPoint fromTopLeft(const AppState& s, int32_t px, int32_t py) {
-    // The raster's own size: the interface's while it is drawn at a scale.
-    const int32_t w = s.raster.width, h = s.raster.height;
-    return {px - w / 2, h - 1 - py - h / 2};
+// A pixel counted from the page's top-left as a ScreenPoint; the page's own
+// size is the interface's while it is drawn at a scale.
+ScreenPoint fromTopLeft(const Raster& r, int32_t px, int32_t py) {
+    return {px - r.width / 2, r.height - 1 - py - r.height / 2};
 }
 
 int32_t readInt16(const std::vector<uint8_t>& b, size_t at) {
@@ -177,7 +177,7 @@ std::string makePanoramaMask(AppState& s) {
     const Colour amber = rgb(255, 200, 0);
     setTextColour(s.raster, amber);
     printAt(s.raster, 10, 10, " Pri prvom spusteni sa vytvara maska obrazu obzoru ");
-    drawBox(s.raster, fromTopLeft(s, 64, 145), fromTopLeft(s, h + 70, 159), amber);
+    drawBox(s.raster, fromTopLeft(s.raster, 64, 145), fromTopLeft(s.raster, h + 70, 159), amber);
     presentShownPage(s.platform, s.raster);
 
     std::string mask(photo.begin(), photo.begin() + 54);
@@ -185,7 +185,7 @@ std::string makePanoramaMask(AppState& s) {
     size_t at = 54;
     for (int32_t r = 1; r <= h; ++r) {  // rows from the bottom, as stored
         if (r % 10 == 0) {
-            fillBox(s.raster, fromTopLeft(s, r + 60, 149), fromTopLeft(s, r + 66, 155), rgb(0, 200, 250));
+            fillBox(s.raster, fromTopLeft(s.raster, r + 60, 149), fromTopLeft(s.raster, r + 66, 155), rgb(0, 200, 250));
             if (r % 100 == 0) presentShownPage(s.platform, s.raster);
         }
         for (int32_t c = 1; c <= w; ++c, at += 3) {
@@ -243,7 +243,7 @@ void pastePanorama(const AppState& s, Raster& r, DrawMemory& m) {
 }
 
 void pasteGlyphStrip(const AppState& s, Raster& r) {
-    putImage(r, s.glyphStrip, fromTopLeft(s, 1, 1), PutMode::Opaque);
+    putImage(r, s.glyphStrip, fromTopLeft(r, 1, 1), PutMode::Opaque);
 }
 
 void prepareReadoutSprites(AppState& s) {
@@ -251,7 +251,7 @@ void prepareReadoutSprites(AppState& s) {
     const int32_t glyphs[6] = {0, 1, 4, 5, 11, 21};
     const Image& strip = s.glyphStrip;
     for (int32_t n = 1; n <= 5; ++n) {
-        fillBox(s.raster, fromTopLeft(s, 0, 42), fromTopLeft(s, 8, 55), TRANSPARENT);
+        fillBox(s.raster, fromTopLeft(s.raster, 0, 42), fromTopLeft(s.raster, 8, 55), TRANSPARENT);
         const Colour ink = n <= 3 ? rgb(150, 150, 150) : rgb(255, 200, 0);
         for (int32_t j = 1; j <= 8; ++j)
             for (int32_t i = 1; i <= 12; ++i) {
@@ -259,9 +259,13 @@ void prepareReadoutSprites(AppState& s) {
                 if (sx >= strip.width || sy >= strip.height) continue;
                 const Colour p = strip.pixels[size_t(sy) * size_t(strip.width) + size_t(sx)];
                 if (((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255) == 303)
-                    setPixel(s.raster, fromTopLeft(s, j, 42 + i), ink);
+                    setPixel(s.raster, fromTopLeft(s.raster, j, 42 + i), ink);
             }
-        copyToImage(s.raster, fromTopLeft(s, 0, 42), fromTopLeft(s, 8, 55),
+        copyToImage(s.raster, fromTopLeft(s.raster, 0, 42), fromTopLeft(s.raster, 8, 55),
                     s.readoutSprites[size_t(n)]);
     }
+}
+
+ScreenPoint fromScreenTopLeft(const AppState& s, int32_t px, int32_t py) {
+    return {px - s.screenWidth / 2, s.screenHeight - 1 - py - s.screenHeight / 2};
 }

@@ -141,6 +141,8 @@ std::string makePanoramaMask(AppState& s);
 // The panorama's photograph and its mask (what pastePanorama shows).
 void setPanoramaPictures(AppState& s, Image photo, Image mask);
 void pastePanorama(const AppState& s, Raster& r, DrawMemory& m);
+// A pixel counted from the screen's top-left as a ScreenPoint.
+ScreenPoint fromScreenTopLeft(const AppState& s, int32_t px, int32_t py);
 void pasteGlyphStrip(const AppState& s, Raster& r);  // the glyph strip at pixel (1, 1)
 int32_t panoramaOpacity(float sunAltitudeDeg);
 void prepareReadoutSprites(AppState& s);

@@ -12,6 +12,7 @@
 #include "astro/astro.h"
 #include "batch_helpers.h"
 #include "catalog/catalog.h"
+#include "render/catalog_layers.h"
 #include "render/render.h"
 
 using namespace apptest;
@@ -217,8 +218,8 @@ namespace {
 struct RealSky {
     std::unique_ptr<AppState> s = makeState(1280, 1024, std::string(VIZURA_SOURCE_DIR) + "/dataSk/");
     RealSky() {
-        readStarIndex(*s);
-        openStarCatalogues(*s);
+        readStarIndex({s->dataDir, s->status}, *s);
+        openStarCatalogues({s->dataDir, s->status}, *s);
     }
     ~RealSky() { closeStarCatalogues(*s); }
     void draw() {
@@ -309,7 +310,7 @@ TEST(StarColours, MismatchedFileGivesWhiteStars) {
     dir.write("kat1.dat", kat1);
     dir.write("kat1bv.dat", std::string(kat1.size() / 5 - 1, char(100)));
     auto s = makeState(640, 480, dir.dir());
-    openStarCatalogues(*s);
+    openStarCatalogues({s->dataDir, s->status}, *s);
     EXPECT_TRUE(s->northColourCodes.empty());
     EXPECT_TRUE(s->southColourCodes.empty());
     EXPECT_EQ(s->status.subject, "kat1bv.dat");

@@ -8,6 +8,7 @@
 #include "app/sky.h"
 #include "astro/astro.h"
 #include "catalog/catalog.h"
+#include "render/catalog_layers.h"
 #include "render/render.h"
 #include "sky_test_helpers.h"
 
@@ -50,7 +51,7 @@ TEST(ConstellationNames, LabelsAreCentredOnTheirPoints) {
     for (const Case& c : cases) {
         auto s = skytest::chartState(800, 600);
         s->dataDir = skytest::fixtureDir();
-        readConstellationNames(*s);
+        readConstellationNames({s->dataDir, s->status}, *s);
         ASSERT_EQ(s->constellationNameCount, 3);
         ViewState& v = s->view;
         v.viewKind = 3;
@@ -85,7 +86,7 @@ TEST(ConstellationBoundaries, ArcsAreDrawnInPiecesOfATenthOfARadian) {
     dir.write("hranice.dat", floatBytes(1.0f) + floatBytes(1.25f) + floatBytes(dec) + "\x01\x02");
     auto s = skytest::chartState(400, 1000);
     s->dataDir = dir.dir();
-    readBoundaries(*s);
+    readBoundaries({s->dataDir, s->status}, *s);
     ASSERT_EQ(s->boundaryCount, 1);
     s->site.latitude = 80 * DEG;
     s->time.localSiderealTime = 1.125f;
@@ -120,7 +121,7 @@ TEST(ConstellationFigures, SegmentsAcrossTheStripSeamAreDropped) {
                               sky(2 * PI_F - 0.1f, 0.2f) + "," + sky(0.1f, 0.25f) + "\n");
     auto s = skytest::chartState(640, 480);
     s->dataDir = dir.dir();
-    readFigures(*s);
+    readFigures({s->dataDir, s->status}, *s);
     ASSERT_EQ(s->figureCount, 2);
     s->site.latitude = lat;
     s->time.localSiderealTime = lst;

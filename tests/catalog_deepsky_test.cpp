@@ -8,6 +8,7 @@
 #include "app/sky.h"
 #include "astro/astro.h"
 #include "catalog/catalog.h"
+#include "render/catalog_layers.h"
 #include "render/render.h"
 #include "sky_test_helpers.h"
 

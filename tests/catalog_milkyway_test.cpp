@@ -8,6 +8,7 @@
 
 #include "app/app.h"
 #include "catalog/catalog.h"
+#include "render/catalog_layers.h"
 #include "render/render.h"
 #include "sky_test_helpers.h"
 #include "tests/batch_helpers.h"
@@ -111,7 +112,7 @@ TEST(MilkyWay, FillFollowsTheOutlineInEveryView) {
         computeSkyColour(*s);
         clearSkyPage(*s, s->raster);
         drawSkyBackground(*s, s->raster);
-        readMilkyWay(*s);
+        readMilkyWay({s->dataDir, s->status}, *s);
         drawMilkyWay(*s, s->raster);
         const Colour milkyWay = milkyWayColour(*s);
         const SkyProjector p = makeProjector(*s);

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "catalog/catalog.h"
+#include "render/catalog_layers.h"
 #include "render/render.h"
 #include "sky_test_helpers.h"
 
@@ -65,8 +66,8 @@ struct StarView {
     StarView(StarView&&) = default;
     void open(const skytest::ScratchDir& dir) {
         s->dataDir = dir.dir();
-        readStarIndex(*s);
-        openStarCatalogues(*s);
+        readStarIndex({s->dataDir, s->status}, *s);
+        openStarCatalogues({s->dataDir, s->status}, *s);
     }
     ~StarView() {
         if (s) closeStarCatalogues(*s);
@@ -276,8 +277,8 @@ TEST(StarZones, StarsReachEveryEdgeOfTheScreen) {
         SCOPED_TRACE(view.name);
         auto s = skytest::chartState(1920, 1080);
         s->dataDir = std::string(VIZURA_SOURCE_DIR) + "/dataSk/";
-        readStarIndex(*s);
-        openStarCatalogues(*s);
+        readStarIndex({s->dataDir, s->status}, *s);
+        openStarCatalogues({s->dataDir, s->status}, *s);
         s->site.latitude = 48.15f * DEG;
         s->time.localSiderealTime = 0.72f;
         ViewState& v = s->view;

@@ -51,7 +51,7 @@ double num(const std::string& field) { return std::strtod(field.c_str(), nullptr
 TEST(ShowerTable, ProgramReadsKnownShowers) {
     AppState s;
     s.dataDir = std::string(VIZURA_SOURCE_DIR) + "/dataSk/";
-    readShowerTable(s);
+    readShowerTable({s.dataDir, s.status}, s);
     const int n1 = s.showerGroupCounts[0], n2 = s.showerGroupCounts[1],
               n3 = s.showerGroupCounts[2];
     ASSERT_GT(n1, 0) << "showers.tab missing";

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "catalog/catalog.h"
+#include "render/catalog_layers.h"
 #include "sky_test_helpers.h"
 
 namespace {
@@ -26,7 +27,7 @@ TEST(FuzzRegressions, BoundaryArcsFarOutsideACircleAreSkipped) {
     dir.write("hranice.dat", file);
     auto s = skytest::chartState(320, 200);
     s->dataDir = dir.dir();
-    readBoundaries(*s);
+    readBoundaries({s->dataDir, s->status}, *s);
     ASSERT_EQ(s->boundaryCount, 3);
     s->view.viewKind = 5;
     s->view.viewScale = 90;

@@ -10,6 +10,7 @@
 #include "batch_helpers.h"
 #include "app/sky.h"
 #include "catalog/catalog.h"
+#include "render/catalog_layers.h"
 #include "render/render.h"
 #include "sky_test_helpers.h"
 
@@ -285,7 +286,7 @@ TEST(Identify, ANamesFileCutShortIsNamed) {
         dir.write("nazvy.dat", c.text);
         auto s = skytest::chartState(640, 480);
         s->dataDir = dir.dir();
-        readNameCatalogue(*s);
+        readNameCatalogue({s->dataDir, s->status}, *s);
         EXPECT_TRUE(s->names.loaded);
         EXPECT_EQ(s->status.subject, c.named ? "nazvy.dat" : "");
         if (c.named) {
@@ -321,7 +322,7 @@ TEST(Labels, OverlappingLabelsLeaveTheBrighterOne) {
               "S,20.10000,40.00000,1.0,2,\"Bright\",\"\",\"\",\"\",\"And\"\n"
               "S,15.00000,44.00000,2.5,3,\"Other\",\"\",\"\",\"\",\"And\"\n");
     s->dataDir = dir.dir();
-    readNameCatalogue(*s);
+    readNameCatalogue({s->dataDir, s->status}, *s);
     ASSERT_TRUE(s->names.loaded);
     ViewState& v = s->view;
     v.viewKind = ViewKind::CloseUp;

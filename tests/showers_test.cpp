@@ -13,6 +13,7 @@
 #include "app/sky.h"
 #include "astro/astro.h"
 #include "catalog/catalog.h"
+#include "render/catalog_layers.h"
 #include "tests/batch_helpers.h"
 #include "textui/textui.h"
 
@@ -57,7 +58,7 @@ struct ShowerFixture {
         openRaster(s.raster, 800, 600);
         selectDrawPage(s.raster, 2);
         fillRadiantColours(s);
-        readShowerTable(s);
+        readShowerTable({s.dataDir, s.status}, s);
         s.time.obliquityOfDate = 0.4090928f;
         s.view.viewScale = 636.6f;
     }
@@ -181,6 +182,6 @@ TEST(Showers, ListClickSelectsAndSetsTheDate) {
 TEST(Showers, MissingTableMeansNoShowers) {
     AppState s;
     s.dataDir = tempPath("nothing-here/");
-    readShowerTable(s);
+    readShowerTable({s.dataDir, s.status}, s);
     EXPECT_EQ(s.showerGroupCounts[0] + s.showerGroupCounts[1] + s.showerGroupCounts[2], 0);
 }

@@ -1,37 +1,11 @@
-// The text grid's marked texts (acute and caron drawn as strokes over the
-// letter), the fixed name tables, month lookup and clock-text formatters.
+// The fixed name tables, the clock-text formatters and readouts over the sky.
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "textui/textui.h"
 
-void drawMarkedText(Raster& r, std::string_view text, int32_t row, int32_t column,
-                    int32_t screenWidth, int32_t screenHeight, int32_t red, int32_t green,
-                    int32_t blue) {
-    const Colour stroke = rgb(red, green, blue);
-    const size_t n = text.size();
-    size_t i = 0;  // 0-based index into text
-    int32_t marks = 0;
-    while (i < n) {
-        const int32_t d = column + int32_t(i) - marks;
-        const char c = text[i];
-        moveTextCursor(r, row, d);
-        if (c != ',' && c != '.') {
-            printText(r, std::string_view(&text[i], 1));
-        } else {
-            if (i + 1 < n) printText(r, std::string_view(&text[i + 1], 1));
-            ++marks;
-            ++i;
-            const char under = i < n ? text[i] : '\0';
-            // The acute over a small l or d moves beside the stem; the
-            // caron stays where it is.
-            drawLetterMark(r, markAnchor(row, d, screenWidth, screenHeight),
-                           c == ',' ? LetterMark::Acute : LetterMark::Caron, under == 'l' || under == 'd', stroke);
-        }
-        ++i;
-    }
-}
+
 
 void fillNameTables(AppState& s) {
     s.objectNames = {"",       "Obzor",   "Rovn,ik", "Slnko",  "Mesiac", "Merk,ur", "Venu.sa",
@@ -41,13 +15,6 @@ void fillNameTables(AppState& s) {
                     "J,ul", "Aug", "Sep", "Okt", "Nov", "Dec"};
 }
 
-int32_t monthFromName(std::string_view name) {
-    static const char* const names[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    for (int32_t m = 0; m < 12; ++m)
-        if (name == names[m]) return m + 1;
-    return 0;
-}
 
 namespace {
 

@@ -7,12 +7,8 @@
 
 #include "app/state.h"
 
-// Text grid and marked text
-void drawMarkedText(Raster& r, std::string_view text, int32_t row, int32_t column,
-                    int32_t screenWidth, int32_t screenHeight, int32_t red, int32_t green,
-                    int32_t blue);
+// Name tables, clock texts, readouts
 void fillNameTables(AppState& s);
-int32_t monthFromName(std::string_view name);
 std::string formatHoursMinutes(float hours);
 std::string formatHoursMinutesSeconds(float hours);
 // The first column of a readout `width` cells wide that would start at
@@ -32,6 +28,12 @@ void drawTablesPanel(const AppState& s, Raster& r, DrawMemory& m);
 std::string formatDegreesMinutes(float degrees);
 std::string formatMoonEvents(const AppState& s);
 std::string formatSunEvents(const AppState& s);
+
+// Meteor-shower list
+void drawShowerList(const AppState& s, Raster& r);
+bool showerListClick(AppState& s);
+// True when the pointer lies on the shower list while it is shown.
+bool pointerOnShowerList(const AppState& s);
 
 // Site list, object input, comet list
 // The update step's part: a panel closed asks for new values when it opens

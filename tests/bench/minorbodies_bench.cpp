@@ -5,6 +5,7 @@
 
 #include "app/app.h"
 #include "catalog/catalog.h"
+#include "render/catalog_layers.h"
 #include "tests/bench/bench_state.h"
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "app/app.h"
 #include "catalog/catalog.h"
+#include "render/catalog_layers.h"
 #include "render/render.h"
 #include "tests/bench/bench_state.h"
 

@@ -1,5 +1,6 @@
 // mes.dat through drawObjects, with the real obj.dat.
 #include "catalog/catalog.h"
+#include "render/catalog_layers.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,5 +1,6 @@
 // ic.dat through readStarIndex, then the real catalogues drawn by it.
 #include "catalog/catalog.h"
+#include "render/catalog_layers.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -7,8 +8,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)ready;
     fuzz::writeFile("ic.dat", data, size);
     auto s = fuzz::makeState();
-    readStarIndex(*s);
-    openStarCatalogues(*s);
+    readStarIndex({s->dataDir, s->status}, *s);
+    openStarCatalogues({s->dataDir, s->status}, *s);
     fuzz::drawInViews(*s, drawStars);
     closeStarCatalogues(*s);
     return 0;
