@@ -14,9 +14,6 @@ namespace {
 constexpr int32_t FIGURE_RECORDS = 752;
 static_assert(std::tuple_size_v<decltype(Catalogues::figureSegments)> == FIGURE_RECORDS + 1);
 constexpr int32_t BOUNDARY_RECORDS = 806;
-// Records 1..403 run along parallels, 404..806 along meridians: the real
-// boundaries need about 300 arcs of each kind (see dataSk/SOURCES.md).
-constexpr int32_t PARALLEL_ARCS = 403;
 constexpr int32_t NAME_RECORDS = 89;
 
 float littleEndianFloat(const uint8_t* b) {

@@ -10,7 +10,8 @@
 namespace {
 
 // Records 1..403 of the boundaries run along parallels, 404..806 along
-// meridians.
+// meridians: the real boundaries need about 300 arcs of each kind (see
+// dataSk/SOURCES.md).
 constexpr int32_t PARALLEL_ARCS = 403;
 constexpr float BOUNDARY_STEP = 0.1f;   // radians per drawn piece of an arc
 constexpr float MAX_ARC = 7.0f;

@@ -8,8 +8,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto s = fuzz::makeState();
     readNameCatalogue({s->dataDir, s->status}, *s);
     for (const StarNameKey& k : s->names.stars) findStarName(s->names, k.raDeg, k.decDeg, k.magnitude);
-    constellationAt(*s, 1.5f, 0.2f);
-    constellationAt(*s, 0.0f, 1.5707963f);
+    constellationAt(s->names, 1.5f, 0.2f);
+    constellationAt(s->names, 0.0f, 1.5707963f);
     fuzz::drawInViews(*s, drawNameLabels);
     return 0;
 }

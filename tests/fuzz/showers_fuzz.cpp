@@ -1,6 +1,8 @@
 // showers.tab through readShowerTable, then the radiants and the list drawn.
 #include "catalog/catalog.h"
 #include "render/catalog_layers.h"
+#include "app/sky.h"
+#include "textui/textui.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
