@@ -367,6 +367,7 @@ void updateFrame(AppState& s) {
 void prepareFrameDrawing(AppState& s) {
     computeSkyColour(s);
     if (milkyWayDrawn(s)) readMilkyWay({s.dataDir, s.status}, s);
+    if (s.flags.showObjects) readObjectFiles({s.dataDir, s.status}, s);
     if (s.flags.showRadiants) computeRadiants(s);
     if (s.flags.moonPictureMode == MoonPicture::Photo || s.flags.moonPictureMode == MoonPicture::Map)
         loadMoonPicture(s, s.flags.moonPictureMode);

@@ -40,6 +40,16 @@ struct ShowerRecord {
     float colourIndex = 0;
 };
 
+// One object of mes.dat: its Messier number, J2000 place (radians), axes
+// (arcminutes as the file gives them), magnitude, kind (g, o, h, d, p) and
+// the major axis's angle (degrees).
+struct MessierRecord {
+    int32_t number = 0;
+    float ra = 0, dec = 0, major = 0, minor = 0, magnitude = 0;
+    char kind = ' ';
+    int32_t angle = 0;
+};
+
 struct ConstellationName {
     std::string slovakName, latinName, abbreviation;
     float ra = 0, dec = 0;
@@ -169,6 +179,12 @@ struct Catalogues {
     std::array<int32_t, 3> showerGroupCounts{};
     std::array<std::string, 61> showerLines{};
     std::array<ShowerRecord, 61> showerRecords{};
+    // obj.dat's outline segments (4 numbers each) and mes.dat's objects, as
+    // read for the last frame that drew them (both are read for every such
+    // frame, so an edited file shows at once); whether mes.dat could be read.
+    std::vector<std::array<float, 4>> objectSegments;
+    std::vector<MessierRecord> messierObjects;
+    bool messierFileRead = false;
     NameCatalogue names;
     SatelliteSet satellites;
     MinorBodySet minorBodies;
@@ -198,6 +214,9 @@ void readConstellationNames(const DataSource& src, Catalogues& s);  // const.txt
 // Milky Way: mw.dat is read for every frame that draws it (an edited file
 // shows at once) and parsed again only when its bytes change.
 void readMilkyWay(const DataSource& src, Catalogues& s);
+// The objects layer's files (obj.dat, mes.dat), read for every frame that
+// draws the layer.
+void readObjectFiles(const DataSource& src, Catalogues& s);
 
 // Meteor showers (showers.tab)
 void readShowerTable(const DataSource& src, Catalogues& s);

@@ -25,7 +25,7 @@ void drawFigures(const AppState& s, Raster& r);
 void drawBoundaries(const AppState& s, Raster& r);
 void drawConstellationNames(const AppState& s, Raster& r, DrawMemory& m);
 
-// Milky Way and objects (obj.dat and mes.dat read as the layer is drawn)
+// Milky Way and objects
 void drawMilkyWay(const AppState& s, Raster& r);
 Colour milkyWayColour(const AppState& s);
 void drawObjects(const AppState& s, Raster& r, DrawMemory& m);

@@ -1,6 +1,6 @@
 // The Milky Way (its outline, as catalog/ read it from mw.dat, filled) and
 // the objects layer (object outlines, obj.dat, and the deep-sky list with its
-// symbols and labels, mes.dat, both read in every frame that shows it).
+// symbols and labels, mes.dat, as the update step read them).
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int32_t OBJECT_SEGMENTS = 309;
-constexpr int32_t DEEP_SKY_OBJECTS = 107;
 
 constexpr Colour OBJECT_COLOUR = 0x969696;
 
@@ -345,18 +343,13 @@ void drawMilkyWay(const AppState& s, Raster& r) {
 void drawObjects(const AppState& s, Raster& r, DrawMemory& m) {
     const ViewState& v = s.view;
     const SkyProjector p = makeProjector(s);
-    TextItems items;
-    float f[5];
-    if (openTextItems(items, s.dataDir + "obj.dat")) {
-        for (int32_t k = 0; k < OBJECT_SEGMENTS; ++k) {
-            if (!readNumbers(items, f, 4)) break;
-            const ScreenPoint a = project(p, f[0], f[1]);
-            const ScreenPoint b = project(p, f[2], f[3]);
-            if (pixelDistanceSquared(a, b) < 200000.0) drawLine(r, a, b, OBJECT_COLOUR);
-        }
+    for (const std::array<float, 4>& f : s.objectSegments) {
+        const ScreenPoint a = project(p, f[0], f[1]);
+        const ScreenPoint b = project(p, f[2], f[3]);
+        if (pixelDistanceSquared(a, b) < 200000.0) drawLine(r, a, b, OBJECT_COLOUR);
     }
 
-    if (!openTextItems(items, s.dataDir + "mes.dat")) return;
+    if (!s.messierFileRead) return;
     const Colour oldFg = r.textForeground, oldBg = r.textBackground;
     setTextColours(r, OBJECT_COLOUR, TRANSPARENT);
     const int32_t w = s.screenWidth, h = s.screenHeight;
@@ -367,14 +360,9 @@ void drawObjects(const AppState& s, Raster& r, DrawMemory& m) {
         ScreenPoint topLeft{};
     };
     std::vector<MessierLabel> labels;
-    for (int32_t k = 0; k < DEEP_SKY_OBJECTS; ++k) {
-        if (atEnd(items)) break;
-        const int32_t number = readInt(items);
-        if (!readNumbers(items, f, 5)) break;
-        if (atEnd(items)) break;
-        const std::string kind = readItem(items);
-        if (atEnd(items)) break;
-        const int32_t angle = readInt(items);
+    for (const MessierRecord& o : s.messierObjects) {
+        const float f[5] = {o.ra, o.dec, o.major, o.minor, o.magnitude};
+        const int32_t number = o.number, angle = o.angle;
         const ScreenPoint c = project(p, f[0], f[1]);
         // A size no real object reaches (or none at all) is held to a few
         // hundred screens: the symbols turn it into loop counts and pixels.
@@ -384,7 +372,7 @@ void drawObjects(const AppState& s, Raster& r, DrawMemory& m) {
         const float a = onScreen(f[2] * v.viewScale / 6000.0f);
         const float b = onScreen(f[3] * v.viewScale / 6000.0f);
         float radius = std::fmax(a, 3.0f);
-        switch (kind.empty() ? ' ' : kind[0]) {
+        switch (o.kind) {
             case 'p':
                 drawCircle(r, c, 2, OBJECT_COLOUR);
                 drawCircle(r, c, 4, OBJECT_COLOUR);

@@ -171,6 +171,7 @@ TEST(DeepSkyObjects, SymbolsLabelsAndOutlines) {
     v.centreRa = 4.4f;
     v.centreDec = 0.6f;
     v.viewScale = 600;
+    readObjectFiles({s->dataDir, s->status}, *s);
     drawObjects(*s, s->raster, s->drawMemory);
     const Colour grey = 0x969696;
     // M13, a globular cluster of size 1: radius 0.1 raised to 3 and then 4,
@@ -218,6 +219,7 @@ TEST(DeepSkyObjects, SymbolsLabelsAndOutlines) {
     w->site.latitude = 90 * DEG;
     w->view.viewKind = 5;
     prepareView(*w);
+    readObjectFiles({w->dataDir, w->status}, *w);
     drawObjects(*w, w->raster, w->drawMemory);
     EXPECT_TRUE(skytest::pixelsOf(*w, {-320 + 16, 232}, 8, grey).empty());
     EXPECT_FALSE(skytest::pixelsOf(*w, projectStar(*w, 4.3695f, 0.6370f), 5, grey).empty());

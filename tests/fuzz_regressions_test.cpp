@@ -51,6 +51,7 @@ TEST(FuzzRegressions, DeepSkyObjectSizesBeyondAnyScreen) {
             s->dataDir = dir.dir();
             s->view.viewKind = 4;
             s->view.viewScale = 720;
+            readObjectFiles({s->dataDir, s->status}, *s);
             drawObjects(*s, s->raster, s->drawMemory);  // returns, without undefined conversions
         }
     SUCCEED();

@@ -334,6 +334,8 @@ TEST(Labels, OverlappingLabelsLeaveTheBrighterOne) {
     v.magLimit = 7;
     s->flags.showBodies = false;
 
+    readObjectFiles({s->dataDir, s->status}, *s);
+
     drawObjects(*s, s->raster, s->drawMemory);
     ASSERT_EQ(s->drawMemory.labelBoxes.size(), 1u);
     const ScreenPoint m31 = project(makeProjector(*s), float(10.685 * k), float(41.269 * k));

@@ -8,6 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)ready;
     fuzz::writeFile("obj.dat", data, size);
     auto s = fuzz::makeState();
+    readObjectFiles({s->dataDir, s->status}, *s);
     fuzz::drawInViews(*s, drawObjects);
     return 0;
 }
