@@ -2,10 +2,11 @@
 // time panel, help screens.
 #pragma once
 
-#include "app/find.h"     // find by name (F3, Ctrl+F)
-#include "app/infobox.h"  // the info box, the find prompt and message
-#include "app/pick.h"     // identify under the pointer (right button)
-#include "app/sky.h"      // the sky of the clock's instant in the record
+#include "app/find.h"      // find by name (F3, Ctrl+F)
+#include "app/infobox.h"   // the info box, the find prompt and message
+#include "app/pick.h"      // identify under the pointer (right button)
+#include "app/readouts.h"  // the readouts under the menu bar
+#include "app/sky.h"       // the sky of the clock's instant in the record
 #include "app/state.h"
 #include "store/store.h"
 
@@ -65,8 +66,6 @@ void drawStatusLine(const AppState& s, Raster& r);
 bool handleKeys(AppState& s);
 bool handleClicks(AppState& s);
 void drawMenuBar(const AppState& s, Raster& r);
-void drawPointerReadout(const AppState& s, Raster& r);
-void drawManualPosition(const AppState& s, Raster& r);
 void stepMagnitude(AppState& s);
 
 // Date and time panel

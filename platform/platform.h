@@ -191,7 +191,7 @@ bool fetchDataFile(Platform& p, const std::string& path);
 // downloaded; elsewhere it is already where they look for it.
 void offerFileToUser(Platform& p, const std::string& path);
 
-// --- data files ---------------------------------------------------------------
+// --- data files (files.cpp) ---------------------------------------------------
 // The data folder, looked for in this order: the folder given on the command
 // line, $VIZURA_DATA, "dataSk" in the working directory, beside the executable
 // (in its folder, then in its parent) and ../share/vizura/dataSk from the
@@ -236,6 +236,7 @@ std::vector<uint8_t> readFileHead(const std::string& path, size_t n);
 // telling why.
 bool writeFileAtomic(const std::string& path, const std::string& contents);
 
+// --- text items and numbers (text_items.cpp) ----------------------------------
 // Items of a text file separated by commas or line ends; quoted texts lose
 // their quotes. Reading past the end gives empty items / zeros.
 struct TextItems {

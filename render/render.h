@@ -5,7 +5,7 @@
 #include "app/state.h"
 #include "astro/astro.h"
 
-// Projection and view geometry
+// Projection (projection.cpp): sky positions to the screen and back
 ScreenPoint projectStar(const AppState& s, float ra, float dec);  // current view
 // What stays fixed in a frame's projection (view kind, centre, the site's
 // latitude, sidereal time, scale, rotation, origin), with its sines and
@@ -47,12 +47,17 @@ void horizontalPosition(const SkyProjector& p, float ra, float dec, float& azimu
 void skyFieldSpans(const SkyProjector& p, int32_t rowY, double xMin, double xMax,
                    std::vector<std::array<double, 2>>& spans);
 int32_t roundToPixel(float v);  // nearest, ties to even; far or undefined values clamped
-void unprojectFromScreen(AppState& s, int32_t pointerX, int32_t pointerY);  // -> cursorRa/Dec, cursorAzimuth/Altitude
+// arccos with its argument clamped to [-1, 1] (NaN read as 1): never NaN.
+float safeAcos(float x);
 // The sky position (J2000.0) under a screen position given in fractions of a
 // pixel (centred, y up), for the current view, with the scale the projection
 // uses. The conic chart's parallel is kept off the equator as in
 // unprojectFromScreen.
 void unprojectPoint(const AppState& s, float pointerX, float pointerY, float& ra, float& dec);
+
+// The view (view.cpp): its preparation in each frame's update step, and the
+// input that moves it
+void unprojectFromScreen(AppState& s, int32_t pointerX, int32_t pointerY);  // -> cursorRa/Dec, cursorAzimuth/Altitude
 void prepareView(AppState& s);
 // Whole degrees from the cull centre (cullCentreRa/Dec, already set) to the
 // farthest point of the screen in the current view, with a margin: the cap
