@@ -36,6 +36,12 @@ for f in dataSk/*; do
   echo "$name" >> "$out/data/files.txt"
 done
 
+# The page asks for the data files as it starts, without waiting for the
+# list: the list goes into index.html too, the largest files first (they
+# take the longest, and the small ones fit in beside them).
+listed=$(cd "$out/data" && ls -S $(cat files.txt) | tr '\n' ' ' | sed 's/ $//')
+sed -i "s|@DATA_FILES@|$listed|" "$out/index.html"
+
 # The service worker names its cache after a digest of everything it keeps,
 # so any change to the program or the data makes phones take the new build.
 version=$(cd "$out" && cat index.html manifest.webmanifest vizura.js vizura.wasm data/files.txt \
