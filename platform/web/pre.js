@@ -33,10 +33,17 @@ function vizuraWindowPixels() {
   return [Math.max(320, Math.round(window.innerWidth * ratio)), Math.max(200, Math.round(window.innerHeight * ratio))];
 }
 
-Module.vizuraCanvasSize = function () {
+// (A canvas given its width or height anew is cleared and made anew, even
+// at the same size: only a new size is set.)
+function vizuraSizeCanvas(width, height) {
   const c = Module.canvas;
-  [c.width, c.height] = vizuraWindowPixels();
-  return [c.width, c.height];
+  if (c.width !== width) c.width = width;
+  if (c.height !== height) c.height = height;
+}
+
+Module.vizuraCanvasSize = function () {
+  vizuraSizeCanvas(...vizuraWindowPixels());
+  return [Module.canvas.width, Module.canvas.height];
 };
 
 // The screen's pixels to one of the page's, rounded: the program enlarges
@@ -63,12 +70,8 @@ Module.vizuraNightPointer = function (on) {
 };
 
 Module.vizuraShowPage = function (imageData) {
-  const c = Module.canvas;
-  if (c.width !== imageData.width || c.height !== imageData.height) {
-    c.width = imageData.width;
-    c.height = imageData.height;
-  }
-  if (!Module.vizuraContext) Module.vizuraContext = c.getContext('2d', {alpha: false});
+  vizuraSizeCanvas(imageData.width, imageData.height);
+  if (!Module.vizuraContext) Module.vizuraContext = Module.canvas.getContext('2d', {alpha: false});
   Module.vizuraContext.putImageData(imageData, 0, 0);
   if (!Module.vizuraShown) {
     performance.mark('vizura-shown');

@@ -76,7 +76,10 @@ const server = http.createServer((req, res) => {
   try {
     bytes = fs.readFileSync(file);
   } catch (e) {}
-  if (bytes && broken && url.startsWith('/broken/data/')) bytes = brokenFile(path.basename(file), bytes);
+  // The broken folder has no start.bin (the start's files in one): the page
+  // then asks for each file on its own and meets the missing and short ones.
+  if (bytes && broken && url.startsWith('/broken/data/'))
+    bytes = path.basename(file) === 'start.bin' ? null : brokenFile(path.basename(file), bytes);
   if (!bytes) {
     res.writeHead(404);
     res.end();
