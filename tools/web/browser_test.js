@@ -297,10 +297,12 @@ async function phoneChecks(browser, base) {
   // come late while the catalogues that follow the first frame are read.
   const seconds = (await slow.evaluate(() => window.vizura.firstFrameMs)) / 1000;
   const load = os.loadavg()[0].toFixed(2);
-  // Reported only for now: the first start's own work in the program (the
-  // catalogues read, the panorama's mask made, the first frame at the
-  // phone's 1170x2532) is most of it, and still above the 3 s aimed at.
+  // 3 s is aimed at; machines differ in speed and this one may be shared,
+  // so the time is reported, and fails only beyond twice that (its
+  // benchmark, tools/web/first_frame.js, takes medians of several runs).
   console.log(`     first frame on the 4G profile: ${seconds.toFixed(2)} s (load ${load})`);
+  check('phone: the first frame on the 4G profile within twice the 3 s aimed at', seconds > 0 && seconds <= 6,
+        `${seconds.toFixed(2)} s at load ${load}`);
   await slowContext.close();
 }
 
