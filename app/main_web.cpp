@@ -82,10 +82,12 @@ int main() {
     s.cacheDir = "/user/";
     jsMark("vizura-main");
     // While the data folder and the stored settings are still on their way:
-    // the page's memory, touched for the first time, costs a phone a good
-    // part of a second (startUp opens the raster again at the same size,
-    // over memory already in use).
+    // the page and the flood fill's marks (two bytes a pixel), memory that
+    // costs a phone a good part of a second when touched for the first time.
+    // startUp opens the raster again at the same size, over memory already
+    // in use, and the first fill (the Venus picture's) keeps the marks'.
     openRaster(s.raster, s.platform.desktopWidth, s.platform.desktopHeight);
+    s.raster.fillMarks.assign(size_t(s.raster.width) * size_t(s.raster.height), 0);
     jsAwaitData();
     jsMark("vizura-data-in");
     startUp(s);
