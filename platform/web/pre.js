@@ -428,6 +428,7 @@ Module.vizuraPersist = function () {
   if (!Module.vizuraFramed) return;
   setTimeout(() => {
     Module.vizuraPersistQueued = false;
+    if (!Module.vizuraUserMount) return;  // no IndexedDB: nothing to store in
     IDBFS.syncfs(Module.vizuraUserMount, false, err => {
       if (!err) return;
       console.error('vizura: cannot store ' + VIZURA_USER_DIR + ' in IndexedDB (' + err + ')');

@@ -41,7 +41,7 @@ done
 # on the first visit), names, deep-sky objects and minor bodies; all the
 # others before the first frame, in one file, data/start.bin (a line of JSON
 # with their names and sizes, then their bytes), so that a phone handles one
-# answer, not seventeen. The page asks for it as it starts, without waiting
+# answer, not eighteen. The page asks for it as it starts, without waiting
 # for the list: the list goes into index.html too, the largest files first
 # (asked for one by one when start.bin is missing).
 at_first_use="mesiac1.bmp mesiac2.bmp"
