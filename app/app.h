@@ -30,9 +30,9 @@ void drawFrame(const AppState& s, Raster& r, DrawMemory& m);
 void frameDrawn(AppState& s);
 void presentFrame(AppState& s);
 void exitProgram(AppState& s);  // closes files; the caller ends with code 0
-// Reads the catalogues that the platform brought in after the first frame
-// (the page on a phone fetches names, deep-sky objects and minor bodies
-// then); the next pass draws with them. Elsewhere it does nothing.
+// Reads the files that the platform brought in after the first frame (the
+// page on a phone fetches the panorama, names, deep-sky objects and minor
+// bodies then); the next pass draws with them. Elsewhere it does nothing.
 void readLateDataFiles(AppState& s);
 // A new screen size (a window resized or switched to full screen): pages,
 // text grid and menu column as a start at that size would set them.

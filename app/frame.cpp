@@ -150,6 +150,13 @@ void readLateDataFiles(AppState& s) {
         reportDataFile(s, name, path);
         return true;
     };
+    // The panorama first, the largest picture on the screen: its mask is
+    // made now if it was not before, and the next frame pastes it.
+    const std::string& panorama = s.site.panoramaName;
+    if (isPlainFileBase(panorama) && arrived((panorama + ".bmp").c_str())) {
+        loadPictures(s);
+        s.firstFrame = true;
+    }
     // Deep-sky objects join the name catalogue: the two are read together.
     const bool names = arrived(NAMES_FILE);
     const bool deepSky = arrived(DEEP_SKY_FILE);

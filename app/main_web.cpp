@@ -26,6 +26,8 @@ EM_JS(void, jsPassDone, (int passes, int framesDrawn, int idle), {
 });
 EM_JS(void, jsProgramEnded, (), { Module.vizuraEnded(); });
 EM_JS(void, jsLateDataRead, (), { Module.vizuraLateDataRead(); });
+EM_JS(void, jsMark, (const char* name), { performance.mark(UTF8ToString(name)); });
+EM_ASYNC_JS(void, jsAwaitData, (), { await Module.vizuraReady; });
 // clang-format on
 
 namespace {
@@ -73,12 +75,23 @@ int main() {
         std::fprintf(stderr, "vizura: %s\n", s.platform.openError.c_str());
         return 1;
     }
-    // The page's script fetched the data folder here and keeps the user's
+    // The page's script fetches the data folder here and keeps the user's
     // files (settings, horizon profile, mask) in IndexedDB.
     s.dataDir = "/data/";
     s.userDir = "/user/";
     s.cacheDir = "/user/";
+    jsMark("vizura-main");
+    // While the data folder and the stored settings are still on their way:
+    // the page and the flood fill's marks (two bytes a pixel), memory that
+    // costs a phone a good part of a second when touched for the first time.
+    // startUp opens the raster again at the same size, over memory already
+    // in use, and the first fill (the Venus picture's) keeps the marks'.
+    openRaster(s.raster, s.platform.desktopWidth, s.platform.desktopHeight);
+    s.raster.fillMarks.assign(size_t(s.raster.width) * size_t(s.raster.height), 0);
+    jsAwaitData();
+    jsMark("vizura-data-in");
     startUp(s);
+    jsMark("vizura-started");
 
     bool timing = frames > 0 && frames <= 1000000;
     if (timing) s.clock.clockRunning = true;

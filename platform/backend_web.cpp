@@ -62,6 +62,15 @@ namespace {
 
 // The canvas takes bytes R, G, B, A; the raster keeps 0x00RRGGBB words.
 std::vector<uint32_t> canvasPixels;
+bool firstShown = false;
+
+// 0x00RRGGBB <-> 0x00BBGGRR (little-endian bytes R, G, B, 0): its own inverse.
+void swapRedAndBlue(Colour* px, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t c = px[i];
+        px[i] = (c & 0xFF00FF00u) | ((c & 0xFFu) << 16) | ((c >> 16) & 0xFFu);
+    }
+}
 
 void pushKey(Platform& p, int code) {
     if (code < 0) return;
@@ -121,6 +130,20 @@ static void webShowPage(Platform& p, Raster& r) {
     if (p.nightPointer != r.redInk) {
         p.nightPointer = r.redInk;
         jsNightPointer(p.nightPointer ? 1 : 0);
+    }
+    if (canvasPixels.size() != n && !firstShown) {
+        // The first picture is shown from the page itself, its red and blue
+        // swapped there and back (the canvas is opaque: the fourth byte is
+        // not read). The converted copy, 12 MB on a phone, is memory touched
+        // for the first time, which would cost the first frame a good part
+        // of a second; it is taken at the next picture.
+        Page& shown = r.pages[size_t(r.shownPage)];
+        swapRedAndBlue(shown.data(), n);
+        jsShowPage(reinterpret_cast<const uint8_t*>(shown.data()), r.width, r.height);
+        swapRedAndBlue(shown.data(), n);
+        firstShown = true;
+        p.lastPresentMs = emscripten_get_now() - t0;
+        return;
     }
     canvasPixels.resize(n);
     const Colour* src = page.data();

@@ -348,12 +348,23 @@ void turnPagesRed(Raster& r) {
         if (validPage(r, page)) turnRed(r.pages[size_t(page)].data(), r.pages[size_t(page)].size());
 }
 
+// A video page is made, all black, when it is first selected or copied:
+// openRaster makes only page 1, the one drawn and shown from the start. On a
+// phone's 1170 x 2532 screen a page is 12 MB, and memory touched for the
+// first time costs the page's first frame a good part of a second.
+static void makePage(Raster& r, int page) {
+    if (page < 0 || page >= INTERFACE_PAGE || !r.pages[size_t(page)].empty()) return;
+    const int32_t w = r.full.active ? r.full.width : r.width, h = r.full.active ? r.full.height : r.height;
+    r.pages[size_t(page)].assign(size_t(w) * size_t(h), 0);
+}
+
 void openRaster(Raster& r, int32_t width, int32_t height) {
     width = std::max<int32_t>(width, 0);
     height = std::max<int32_t>(height, 0);
     r.width = width;
     r.height = height;
-    for (int page = 0; page < INTERFACE_PAGE; ++page) r.pages[size_t(page)].assign(size_t(width) * size_t(height), 0);
+    for (int page = 0; page < INTERFACE_PAGE; ++page)
+        r.pages[size_t(page)].assign(page == 1 ? size_t(width) * size_t(height) : 0, 0);
     r.pages[INTERFACE_PAGE].assign(0, 0);
     r.full = {};
     r.drawPage = r.shownPage = 1;
@@ -365,11 +376,15 @@ void openRaster(Raster& r, int32_t width, int32_t height) {
 
 // The interface layer is no video page: only beginInterface draws on it.
 void selectDrawPage(Raster& r, int page) {
-    if (page >= 0 && page < INTERFACE_PAGE) r.drawPage = page;
+    if (page < 0 || page >= INTERFACE_PAGE) return;
+    makePage(r, page);
+    r.drawPage = page;
 }
 
 void selectShownPage(Raster& r, int page) {
-    if (page >= 0 && page < INTERFACE_PAGE) r.shownPage = page;
+    if (page < 0 || page >= INTERFACE_PAGE) return;
+    makePage(r, page);
+    r.shownPage = page;
 }
 
 void clearPage(Raster& r, Colour background) {
@@ -383,7 +398,10 @@ void clearPage(Raster& r, Colour background) {
 }
 
 void copyPage(Raster& r, int from, int to) {
-    if (from == to || !validPage(r, from) || !validPage(r, to)) return;
+    if (from == to || from >= INTERFACE_PAGE || to >= INTERFACE_PAGE) return;
+    makePage(r, from);
+    makePage(r, to);
+    if (!validPage(r, from) || !validPage(r, to)) return;
     std::memcpy(r.pages[size_t(to)].data(), r.pages[size_t(from)].data(),
                 r.pages[size_t(from)].size() * sizeof(Colour));
 }

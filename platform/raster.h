@@ -112,8 +112,9 @@ struct Raster {
 constexpr int INTERFACE_PAGE = 3;
 
 // --- pages -----------------------------------------------------------------
-// Allocates three pages (0, 1, 2) of width x height, all black; draw page 1,
-// show page 1. Selecting a page that does not exist is ignored.
+// Three pages (0, 1, 2) of width x height, all black; draw page 1, show
+// page 1. Pages 0 and 2 take their memory when first selected or copied.
+// Selecting a page that does not exist is ignored.
 void openRaster(Raster& r, int32_t width, int32_t height);
 void selectDrawPage(Raster& r, int page);
 void selectShownPage(Raster& r, int page);

@@ -78,6 +78,29 @@ TEST(RasterPages, DrawingClearingAndCopyingActOnTheChosenPages) {
     EXPECT_EQ(countColour(r, 0), 8);
 }
 
+// Pages 0 and 2 take memory only at their first use, black and of the
+// raster's present size, as if made at openRaster.
+TEST(RasterPages, APageFirstUsedIsBlackAtTheRastersSize) {
+    Raster r = makeRaster(4, 2);
+    EXPECT_TRUE(r.pages[0].empty() && r.pages[2].empty());
+    selectDrawPage(r, 2);
+    clearPage(r, 0x123456);
+    openRaster(r, 6, 3);  // a new size: all pages black again
+    selectDrawPage(r, 1);
+    clearPage(r, 0x123456);
+    copyPage(r, 0, 1);  // from a page never used
+    EXPECT_EQ(countColour(r, 0), 18);
+    selectShownPage(r, 2);
+    selectDrawPage(r, 2);
+    EXPECT_EQ(countColour(r, 0), 18);
+    r.interfaceScale = 2;
+    beginInterface(r);  // a page first used while the interface is drawn
+    copyPage(r, 1, 0);
+    endInterface(r);
+    selectDrawPage(r, 0);
+    EXPECT_EQ(countColour(r, 0), 18);
+}
+
 TEST(RasterLines, PatternsAreReadFromTheMostSignificantBitAtTheFirstPoint) {
     struct Case { uint16_t pattern; bool leftToRight; const char* row; };
     const Case cases[] = {

@@ -3,14 +3,11 @@
 // polls, the data folder fetched into the in-memory file system, and the
 // folder of the files the program writes, kept in the browser's IndexedDB.
 
-// Served beside the page; data/files.txt names its files, one a line.
-const VIZURA_DATA_URL = 'data/';
-// Fetched when the program first needs them, so that the first frame waits
-// only for the stars, the figures and the panorama: the Moon pictures at
-// their first use, the names, deep-sky objects and minor bodies right after
-// the first frame.
-const VIZURA_AFTER_FIRST_FRAME = ['nazvy.dat', 'ngcic.dat', 'MPCORB.DAT', 'CometEls.txt'];
-const VIZURA_DEFERRED = new Set(['mesiac1.bmp', 'mesiac2.bmp', ...VIZURA_AFTER_FIRST_FRAME]);
+// The data folder (data/, its list data/files.txt) is fetched by the page
+// itself from its first moment (index.html: window.vizuraData), while this
+// script and the program are still on their way.
+const VIZURA_DATA_URL = vizuraData.url;
+const VIZURA_AFTER_FIRST_FRAME = vizuraData.afterFirstFrame;
 const VIZURA_DATA_DIR = '/data/';
 const VIZURA_USER_DIR = '/user/';
 
@@ -36,10 +33,17 @@ function vizuraWindowPixels() {
   return [Math.max(320, Math.round(window.innerWidth * ratio)), Math.max(200, Math.round(window.innerHeight * ratio))];
 }
 
-Module.vizuraCanvasSize = function () {
+// (A canvas given its width or height anew is cleared and made anew, even
+// at the same size: only a new size is set.)
+function vizuraSizeCanvas(width, height) {
   const c = Module.canvas;
-  [c.width, c.height] = vizuraWindowPixels();
-  return [c.width, c.height];
+  if (c.width !== width) c.width = width;
+  if (c.height !== height) c.height = height;
+}
+
+Module.vizuraCanvasSize = function () {
+  vizuraSizeCanvas(...vizuraWindowPixels());
+  return [Module.canvas.width, Module.canvas.height];
 };
 
 // The screen's pixels to one of the page's, rounded: the program enlarges
@@ -66,20 +70,13 @@ Module.vizuraNightPointer = function (on) {
 };
 
 Module.vizuraShowPage = function (imageData) {
-  const c = Module.canvas;
-  if (c.width !== imageData.width || c.height !== imageData.height) {
-    c.width = imageData.width;
-    c.height = imageData.height;
-  }
-  if (!Module.vizuraContext) Module.vizuraContext = c.getContext('2d', {alpha: false});
+  vizuraSizeCanvas(imageData.width, imageData.height);
+  if (!Module.vizuraContext) Module.vizuraContext = Module.canvas.getContext('2d', {alpha: false});
   Module.vizuraContext.putImageData(imageData, 0, 0);
   if (!Module.vizuraShown) {
+    performance.mark('vizura-shown');
     Module.vizuraShown = true;
     vizuraNotice('');
-
-    // All at once, while the program reads the first of them.
-    for (const name of VIZURA_AFTER_FIRST_FRAME)
-      if (Module.vizuraDeferredPending.has(VIZURA_DATA_DIR + name)) vizuraFetchBytes(name);
   }
 };
 
@@ -359,48 +356,18 @@ vizuraSetUpToolbar();
 
 // --- files -------------------------------------------------------------------
 
-function vizuraPlainName(name) { return /^[A-Za-z0-9][A-Za-z0-9._-]*$/.test(name); }
-
-// Every file of data/files.txt, fetched from the page's start on, while the
-// program itself is fetched and compiled: [name, bytes] pairs, the bytes
-// null for a file fetched later (deferred) and the pair left out for a file
-// the server does not give. Without the list, null: no data folder.
-async function vizuraFetchData() {
-  let names;
-  try {
-    const list = await fetch(VIZURA_DATA_URL + 'files.txt', {cache: 'no-cache'});
-    if (!list.ok) throw new Error('HTTP ' + list.status);
-    names = (await list.text()).split('\n').map(s => s.trim()).filter(vizuraPlainName);
-  } catch (e) {
-    console.error('vizura: no data folder at ' + VIZURA_DATA_URL + ' (' + e.message + ')');
-    return null;
-  }
-  const files = await Promise.all(names.map(async name => {
-    try {
-      const deferred = VIZURA_DEFERRED.has(name);
-      const answer = await fetch(VIZURA_DATA_URL + name, {method: deferred ? 'HEAD' : 'GET'});
-      if (!answer.ok) throw new Error('HTTP ' + answer.status);
-      return [name, deferred ? null : new Uint8Array(await answer.arrayBuffer())];
-    } catch (e) {
-      console.error('vizura: cannot fetch ' + VIZURA_DATA_URL + name + ' (' + e.message + ')');
-      return null;
-    }
-  }));
-  return files.filter(f => f);
-}
-const vizuraDataFetched = vizuraFetchData();
-
 // The fetched files into /data/. A file the server did not give is left
 // out, as if missing from a desktop's data folder: the program then reports
 // it on its status line.
 async function vizuraLoadData() {
-  const files = await vizuraDataFetched;
+  const files = await vizuraData.fetched;
+  performance.mark('vizura-data-fetched');
   if (!files) return;
   FS.mkdir(VIZURA_DATA_DIR);
   for (const file of files) {
     const name = file[0], bytes = file[1];  // (the build's JavaScript tools take no pattern here)
     if (bytes) {
-      FS.writeFile(VIZURA_DATA_DIR + name, bytes);
+      FS.writeFile(VIZURA_DATA_DIR + name, bytes, {canOwn: true});  // kept, not copied
     } else {
       // Present but empty until needed, so that the start-up check finds it.
       FS.writeFile(VIZURA_DATA_DIR + name, new Uint8Array(0));
@@ -428,7 +395,7 @@ Module.vizuraFetchDeferred = async function (path) {
   const name = path.substring(VIZURA_DATA_DIR.length);
   vizuraNotice('Načítavam ' + name + ' …');
   try {
-    FS.writeFile(path, new Uint8Array(await vizuraFetchBytes(name)));
+    FS.writeFile(path, new Uint8Array(await vizuraFetchBytes(name)), {canOwn: true});
     delete Module.vizuraFetching[name];
   } catch (e) {
     console.error('vizura: cannot fetch ' + VIZURA_DATA_URL + name + ' (' + e.message + ')');
@@ -461,7 +428,8 @@ Module.vizuraPersist = function () {
   if (!Module.vizuraFramed) return;
   setTimeout(() => {
     Module.vizuraPersistQueued = false;
-    FS.syncfs(false, err => {
+    if (!Module.vizuraUserMount) return;  // no IndexedDB: nothing to store in
+    IDBFS.syncfs(Module.vizuraUserMount, false, err => {
       if (!err) return;
       console.error('vizura: cannot store ' + VIZURA_USER_DIR + ' in IndexedDB (' + err + ')');
       vizuraNotice('Nastavenia sa nepodarilo uložiť v prehliadači.');
@@ -469,22 +437,41 @@ Module.vizuraPersist = function () {
   }, 0);
 };
 
+// The program makes each file it writes durable with fsync, which here
+// would wait until the whole of /user/ is stored in IndexedDB: on the first
+// visit, the 7 MB panorama mask, seconds on a phone before the first frame.
+// The store follows every write anyway (vizuraPersist), so fsync returns at
+// once; only the start's read from IndexedDB and vizuraPersist's store go
+// through to IDBFS.
+function vizuraUserFs() {
+  return Object.assign({}, IDBFS, {
+    syncfs: (mount, populate, done) => {
+      if (populate) return IDBFS.syncfs(mount, populate, done);
+      Module.vizuraPersist();
+      done(null);
+    },
+  });
+}
+
+// The program starts as soon as it is compiled, without waiting for the
+// data folder or the stored settings: it takes its memory for the picture
+// first, then waits for both (jsAwaitData, Module.vizuraReady).
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   FS.mkdir(VIZURA_USER_DIR);
-  addRunDependency('vizura-user');
-  try {
-    FS.mount(IDBFS, {}, VIZURA_USER_DIR);
-    FS.syncfs(true, err => {
-      if (err) console.error('vizura: cannot read the stored settings (' + err + ')');
-      removeRunDependency('vizura-user');
-    });
-  } catch (e) {
-    console.error('vizura: no IndexedDB; settings last only while the page is open (' + e + ')');
-    removeRunDependency('vizura-user');
-  }
-  addRunDependency('vizura-data');
-  vizuraLoadData().then(() => removeRunDependency('vizura-data'));
+  const userRead = new Promise(resolve => {
+    try {
+      Module.vizuraUserMount = FS.mount(vizuraUserFs(), {}, VIZURA_USER_DIR).mount;
+      FS.syncfs(true, err => {
+        if (err) console.error('vizura: cannot read the stored settings (' + err + ')');
+        resolve();
+      });
+    } catch (e) {
+      console.error('vizura: no IndexedDB; settings last only while the page is open (' + e + ')');
+      resolve();
+    }
+  });
+  Module.vizuraReady = Promise.all([userRead, vizuraLoadData()]);
 });
 
 // The page's parameters: ?today=YYYY-MM-DD and ?frames=N.
@@ -497,6 +484,10 @@ Module.vizuraPass = function (passes, framesDrawn, idle) {
     Module.vizuraFramed = true;
     // When the first frame was on the page, from the start of the page's load.
     Module.vizuraFirstFrameMs = performance.now();
+    performance.mark('vizura-first-frame');
+    // All at once, while the program reads the first of them.
+    for (const name of VIZURA_AFTER_FIRST_FRAME)
+      if (Module.vizuraDeferredPending.has(VIZURA_DATA_DIR + name)) vizuraFetchBytes(name);
     // A second later, so that the frame is painted first.
     if (Module.vizuraPersistQueued) {
       setTimeout(() => {

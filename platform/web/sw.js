@@ -1,5 +1,6 @@
-// The page's offline copy. Installing takes the page, the program and every
-// file of data/files.txt into a cache named after this build (tools/web/
+// The page's offline copy. Installing takes the page, the program, the
+// start's data in one file (data/start.bin) and every file of
+// data/files.txt into a cache named after this build (tools/web/
 // build.sh writes the build's digest below), so a phone under the sky starts
 // with no network. A new build is a new service worker: it fills its own
 // cache, takes over, and the caches of older builds are deleted.
@@ -7,7 +8,7 @@
 const VERSION = '@VERSION@';
 const CACHE = 'vizura-' + VERSION;
 const CORE = ['./', 'index.html', 'vizura.js', 'vizura.wasm', 'manifest.webmanifest', 'icon-256.png',
-              'icon-512.png', 'data/files.txt'];
+              'icon-512.png', 'data/files.txt', 'data/start.bin'];
 
 function plainName(name) { return /^[A-Za-z0-9][A-Za-z0-9._-]*$/.test(name); }
 

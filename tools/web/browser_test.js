@@ -76,7 +76,10 @@ const server = http.createServer((req, res) => {
   try {
     bytes = fs.readFileSync(file);
   } catch (e) {}
-  if (bytes && broken && url.startsWith('/broken/data/')) bytes = brokenFile(path.basename(file), bytes);
+  // The broken folder has no start.bin (the start's files in one): the page
+  // then asks for each file on its own and meets the missing and short ones.
+  if (bytes && broken && url.startsWith('/broken/data/'))
+    bytes = path.basename(file) === 'start.bin' ? null : brokenFile(path.basename(file), bytes);
   if (!bytes) {
     res.writeHead(404);
     res.end();
@@ -294,10 +297,12 @@ async function phoneChecks(browser, base) {
   // come late while the catalogues that follow the first frame are read.
   const seconds = (await slow.evaluate(() => window.vizura.firstFrameMs)) / 1000;
   const load = os.loadavg()[0].toFixed(2);
-  // Reported only for now: the first start's own work in the program (the
-  // catalogues read, the panorama's mask made, the first frame at the
-  // phone's 1170x2532) is most of it, and still above the 3 s aimed at.
+  // 3 s is aimed at; machines differ in speed and this one may be shared,
+  // so the time is reported, and fails only beyond twice that (its
+  // benchmark, tools/web/first_frame.js, takes medians of several runs).
   console.log(`     first frame on the 4G profile: ${seconds.toFixed(2)} s (load ${load})`);
+  check('phone: the first frame on the 4G profile within twice the 3 s aimed at', seconds > 0 && seconds <= 6,
+        `${seconds.toFixed(2)} s at load ${load}`);
   await slowContext.close();
 }
 

@@ -36,6 +36,28 @@ for f in dataSk/*; do
   echo "$name" >> "$out/data/files.txt"
 done
 
+# What the page fetches when. The Moon pictures at their first use; right
+# after the first frame, in this order, the panorama (its mask is made then
+# on the first visit), names, deep-sky objects and minor bodies; all the
+# others before the first frame, in one file, data/start.bin (a line of JSON
+# with their names and sizes, then their bytes), so that a phone handles one
+# answer, not eighteen. The page asks for it as it starts, without waiting
+# for the list: the list goes into index.html too, the largest files first
+# (asked for one by one when start.bin is missing).
+at_first_use="mesiac1.bmp mesiac2.bmp"
+after_first_frame="obzor.bmp nazvy.dat ngcic.dat MPCORB.DAT CometEls.txt"
+listed=$(cd "$out/data" && ls -S $(cat files.txt) | tr '\n' ' ' | sed 's/ $//')
+sed -i -e "s|@DATA_FILES@|$listed|" -e "s|@AT_FIRST_USE@|$at_first_use|" \
+       -e "s|@AFTER_FIRST_FRAME@|$after_first_frame|" "$out/index.html"
+first=()
+for name in $listed; do
+  case " $at_first_use $after_first_frame " in *" $name "*) continue ;; esac
+  first+=("$name")
+done
+index=""
+for name in "${first[@]}"; do index+="[\"$name\",$(stat -c %s "$out/data/$name")],"; done
+{ printf '[%s]\n' "${index%,}"; (cd "$out/data" && cat "${first[@]}"); } > "$out/data/start.bin"
+
 # The service worker names its cache after a digest of everything it keeps,
 # so any change to the program or the data makes phones take the new build.
 version=$(cd "$out" && cat index.html manifest.webmanifest vizura.js vizura.wasm data/files.txt \
