@@ -34,6 +34,8 @@ void exitProgram(AppState& s);  // closes files; the caller ends with code 0
 // page on a phone fetches the panorama, names, deep-sky objects and minor
 // bodies then); the next pass draws with them. Elsewhere it does nothing.
 void readLateDataFiles(AppState& s);
+// Where the catalogue readers find the record's data folder and report.
+inline DataSource dataSource(AppState& s) { return {s.dataDir, s.status}; }
 // A new screen size (a window resized or switched to full screen): pages,
 // text grid and menu column as a start at that size would set them.
 void resizeScreen(AppState& s, int32_t width, int32_t height);

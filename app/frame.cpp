@@ -68,15 +68,16 @@ int32_t markedLength(const std::string& text) {
     return length;
 }
 
-}  // namespace
-
-namespace {
-
 // The clock field numbered k; the second for any other k.
 int32_t ClockDateTime::*clockMember(int32_t k) {
     constexpr int32_t ClockDateTime::*members[] = {&ClockDateTime::day, &ClockDateTime::month, &ClockDateTime::year,
                                                    &ClockDateTime::hour, &ClockDateTime::minute};
     return k >= ClockField::Day && k < ClockField::Second ? members[k - ClockField::Day] : &ClockDateTime::second;
+}
+
+// The MPC's element files, the user's copies first.
+void readMinorBodyFiles(AppState& s) {
+    loadMinorBodies(userFileToRead(s, ASTEROID_FILE), userFileToRead(s, COMET_ELEMENTS_FILE), s.minorBodies, s.status);
 }
 
 }  // namespace
@@ -106,22 +107,22 @@ void startUp(AppState& s) {
     if (s.cacheDir.empty()) s.cacheDir = cacheFolderFor(s.dataDir);
 
     // Data files, in their fixed order.
-    readStarIndex({s.dataDir, s.status}, s);
-    readFigures({s.dataDir, s.status}, s);
-    readBoundaries({s.dataDir, s.status}, s);
-    openStarCatalogues({s.dataDir, s.status}, s);
+    readStarIndex(dataSource(s), s);
+    readFigures(dataSource(s), s);
+    readBoundaries(dataSource(s), s);
+    openStarCatalogues(dataSource(s), s);
     fillRadiantColours(s);
     setTextColour(s.raster, 0xFFC800);
-    readShowerTable({s.dataDir, s.status}, s);
+    readShowerTable(dataSource(s), s);
     readSettings(s);
     removeStaleSaves(s, started);
     readSiteZones(s);
     readPreferences(s);
     readInstruments(s);
-    readConstellationNames({s.dataDir, s.status}, s);
-    readNameCatalogue({s.dataDir, s.status}, s);
-    readDeepSkyCatalogue({s.dataDir, s.status}, s);
-    loadMinorBodies(userFileToRead(s, ASTEROID_FILE), userFileToRead(s, COMET_ELEMENTS_FILE), s.minorBodies, s.status);
+    readConstellationNames(dataSource(s), s);
+    readNameCatalogue(dataSource(s), s);
+    readDeepSkyCatalogue(dataSource(s), s);
+    readMinorBodyFiles(s);
 
     // Starting values that depend on what was read.
     applyUiScale(s);
@@ -163,10 +164,10 @@ void readLateDataFiles(AppState& s) {
     const bool asteroids = arrived(ASTEROID_FILE);
     const bool comets = arrived(COMET_ELEMENTS_FILE);
     if (names || deepSky) {
-        readNameCatalogue({s.dataDir, s.status}, s);
-        readDeepSkyCatalogue({s.dataDir, s.status}, s);
+        readNameCatalogue(dataSource(s), s);
+        readDeepSkyCatalogue(dataSource(s), s);
     }
-    if (asteroids || comets) loadMinorBodies(userFileToRead(s, ASTEROID_FILE), userFileToRead(s, COMET_ELEMENTS_FILE), s.minorBodies, s.status);
+    if (asteroids || comets) readMinorBodyFiles(s);
     if (names || deepSky || asteroids || comets) s.firstFrame = true;
 }
 
@@ -373,8 +374,8 @@ void updateFrame(AppState& s) {
 
 void prepareFrameDrawing(AppState& s) {
     computeSkyColour(s);
-    if (milkyWayDrawn(s)) readMilkyWay({s.dataDir, s.status}, s);
-    if (s.flags.showObjects) readObjectFiles({s.dataDir, s.status}, s);
+    if (milkyWayDrawn(s)) readMilkyWay(dataSource(s), s);
+    if (s.flags.showObjects) readObjectFiles(dataSource(s), s);
     if (s.flags.showRadiants) computeRadiants(s);
     if (s.flags.moonPictureMode == MoonPicture::Photo || s.flags.moonPictureMode == MoonPicture::Map)
         loadMoonPicture(s, s.flags.moonPictureMode);

@@ -1,5 +1,6 @@
-// The Milky Way's outline (mw.dat: segment records, then the seeds of its
-// fills) and the objects layer's files (obj.dat, mes.dat).
+// Readers of the Milky Way's band (mw.dat: the lines of its edge, then the
+// points its areas are filled from) and of the objects layer (obj.dat's
+// outlines, mes.dat's list).
 #include <string>
 #include <vector>
 

@@ -7,7 +7,6 @@
 #include <array>
 #include <string>
 
-#include "app/state.h"
 #include "catalog/catalog.h"
 #include "render/render.h"
 

@@ -330,7 +330,7 @@ void drawMilkyWay(const AppState& s, Raster& r) {
     // outside of the disc, which the disc's finishing covers again; when the
     // disc lies inside the screen that fill is skipped.
     const int32_t radius = roundToPixel(v.viewScale);
-    const bool skipOutside = v.viewKind == ViewKind::WholeSky && wholeSkyDiscInsideScreen(s);
+    const bool skipOutside = v.viewKind == ViewKind::WholeSky && wholeSkyDiscInsideScreen(s, r);
     const double outside = (double(radius) + 1) * (double(radius) + 1);
     const std::vector<float>& seeds = s.milkyWaySeeds;
     for (size_t k = 0; k + 1 < seeds.size(); k += 2) {

@@ -83,7 +83,7 @@ void drawGround(const AppState& s, Raster& r, DrawMemory& m);          // below 
 void drawCloseUpGround(const AppState& s, Raster& r);
 // Whether the whole-sky disc's circle lies inside the screen with a pixel to
 // spare; then everything outside it is covered when the disc is finished.
-bool wholeSkyDiscInsideScreen(const AppState& s);
+bool wholeSkyDiscInsideScreen(const AppState& s, const Raster& r);
 // The two fills of the whole-sky disc, done row by row instead of by flood
 // fill, with the same result. fillFreshDisc fills the inside of a circle just
 // drawn in `c` on a black page (as a fill from its centre would);

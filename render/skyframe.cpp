@@ -93,9 +93,9 @@ void fillOutsideRing(Raster& r, ScreenPoint centre, int32_t radius, Colour c) {
     }
 }
 
-bool wholeSkyDiscInsideScreen(const AppState& s) {
+bool wholeSkyDiscInsideScreen(const AppState& s, const Raster& r) {
     int64_t column, row;
-    return ringInsideScreen(s.raster, {s.view.originX, s.view.originY},
+    return ringInsideScreen(r, {s.view.originX, s.view.originY},
                             roundToPixel(s.view.viewScale), column, row);
 }
 
@@ -135,14 +135,14 @@ void drawSkyBackground(const AppState& s, Raster& r) {
 
 // Pixel rows, from the top, that drawBackground paints whole in colours
 // other than black; clearing them first would only be painted over.
-int64_t rowsPaintedWhole(const AppState& s, int32_t base) {
+int64_t rowsPaintedWhole(const AppState& s, const Raster& r, int32_t base) {
     const int32_t kind = s.view.viewKind, h = s.screenHeight;
     if (kind < 1 || kind > 4) return 0;
     if (kind == 1 && s.flags.colourScheme == 3) {
         // The bands keep their blue channel, and the painted part reaches
         // from y = -330 to the top.
         if (clampChannel(base) == 0) return 0;
-        return std::clamp<int64_t>(pixelRow(s.raster, -330) + 1, 0, h);
+        return std::clamp<int64_t>(pixelRow(r, -330) + 1, 0, h);
     }
     return s.skyColour != 0 ? h : 0;
 }
@@ -376,5 +376,5 @@ void clearSkyPage(const AppState& s, Raster& r) {
     selectDrawPage(r, 1);
     selectShownPage(r, 1);
     // Rows the background paints whole at once are not cleared first.
-    clearRowsFrom(r, rowsPaintedWhole(s, skyBase(s)));
+    clearRowsFrom(r, rowsPaintedWhole(s, r, skyBase(s)));
 }

@@ -11,6 +11,7 @@ const os = require('os');
 const path = require('path');
 const {execFileSync} = require('child_process');
 const puppeteer = require('puppeteer-core');
+const {sendFile} = require('./send_file');
 
 const [site, batch] = process.argv.slice(2);
 if (!site || !batch) {
@@ -58,8 +59,6 @@ function dataCopy(name, broken) {
   return dir;
 }
 
-const TYPES = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-               '.png': 'image/png', '.webmanifest': 'application/manifest+json'};
 // "/" the site, "/broken/" the site with the broken data folder, "/ref/" the
 // batch runner's shots.
 const server = http.createServer((req, res) => {
@@ -80,24 +79,9 @@ const server = http.createServer((req, res) => {
   // then asks for each file on its own and meets the missing and short ones.
   if (bytes && broken && url.startsWith('/broken/data/'))
     bytes = path.basename(file) === 'start.bin' ? null : brokenFile(path.basename(file), bytes);
-  if (!bytes) {
-    res.writeHead(404);
-    res.end();
-    return;
-  }
-  // The compressed form build.sh put beside the file, as tools/web/serve.py
-  // sends it (not for the broken folder, whose files are cut here).
-  const headers = {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store'};
-  const accepted = req.headers['accept-encoding'] || '';
-  for (const [suffix, name] of [['.br', 'br'], ['.gz', 'gzip']]) {
-    if (broken || !new RegExp('\\b' + name + '\\b').test(accepted) || !fs.existsSync(file + suffix)) continue;
-    bytes = fs.readFileSync(file + suffix);
-    headers['Content-Encoding'] = name;
-    break;
-  }
-  headers['Content-Length'] = bytes.length;
-  res.writeHead(200, headers);
-  res.end(req.method === 'HEAD' ? undefined : bytes);
+  // The compressed form build.sh put beside the file (not for the broken
+  // folder, whose files are cut here).
+  sendFile(req, res, file, bytes, !broken);
 });
 
 // --- the batch runner -------------------------------------------------------

@@ -14,6 +14,7 @@ const http = require('http');
 const os = require('os');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
+const {sendFile} = require('./send_file');
 
 const args = process.argv.slice(2);
 const flag = (name) => {
@@ -39,31 +40,14 @@ if (!site || !(runs > 0)) {
 }
 const PHONE = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
 
-const TYPES = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-               '.png': 'image/png', '.webp': 'image/webp', '.webmanifest': 'application/manifest+json'};
-// As tools/web/serve.py serves it: the .br or .gz form beside a file.
 const server = http.createServer((req, res) => {
   const url = decodeURIComponent(new URL(req.url, 'http://x').pathname);
   const file = path.join(site, path.normalize(url === '/' ? '/index.html' : url));
-  let bytes;
+  let bytes = null;
   try {
     bytes = fs.readFileSync(file);
-  } catch (e) {
-    res.writeHead(404);
-    res.end();
-    return;
-  }
-  const headers = {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store'};
-  const accepted = req.headers['accept-encoding'] || '';
-  for (const [suffix, name] of [['.br', 'br'], ['.gz', 'gzip']]) {
-    if (!new RegExp('\\b' + name + '\\b').test(accepted) || !fs.existsSync(file + suffix)) continue;
-    bytes = fs.readFileSync(file + suffix);
-    headers['Content-Encoding'] = name;
-    break;
-  }
-  headers['Content-Length'] = bytes.length;
-  res.writeHead(200, headers);
-  res.end(req.method === 'HEAD' ? undefined : bytes);
+  } catch (e) {}
+  sendFile(req, res, file, bytes);
 });
 
 // Self time per function of a CPU profile, the largest first.
