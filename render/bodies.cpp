@@ -45,14 +45,14 @@ ScreenPoint offsetPoint(ScreenPoint c, double dx, double dy) {
 
 // Apparent radius in pixels of a body of `solarRadii` solar radii at
 // `distance` AU.
-int32_t apparentRadius(const AppState& s, double solarRadii, float distance) {
+int32_t apparentRadius(const SkyState& s, double solarRadii, float distance) {
     if (!(distance > 0)) return 0;
     return roundToPixel(float(solarRadii * s.sunRadiusPx / distance));
 }
 
 // Angular distance c of the body from its planet's north pole and the pole's
 // position angle P on the map (viewRotation included).
-void poleOrientation(const AppState& s, int32_t k, double poleRaDeg, double poleDecDeg,
+void poleOrientation(const SkyState& s, int32_t k, double poleRaDeg, double poleDecDeg,
                      double& c, double& P) {
     const double a = s.bodyRa[size_t(k)], d = s.bodyDec[size_t(k)];
     const double a0 = poleRaDeg * DEG_TO_RAD_10, d0 = poleDecDeg * DEG_TO_RAD_10;
@@ -67,7 +67,7 @@ void poleOrientation(const AppState& s, int32_t k, double poleRaDeg, double pole
     P += s.view.viewRotation;
 }
 
-void drawSun(const AppState& s, Raster& r, ScreenPoint p) {
+void drawSun(const SkyState& s, Raster& r, ScreenPoint p) {
     int32_t radius = s.sunRadiusPx;
     if (s.view.viewKind == ViewKind::Strip || s.view.viewKind == ViewKind::ZenithDisc) radius = 10;
     if (s.view.viewKind == ViewKind::WholeSky) radius = 8;
@@ -78,7 +78,7 @@ void drawSun(const AppState& s, Raster& r, ScreenPoint p) {
 
 }  // namespace
 
-std::array<GalileanSatellite, 4> galileanSatellites(const AppState& s, double rJ) {
+std::array<GalileanSatellite, 4> galileanSatellites(const SkyState& s, double rJ) {
     const double t0 = s.time.daysTT + 36525;  // days from 1900 January 0.5
     // Whole turns are removed so that the angles keep their precision.
     auto angle = [](double base, double rate, double t) {
@@ -126,7 +126,7 @@ void drawJupiterSystem(Raster& r, ScreenPoint p, int32_t rJ, const std::array<Ga
 
 namespace {
 
-void drawSaturnSystem(const AppState& s, Raster& r, ScreenPoint p) {
+void drawSaturnSystem(const SkyState& s, Raster& r, ScreenPoint p) {
     const double rS = apparentRadius(s, 0.086, s.bodyEarthDistance[5]);
     double c = 0, P = 0;
     poleOrientation(s, 5, 40.66, 83.52, c, P);
@@ -156,11 +156,11 @@ void drawSaturnSystem(const AppState& s, Raster& r, ScreenPoint p) {
 }
 
 // Radius in pixels of Mercury's or Venus's phase disc.
-int32_t phaseDiscRadius(const AppState& s, int32_t body) {
+int32_t phaseDiscRadius(const SkyState& s, int32_t body) {
     return apparentRadius(s, body == 1 ? 0.0035 : 0.0087, s.bodyEarthDistance[size_t(body)]);
 }
 
-void drawPlanet(const AppState& s, Raster& r, int32_t k) {
+void drawPlanet(const SkyState& s, Raster& r, int32_t k) {
     const ScreenPoint p = projectStar(s, s.bodyRa[size_t(k)], s.bodyDec[size_t(k)]);
     const int32_t L = s.view.zoomLevel;
     const float d = s.bodyEarthDistance[size_t(k)];
@@ -226,14 +226,14 @@ void drawPlanet(const AppState& s, Raster& r, int32_t k) {
 
 // Screen angle (from the x axis) in which the tail of a comet at (ra, dec),
 // projected to p, points: away from the Sun.
-float tailDirection(const AppState& s, float ra, float dec, ScreenPoint p) {
+float tailDirection(const SkyState& s, float ra, float dec, ScreenPoint p) {
     const int32_t kind = s.view.viewKind;
     if (kind == ViewKind::Strip || kind == ViewKind::ZenithDisc)
         return std::atan2(float(p.y - s.sunScreenY), float(p.x - s.sunScreenX));
     return float(sunwardAngle(s, ra, dec) + PI_10);
 }
 
-void drawComet(const AppState& s, Raster& r, DrawMemory& m, int32_t k) {
+void drawComet(const SkyState& s, Raster& r, DrawMemory& m, int32_t k) {
     const ScreenPoint p = projectStar(s, s.cometRa[size_t(k)], s.cometDec[size_t(k)]);
     const Colour colour = s.flags.colourScheme == ColourSetting::White ? 0x006400 : 0x00FF64;
     if (s.view.viewKind == ViewKind::WholeSky) {
@@ -261,7 +261,7 @@ void drawComet(const AppState& s, Raster& r, DrawMemory& m, int32_t k) {
 
 }  // namespace
 
-float sunwardAngle(const AppState& s, float ra, float dec) {
+float sunwardAngle(const SkyState& s, float ra, float dec) {
     const double lam = s.sunLongitude, eps = s.time.obliquityOfDate;
     // The Sun's direction at (ra, dec): D toward the north, E toward the west,
     // which are up and right on a north-up chart.
@@ -276,7 +276,7 @@ float sunwardAngle(const AppState& s, float ra, float dec) {
     return float(theta + s.view.viewRotation);
 }
 
-void layoutBodies(AppState& s) {
+void layoutBodies(SkyState& s) {
     // Values the other layers and the planets (drawn before the Sun) need,
     // also when the bodies are hidden.
     const float sunDistance = s.bodySunDistance[0];
@@ -289,7 +289,7 @@ void layoutBodies(AppState& s) {
     layoutMoonDisc(s);
 }
 
-void drawBodies(const AppState& s, Raster& r, DrawMemory& m) {
+void drawBodies(const SkyState& s, Raster& r, DrawMemory& m) {
     if (s.flags.showBodies) {
         // Neptune first and the Sun last, so that the Sun covers what lies
         // behind it; an inner planet nearer than the Sun is drawn again.

@@ -26,7 +26,7 @@ ScreenPoint projectB1875(const SkyProjector& p, float ra, float dec) {
 
 }  // namespace
 
-void drawFigures(const AppState& s, Raster& r) {
+void drawFigures(const SkyState& s, Raster& r) {
     const SkyProjector p = makeProjector(s);
     for (int32_t k = 1; k <= s.figureCount; ++k) {
         const auto& f = s.figureSegments[size_t(k)];
@@ -36,7 +36,7 @@ void drawFigures(const AppState& s, Raster& r) {
     }
 }
 
-void drawBoundaries(const AppState& s, Raster& r) {
+void drawBoundaries(const SkyState& s, Raster& r) {
     const SkyProjector p = makeProjector(s);
     for (int32_t k = 1; k <= s.boundaryCount; ++k) {
         const auto& arc = s.boundaryArcs[size_t(k)];
@@ -63,7 +63,7 @@ void drawBoundaries(const AppState& s, Raster& r) {
     }
 }
 
-void drawConstellationNames(const AppState& s, Raster& r, DrawMemory& m) {
+void drawConstellationNames(const SkyState& s, Raster& r, DrawMemory& m) {
     const int32_t w = s.screenWidth, h = s.screenHeight;
     const SkyProjector p = makeProjector(s);
     const Colour oldFg = r.textForeground, oldBg = r.textBackground;

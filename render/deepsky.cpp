@@ -47,7 +47,7 @@ void drawOutline(Raster& r, const DeepSkyOutline& o, int32_t steps) {
 
 }  // namespace
 
-float deepSkyDrawLimit(const AppState& s) {
+float deepSkyDrawLimit(const SkyState& s) {
     return std::min(s.view.magLimit + EXTENDED_ALLOWANCE, daylightMagnitudeLimit(s));
 }
 
@@ -76,7 +76,7 @@ DeepSkyOutline deepSkyOutline(const SkyProjector& p, const DeepSkyName& d) {
     return o;
 }
 
-void drawDeepSky(const AppState& s, Raster& r, DrawMemory& m) {
+void drawDeepSky(const SkyState& s, Raster& r, DrawMemory& m) {
     const NameCatalogue& c = s.names;
     if (c.deepSkyDrawOrder.empty()) return;
     const SkyProjector p = makeProjector(s);

@@ -30,7 +30,7 @@ void fromTangentPlane(double ra0, double dec0, double xi, double eta, float& ra,
     ra = float(a);
 }
 
-Colour frameColour(const AppState& s) {
+Colour frameColour(const SkyState& s) {
     return s.flags.colourScheme == ColourSetting::White ? rgb(176, 0, 0) : rgb(255, 176, 0);
 }
 
@@ -91,14 +91,14 @@ std::string fovFieldText(const Instrument& in) {
     }
 }
 
-void placeFovFrame(AppState& s) {
+void placeFovFrame(SkyState& s) {
     if (s.fovInstrument <= 0 || size_t(s.fovInstrument) > s.instruments.size()) return;
     const ViewState& v = s.view;
     const float y = v.viewKind == ViewKind::WholeSky ? float(v.originY) : 0.0f;
     unprojectPoint(s, float(v.originX), y, s.fovCentreRa, s.fovCentreDec);
 }
 
-std::vector<std::vector<ScreenPoint>> fovFramePoints(const AppState& s) {
+std::vector<std::vector<ScreenPoint>> fovFramePoints(const SkyState& s) {
     std::vector<std::vector<ScreenPoint>> lines;
     if (s.fovInstrument <= 0 || size_t(s.fovInstrument) > s.instruments.size()) return lines;
     const SkyProjector p = makeProjector(s);
@@ -114,7 +114,7 @@ std::vector<std::vector<ScreenPoint>> fovFramePoints(const AppState& s) {
     return lines;
 }
 
-void drawFovFrame(const AppState& s, Raster& r, DrawMemory& m) {
+void drawFovFrame(const SkyState& s, Raster& r, DrawMemory& m) {
     const auto lines = fovFramePoints(s);
     if (lines.empty()) return;
     const Colour c = frameColour(s);

@@ -10,7 +10,7 @@
 #include "render/render.h"
 
 namespace {
-bool onMap(const AppState& s, ScreenPoint p) {
+bool onMap(const SkyState& s, ScreenPoint p) {
     return p.x > -s.screenWidth / 2 && p.x < s.screenWidth / 2 && p.y > -s.screenHeight / 2 &&
            p.y < s.screenHeight / 2 - 32;
 }
@@ -26,7 +26,7 @@ bool placeLabel(DrawMemory& m, const LabelBox& box) {
 
 // Prints a marked text in the scratch row and pastes it with its left edge
 // at x and its middle at y, when its box is free; true when drawn.
-bool pasteLabel(const AppState& s, Raster& r, DrawMemory& m, const std::string& text, int32_t x, int32_t y, Colour colour) {
+bool pasteLabel(const SkyState& s, Raster& r, DrawMemory& m, const std::string& text, int32_t x, int32_t y, Colour colour) {
     const int32_t w = s.screenWidth, h = s.screenHeight;
     int32_t cells = 0;
     for (size_t i = 0; i < text.size(); ++i, ++cells)
@@ -54,7 +54,7 @@ float labelMagnitudeLimit(const ViewState& v) {
     }
 }
 
-void drawNameLabels(const AppState& s, Raster& r, DrawMemory& m) {
+void drawNameLabels(const SkyState& s, Raster& r, DrawMemory& m) {
     const Colour oldFg = r.textForeground, oldBg = r.textBackground;
     const bool whiteChart = s.flags.colourScheme == ColourSetting::White;
     const Colour bodyColour = whiteChart ? rgb(140, 50, 10) : rgb(255, 200, 0);

@@ -48,7 +48,7 @@ void drawGalaxy(Raster& r, ScreenPoint c, float a, float b, float theta) {
 
 }  // namespace
 
-Colour milkyWayColour(const AppState& s) {
+Colour milkyWayColour(const SkyState& s) {
     const int32_t scheme = s.flags.colourScheme;
     if (s.view.viewKind == ViewKind::WholeSky) {
         if (scheme == 1) return 0xF0F0F0;
@@ -213,7 +213,7 @@ void addSegmentPieces(const SkyProjector& p, const float* seg, ScreenPoint a, Sc
 // stretches between the outline's crossings take turns being inside and
 // outside; which of them is inside is read from the sky position in the
 // middle of the widest stretch. Nothing is filled beyond the view's field.
-void fillOutline(const AppState& s, Raster& r, const SkyProjector& p, const std::vector<Edge>& edges,
+void fillOutline(const SkyState& s, Raster& r, const SkyProjector& p, const std::vector<Edge>& edges,
                  const OutlineIndex& index, Colour colour) {
     Colour* page = r.pages[size_t(r.drawPage)].data();
     const int32_t w = r.width, h = r.height;
@@ -291,7 +291,7 @@ void fillOutline(const AppState& s, Raster& r, const SkyProjector& p, const std:
 
 }  // namespace
 
-void drawMilkyWay(const AppState& s, Raster& r) {
+void drawMilkyWay(const SkyState& s, Raster& r) {
     if (s.milkyWaySegments.empty()) return;
     const ViewState& v = s.view;
     const SkyProjector p = makeProjector(s);
@@ -340,7 +340,7 @@ void drawMilkyWay(const AppState& s, Raster& r) {
     }
 }
 
-void drawObjects(const AppState& s, Raster& r, DrawMemory& m) {
+void drawObjects(const SkyState& s, Raster& r, DrawMemory& m) {
     const ViewState& v = s.view;
     const SkyProjector p = makeProjector(s);
     for (const std::array<float, 4>& f : s.objectSegments) {

@@ -21,21 +21,21 @@ namespace {
 
 // The body found or identified by the user: drawn whatever its brightness,
 // so that the reticle never frames an empty spot.
-bool minorBodyChosen(const AppState& s, int32_t k) {
+bool minorBodyChosen(const SkyState& s, int32_t k) {
     return (s.objectMarked || s.infoBoxShown) && s.picked.kind == PickKind::MinorBody && s.picked.index == k;
 }
 
 }  // namespace
 
-float minorBodyDrawLimit(const AppState& s) { return std::min(s.view.magLimit, daylightMagnitudeLimit(s)); }
+float minorBodyDrawLimit(const SkyState& s) { return std::min(s.view.magLimit, daylightMagnitudeLimit(s)); }
 
-bool minorBodyShown(const AppState& s, int32_t k, float limit) {
+bool minorBodyShown(const SkyState& s, int32_t k, float limit) {
     if (k < 0 || size_t(k) >= s.minorBodies.views.size()) return false;
     const MinorBodyView& v = s.minorBodies.views[size_t(k)];
     return v.computed && (v.magnitude <= limit || minorBodyChosen(s, k));
 }
 
-void drawMinorBodies(const AppState& s, Raster& r, DrawMemory& m) {
+void drawMinorBodies(const SkyState& s, Raster& r, DrawMemory& m) {
     const MinorBodySet& set = s.minorBodies;
     if (set.drawOrder.size() != set.bodies.size()) return;
     const float limit = minorBodyDrawLimit(s);

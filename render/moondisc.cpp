@@ -76,7 +76,7 @@ void fillWithinDisc(Raster& r, ScreenPoint seed, Colour fill, Colour border, Scr
 
 // Signed elongation of the Moon from the Sun: positive while the Moon stands
 // east of it.
-float moonElongation(const AppState& s) {
+float moonElongation(const SkyState& s) {
     double am = s.moonRa, as = s.bodyRa[0];
     const double dm = s.moonDec, ds = s.bodyDec[0];
     double E = std::acos(
@@ -163,7 +163,7 @@ void phaseDisc(Raster& r, ScreenPoint centre, int32_t radius, float E, float chi
     }
 }
 
-void drawEarthShadow(const AppState& s, Raster& r) {
+void drawEarthShadow(const SkyState& s, Raster& r) {
     if (s.eclipseNear != 1) return;
     const bool photo = s.flags.moonPictureMode == MoonPicture::Photo;
     drawCircle(r, s.shadowCentre, roundToPixel(s.umbraRadius), photo ? rgb(50, 50, 50) : rgb(255, 0, 0));
@@ -180,7 +180,7 @@ inline int32_t roundQuick(double v) { return int32_t(v + 1048576.5) - 1048576; }
 // along the screen's x and y. The close-up works on its tangent plane in
 // double precision, without the field's limit; the other views take the
 // difference of the two projected places, which they never hide.
-void shadowOffsetOnScreen(const AppState& s, float ra, float dec, double& x, double& y) {
+void shadowOffsetOnScreen(const SkyState& s, float ra, float dec, double& x, double& y) {
     x = y = 0;
     const ViewState& v = s.view;
     const double scale = roundToPixel(v.viewScale);
@@ -218,7 +218,7 @@ void shadowOffsetOnScreen(const AppState& s, float ra, float dec, double& x, dou
 
 // Darkens the pixels of the outline picture (rim, dark and lit colours)
 // that lie in the Earth's shadow, by the same factors as the photograph.
-void shadeOutlineDisc(const AppState& s, Raster& r) {
+void shadeOutlineDisc(const SkyState& s, Raster& r) {
     const int32_t R = s.moonDiscRadius;
     const EarthShadowSize shadow = earthShadowInMoonRadii(s.moonParallaxDeg);
     if (R <= 0 || !(shadow.penumbra > 0)) return;
@@ -246,7 +246,7 @@ void shadeOutlineDisc(const AppState& s, Raster& r) {
 
 }  // namespace
 
-void layoutMoonDisc(AppState& s) {
+void layoutMoonDisc(SkyState& s) {
     const int32_t kind = s.view.viewKind;
     s.moonDiscCentre = projectStar(s, s.moonRa, s.moonDec);
     const ScreenPoint centre = s.moonDiscCentre;
@@ -292,7 +292,7 @@ void layoutMoonDisc(AppState& s) {
     }
 }
 
-void drawMoonDisc(const AppState& s, Raster& r, DrawMemory& m, MoonDiscPlace place) {
+void drawMoonDisc(const SkyState& s, Raster& r, DrawMemory& m, MoonDiscPlace place) {
     const float E = moonElongation(s);
     if (place == MoonDiscPlace::TablesPanel) {
         // A small outline picture of the phase at a fixed place of the panel,
@@ -322,7 +322,7 @@ void drawMoonDisc(const AppState& s, Raster& r, DrawMemory& m, MoonDiscPlace pla
     drawEarthShadow(s, r);
 }
 
-void drawPlanetPhaseDisc(const AppState& s, Raster& r, int32_t body, ScreenPoint centre) {
+void drawPlanetPhaseDisc(const SkyState& s, Raster& r, int32_t body, ScreenPoint centre) {
     if (body != 1 && body != 2) return;
     const float distance = s.bodyEarthDistance[size_t(body)];
     const double size = body == 1 ? 0.0035 : 0.0087;  // radius in solar radii
@@ -344,7 +344,7 @@ void drawPlanetPhaseDisc(const AppState& s, Raster& r, int32_t body, ScreenPoint
     phaseDisc(r, centre, radius, E, chi);
 }
 
-void prepareVenusImage(AppState& s) {
+void prepareVenusImage(SkyState& s) {
     Raster& r = s.raster;
     const int32_t x = 40, y = 40, rad = 8;
     const Colour rim = rgb(150, 120, 0);

@@ -28,7 +28,7 @@ inline int32_t roundQuick(double v) { return int32_t(v + 1048576.5) - 1048576; }
 
 }  // namespace
 
-void loadMoonPicture(AppState& s, int32_t mode) {
+void loadMoonPicture(SkyState& s, int32_t mode) {
     MoonPictures& pictures = s.moonPictures;
     Image& image = mode == 0 ? pictures.photo : pictures.map;
     std::string& from = mode == 0 ? pictures.photoPath : pictures.mapPath;
@@ -484,7 +484,7 @@ void paintSamples(const PictureFrame& f, MoonPictureTables& cache, const Image& 
 }  // namespace
 
 // The photograph or the map projected onto the visible hemisphere.
-void drawMoonPicture(const AppState& s, Raster& r, DrawMemory& m, int32_t mode) {
+void drawMoonPicture(const SkyState& s, Raster& r, DrawMemory& m, int32_t mode) {
     const int32_t R = s.moonDiscRadius;
     const PictureSampling sampling = samplingFor(R);
     const Image& image = mode == 0 ? s.moonPictures.photo : s.moonPictures.map;

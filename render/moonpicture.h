@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-#include "app/state.h"
+#include "render/sky_state.h"
 
-void drawMoonPicture(const AppState& s, Raster& r, DrawMemory& m, int32_t mode);
+void drawMoonPicture(const SkyState& s, Raster& r, DrawMemory& m, int32_t mode);
 // The update step's part: the picture of that mode read from the data folder
 // (turned red for the night light) unless it was read from there already
 // with the page's present ink.
-void loadMoonPicture(AppState& s, int32_t mode);
+void loadMoonPicture(SkyState& s, int32_t mode);

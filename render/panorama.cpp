@@ -38,12 +38,12 @@ bool panoramaFits(const std::vector<uint8_t>& b, int32_t& width, int32_t& height
     return b.size() >= 54 + size_t(width) * size_t(height) * 3;
 }
 
-std::string panoramaPath(const AppState& s, const char* suffix) {
+std::string panoramaPath(const SkyState& s, const char* suffix) {
     return s.dataDir + s.site.panoramaName + suffix;
 }
 
 // The mask is made by the program, so it lives with the user's files.
-std::string maskPath(const AppState& s) { return userFileToRead(s, s.site.panoramaName + "c.bmp"); }
+std::string maskPath(const SkyState& s) { return userFileToRead(s, s.site.panoramaName + "c.bmp"); }
 
 // Pasting by runs needs the two pictures of one size, and at most 4000
 // columns wide, so that the copies 4000 columns apart never overlap and the
@@ -108,7 +108,7 @@ void pasteRuns(Raster& r, const PanoramaPictures& p, const PanoramaComposite& c,
 
 }  // namespace
 
-void setPanoramaPictures(AppState& s, Image photo, Image mask) {
+void setPanoramaPictures(SkyState& s, Image photo, Image mask) {
     PanoramaPictures& p = s.panorama;
     p = PanoramaPictures{};
     s.drawMemory.panorama = PanoramaComposite{};
@@ -139,7 +139,7 @@ void setPanoramaPictures(AppState& s, Image photo, Image mask) {
     }
 }
 
-void loadPictures(AppState& s) {
+void loadPictures(SkyState& s) {
     s.glyphStrip = createImage(200, 12);
     setPanoramaPictures(s, Image{}, Image{});
     Image strip;
@@ -169,7 +169,7 @@ void loadPictures(AppState& s) {
     }
 }
 
-std::string makePanoramaMask(AppState& s) {
+std::string makePanoramaMask(SkyState& s) {
     const std::vector<uint8_t> photo = readFileBytes(panoramaPath(s, ".bmp"));
     int32_t w = 0, h = 0;
     if (!isPlainFileBase(s.site.panoramaName) || !panoramaFits(photo, w, h)) return {};
@@ -220,7 +220,7 @@ int32_t panoramaOpacity(float sunAltitudeDeg) {
     return int32_t(std::min(256L + fade, 255L));
 }
 
-void pastePanorama(const AppState& s, Raster& r, DrawMemory& m) {
+void pastePanorama(const SkyState& s, Raster& r, DrawMemory& m) {
     const PanoramaPictures& p = s.panorama;
     if (p.photo.width == 0 || p.mask.width == 0) return;
     const float twoPi = float(2 * PI_10);
@@ -242,11 +242,11 @@ void pastePanorama(const AppState& s, Raster& r, DrawMemory& m) {
         putImage(r, p.photo, {x0 + dx, y0}, PutMode::Blend, alpha);
 }
 
-void pasteGlyphStrip(const AppState& s, Raster& r) {
+void pasteGlyphStrip(const SkyState& s, Raster& r) {
     putImage(r, s.glyphStrip, fromTopLeft(r, 1, 1), PutMode::Opaque);
 }
 
-void prepareReadoutSprites(AppState& s) {
+void prepareReadoutSprites(SkyState& s) {
     pasteGlyphStrip(s, s.raster);
     const int32_t glyphs[6] = {0, 1, 4, 5, 11, 21};
     const Image& strip = s.glyphStrip;
@@ -266,6 +266,6 @@ void prepareReadoutSprites(AppState& s) {
     }
 }
 
-ScreenPoint fromScreenTopLeft(const AppState& s, int32_t px, int32_t py) {
+ScreenPoint fromScreenTopLeft(const SkyState& s, int32_t px, int32_t py) {
     return {px - s.screenWidth / 2, s.screenHeight - 1 - py - s.screenHeight / 2};
 }

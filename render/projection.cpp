@@ -74,7 +74,7 @@ SkyProjector makeProjector(int32_t kind, float centreRa, float centreDec, float 
     return p;
 }
 
-SkyProjector makeProjector(const AppState& s) {
+SkyProjector makeProjector(const SkyState& s) {
     const ViewState& v = s.view;
     return makeProjector(v.viewKind, v.centreRa, v.centreDec, s.site.latitude,
                          s.time.localSiderealTime, roundToPixel(v.viewScale), v.viewRotation,
@@ -219,11 +219,11 @@ ScreenPoint project(const SkyProjector& p, float ra, float dec) {
     return {roundToPixel(e.x), roundToPixel(e.y)};
 }
 
-ScreenPoint projectStar(const AppState& s, float ra, float dec) {
+ScreenPoint projectStar(const SkyState& s, float ra, float dec) {
     return project(makeProjector(s), ra, dec);
 }
 
-void unprojectPoint(const AppState& s, float pointerX, float pointerY, float& ra, float& dec) {
+void unprojectPoint(const SkyState& s, float pointerX, float pointerY, float& ra, float& dec) {
     const ViewState& v = s.view;
     // The scale the projection draws with, so that the pointer reads the sky
     // where it is drawn, also a thousand pixels from the centre.

@@ -14,13 +14,13 @@ namespace {
 
 // Prints a short label at cell (1, 1) on the key colour and copies the 24 x 14
 // pixels of cells (1, 1) to (1, 3) into the label image.
-void makeLabel(const AppState& s, Raster& r, DrawMemory& m, std::string_view text, Colour colour) {
+void makeLabel(const SkyState& s, Raster& r, DrawMemory& m, std::string_view text, Colour colour) {
     setTextColours(r, colour, TRANSPARENT);
     printAt(r, 1, 1, text);
     copyToImage(r, fromScreenTopLeft(s, 0, 0), fromScreenTopLeft(s, 23, 13), m.labelImage);
 }
 
-void drawAntihelionSource(const AppState& s, Raster& r, DrawMemory& m, float sunLongitudeRad) {
+void drawAntihelionSource(const SkyState& s, Raster& r, DrawMemory& m, float sunLongitudeRad) {
     float ra0 = 0, dec0 = 0;
     eclipticToEquatorial(sunLongitudeRad + 192.0f * DEG_TO_RAD_F, 0.0f, s.time.obliquityOfDate, ra0,
                          dec0);
@@ -46,14 +46,14 @@ void drawAntihelionSource(const AppState& s, Raster& r, DrawMemory& m, float sun
 
 }  // namespace
 
-void fillRadiantColours(AppState& s) {
+void fillRadiantColours(SkyState& s) {
     s.radiantColours = {rgb(255, 0, 0),   rgb(180, 0, 0),    rgb(0, 60, 250),
                         rgb(0, 200, 0),   rgb(220, 180, 0),  rgb(200, 0, 200),
                         rgb(200, 70, 10), rgb(0, 200, 160),  rgb(120, 120, 120),
                         rgb(250, 250, 250)};
 }
 
-void drawRadiants(const AppState& s, Raster& r, DrawMemory& m) {
+void drawRadiants(const SkyState& s, Raster& r, DrawMemory& m) {
     if (s.view.zoomLevel <= 4)
         drawAntihelionSource(s, r, m, equatorialToEcliptic(0, s.bodyRa[0], s.bodyDec[0], s.time.obliquityOfDate));
     for (int32_t k = 1; k <= s.activeRadiantCount; ++k) {

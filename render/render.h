@@ -2,11 +2,11 @@
 // panorama, Moon disc.
 #pragma once
 
-#include "app/state.h"
+#include "render/sky_state.h"
 #include "astro/astro.h"
 
 // Projection (projection.cpp): sky positions to the screen and back
-ScreenPoint projectStar(const AppState& s, float ra, float dec);  // current view
+ScreenPoint projectStar(const SkyState& s, float ra, float dec);  // current view
 // What stays fixed in a frame's projection (view kind, centre, the site's
 // latitude, sidereal time, scale, rotation, origin), with its sines and
 // cosines taken once; layers that project many points keep one.
@@ -25,7 +25,7 @@ struct SkyProjector {
 SkyProjector makeProjector(int32_t kind, float centreRa, float centreDec, float latitude,
                            float lst, int32_t scale, float rotation, int32_t originX,
                            int32_t originY, const Matrix3& precessionToDate = IDENTITY_MATRIX);
-SkyProjector makeProjector(const AppState& s);  // the current view, scale rounded
+SkyProjector makeProjector(const SkyState& s);  // the current view, scale rounded
 ScreenPoint project(const SkyProjector& p, float ra, float dec);
 // The projection before it is rounded to whole pixels (ScreenPoint units);
 // hidden for a point outside the close-up's field.
@@ -53,37 +53,37 @@ float safeAcos(float x);
 // pixel (centred, y up), for the current view, with the scale the projection
 // uses. The conic chart's parallel is kept off the equator as in
 // unprojectFromScreen.
-void unprojectPoint(const AppState& s, float pointerX, float pointerY, float& ra, float& dec);
+void unprojectPoint(const SkyState& s, float pointerX, float pointerY, float& ra, float& dec);
 
 // The view (view.cpp): its preparation in each frame's update step, and the
 // input that moves it
-void unprojectFromScreen(AppState& s, int32_t pointerX, int32_t pointerY);  // -> cursorRa/Dec, cursorAzimuth/Altitude
-void prepareView(AppState& s);
+void unprojectFromScreen(SkyState& s, int32_t pointerX, int32_t pointerY);  // -> cursorRa/Dec, cursorAzimuth/Altitude
+void prepareView(SkyState& s);
 // Whole degrees from the cull centre (cullCentreRa/Dec, already set) to the
 // farthest point of the screen in the current view, with a margin: the cap
 // that holds every star on the screen.
-int32_t screenCapRadius(AppState& s);
-void placeWholeSkyDisc(AppState& s);  // originX/originY of the whole-sky disc
-void selectViewKind(AppState& s);     // kind from zoomLevel and orientationMode
-void wheelZoom(AppState& s, int32_t step);  // zoomCounter += step, zoomLevel, kind
-void mapClick(AppState& s);           // the clicked point (cursorRa/Dec) becomes the centre
+int32_t screenCapRadius(SkyState& s);
+void placeWholeSkyDisc(SkyState& s);  // originX/originY of the whole-sky disc
+void selectViewKind(SkyState& s);     // kind from zoomLevel and orientationMode
+void wheelZoom(SkyState& s, int32_t step);  // zoomCounter += step, zoomLevel, kind
+void mapClick(SkyState& s);           // the clicked point (cursorRa/Dec) becomes the centre
 
 // The sky frame's own layers (their order is drawSkyFrame's, in app/)
-void computeSkyColour(AppState& s);  // colourScheme, brightSky and skyColour of this frame
-void clearSkyPage(const AppState& s, Raster& r);      // draw on and show page 1, clear what the background does not paint
-void drawSkyBackground(const AppState& s, Raster& r);  // the sky's colour, or the whole-sky disc
-void drawAltitudeGuide(const AppState& s, Raster& r);  // 60 degrees in the zenith disc, 55 in the strip
-void drawGrid(const AppState& s, Raster& r);           // meridians, parallels and the ecliptic
-void drawHorizonLayer(const AppState& s, Raster& r);   // horizon, refracted horizon and skyline
-void drawTypedObjectMarker(const AppState& s, Raster& r);
-void finishWholeSkyDisc(const AppState& s, Raster& r, DrawMemory& m);  // covers outside the disc, direction letters
-void drawGround(const AppState& s, Raster& r, DrawMemory& m);          // below the strip's horizon
+void computeSkyColour(SkyState& s);  // colourScheme, brightSky and skyColour of this frame
+void clearSkyPage(const SkyState& s, Raster& r);      // draw on and show page 1, clear what the background does not paint
+void drawSkyBackground(const SkyState& s, Raster& r);  // the sky's colour, or the whole-sky disc
+void drawAltitudeGuide(const SkyState& s, Raster& r);  // 60 degrees in the zenith disc, 55 in the strip
+void drawGrid(const SkyState& s, Raster& r);           // meridians, parallels and the ecliptic
+void drawHorizonLayer(const SkyState& s, Raster& r);   // horizon, refracted horizon and skyline
+void drawTypedObjectMarker(const SkyState& s, Raster& r);
+void finishWholeSkyDisc(const SkyState& s, Raster& r, DrawMemory& m);  // covers outside the disc, direction letters
+void drawGround(const SkyState& s, Raster& r, DrawMemory& m);          // below the strip's horizon
 // A horizon-up close-up's ground: everything below the horizon line covered
 // in the dark green of the ground, dimmed with the Sun (natural colours only).
-void drawCloseUpGround(const AppState& s, Raster& r);
+void drawCloseUpGround(const SkyState& s, Raster& r);
 // Whether the whole-sky disc's circle lies inside the screen with a pixel to
 // spare; then everything outside it is covered when the disc is finished.
-bool wholeSkyDiscInsideScreen(const AppState& s, const Raster& r);
+bool wholeSkyDiscInsideScreen(const SkyState& s, const Raster& r);
 // The two fills of the whole-sky disc, done row by row instead of by flood
 // fill, with the same result. fillFreshDisc fills the inside of a circle just
 // drawn in `c` on a black page (as a fill from its centre would);
@@ -115,101 +115,101 @@ struct FovOutline {
 };
 std::vector<FovOutline> fovOutlines(const Instrument& in);
 std::string fovFieldText(const Instrument& in);  // "6.50", "2.69x1.79", "0.5 2 4"
-void placeFovFrame(AppState& s);  // update step: the sky at the view's centre
+void placeFovFrame(SkyState& s);  // update step: the sky at the view's centre
 // The frame's outlines projected for the current view.
-std::vector<std::vector<ScreenPoint>> fovFramePoints(const AppState& s);
-void drawFovFrame(const AppState& s, Raster& r, DrawMemory& m);
+std::vector<std::vector<ScreenPoint>> fovFramePoints(const SkyState& s);
+void drawFovFrame(const SkyState& s, Raster& r, DrawMemory& m);
 
 // Bodies
 // The bodies' screen values for this frame (the Sun's place and radius, the
 // Moon's disc and the Earth's shadow): computed in the update step, after
 // prepareView, so that drawing only reads them.
-void layoutBodies(AppState& s);
-void drawBodies(const AppState& s, Raster& r, DrawMemory& m);
+void layoutBodies(SkyState& s);
+void drawBodies(const SkyState& s, Raster& r, DrawMemory& m);
 // Screen angle (radians from the x axis, viewRotation included) in which the
 // Sun lies as seen from the sky position (ra, dec) on the equatorial charts.
-float sunwardAngle(const AppState& s, float ra, float dec);
+float sunwardAngle(const SkyState& s, float ra, float dec);
 // Jupiter's four large satellites at the frame's instant: offsets in pixels
 // from the planet's centre for a disc of radius rJ, and cos u (negative
 // behind the planet, positive in front of it).
 struct GalileanSatellite {
     double dx = 0, dy = 0, cosU = 0;
 };
-std::array<GalileanSatellite, 4> galileanSatellites(const AppState& s, double rJ);
+std::array<GalileanSatellite, 4> galileanSatellites(const SkyState& s, double rJ);
 void drawJupiterSystem(Raster& r, ScreenPoint p, int32_t rJ, const std::array<GalileanSatellite, 4>& satellites);
 
 // Panorama and pictures
-void loadPictures(AppState& s);
+void loadPictures(SkyState& s);
 // Makes the mask of the panorama photograph (and its profile), stores both
 // and returns the mask's BMP bytes ("" when there is no photograph to mask).
-std::string makePanoramaMask(AppState& s);
+std::string makePanoramaMask(SkyState& s);
 // The panorama's photograph and its mask (what pastePanorama shows).
-void setPanoramaPictures(AppState& s, Image photo, Image mask);
-void pastePanorama(const AppState& s, Raster& r, DrawMemory& m);
+void setPanoramaPictures(SkyState& s, Image photo, Image mask);
+void pastePanorama(const SkyState& s, Raster& r, DrawMemory& m);
 // A pixel counted from the screen's top-left as a ScreenPoint.
-ScreenPoint fromScreenTopLeft(const AppState& s, int32_t px, int32_t py);
-void pasteGlyphStrip(const AppState& s, Raster& r);  // the glyph strip at pixel (1, 1)
+ScreenPoint fromScreenTopLeft(const SkyState& s, int32_t px, int32_t py);
+void pasteGlyphStrip(const SkyState& s, Raster& r);  // the glyph strip at pixel (1, 1)
 int32_t panoramaOpacity(float sunAltitudeDeg);
-void prepareReadoutSprites(AppState& s);
+void prepareReadoutSprites(SkyState& s);
 
 // Moon disc
 // Where and how large the Moon is drawn on the sky (moonDiscCentre,
 // moonDiscRadius), whether the Earth's shadow lies near it (eclipseNear) and
 // where (shadowCentre, umbraRadius, penumbraRadius); the librations when a
 // picture is shown. Needs the view prepared.
-void layoutMoonDisc(AppState& s);
+void layoutMoonDisc(SkyState& s);
 // The Moon on the sky, as layoutMoonDisc placed it, or the tables panel's
 // small outline of the phase.
 enum class MoonDiscPlace { Sky, TablesPanel };
-void drawMoonDisc(const AppState& s, Raster& r, DrawMemory& m, MoonDiscPlace place);
-void drawEarthShadow(const AppState& s, Raster& r);
+void drawMoonDisc(const SkyState& s, Raster& r, DrawMemory& m, MoonDiscPlace place);
+void drawEarthShadow(const SkyState& s, Raster& r);
 // The outline picture of a body at signed phase angle E (positive east of the
 // Sun) whose lit side is turned by chi.
 void phaseDisc(Raster& r, ScreenPoint centre, int32_t radius, float E, float chi);
 // Mercury (body 1) or Venus (body 2) as a phase disc centred at `centre`.
-void drawPlanetPhaseDisc(const AppState& s, Raster& r, int32_t body, ScreenPoint centre);
-void prepareVenusImage(AppState& s);
+void drawPlanetPhaseDisc(const SkyState& s, Raster& r, int32_t body, ScreenPoint centre);
+void prepareVenusImage(SkyState& s);
 
 // Seen at its place
 // Whether the view hides what lies below the horizon (the discs, the strip's
 // ground, the horizon-up views with the horizon shown).
-bool viewHidesBelowHorizon(const AppState& s);
+bool viewHidesBelowHorizon(const SkyState& s);
 // Whether a J2000.0 place lies within the Moon's disc (topocentric).
-bool behindMoon(const AppState& s, float ra, float dec);
+bool behindMoon(const SkyState& s, float ra, float dec);
 // Whether something drawn at a J2000.0 place can be seen there: above the
 // horizon where the view hides what is below it and, unless it is the Moon
 // or the Sun itself (canHideBehindMoon false), not behind the Moon.
-bool visibleAtPlace(const AppState& s, const SkyProjector& p, float ra, float dec, bool canHideBehindMoon);
+bool visibleAtPlace(const SkyState& s, const SkyProjector& p, float ra, float dec, bool canHideBehindMoon);
 // The rule of every name label of a fixed-sky object of the given magnitude:
 // drawn in this frame (within the view's and the daylight's magnitude
 // limits) and visible at its place. Bodies: visibleAtPlace and
 // planetVisibleInDaylight.
-bool labelShown(const AppState& s, const SkyProjector& p, float ra, float dec, float magnitude);
+bool labelShown(const SkyState& s, const SkyProjector& p, float ra, float dec, float magnitude);
 
 // Daylight and star colours
 // Whether daylight hides what it hides: the switch is on and the sky has its
 // natural colour (the two charts show everything).
-bool daylightLimitInForce(const AppState& s);
+bool daylightLimitInForce(const SkyState& s);
 // The faintest magnitude that the Sun's altitude leaves visible: -1 by day,
 // 1.5 in civil, 3.5 in nautical and 5.5 in astronomical twilight, raised
 // toward 2 as a solar eclipse covers the Sun; +infinity (no limit) in
 // astronomical night or when not in force.
-float daylightMagnitudeLimit(const AppState& s);
+float daylightMagnitudeLimit(const SkyState& s);
 // The Sun's altitude (degrees) that the sky's colour and the ground's light
 // follow: the true one, lowered during a solar eclipse.
-float skyLightAltitudeDeg(const AppState& s);
+float skyLightAltitudeDeg(const SkyState& s);
 // The Milky Way only in astronomical night (Sun below -18 degrees) while the
 // limit is in force.
-bool milkyWayInDaylight(const AppState& s);
+bool milkyWayInDaylight(const SkyState& s);
 // Whether planet `body` (1 Mercury .. 7 Neptune) is bright enough for the
 // daylight limit, by its magnitude now; other rows are always visible.
-bool planetVisibleInDaylight(const AppState& s, int32_t body);
+bool planetVisibleInDaylight(const SkyState& s, int32_t body);
 // The visual magnitude of row `body` of the body table (0 the Sun, 1..7
 // Mercury to Neptune) at the instant of the table (bodyBrightness of
 // astro/magnitudes.h on its distances and phase); NO_MAGNITUDE for a row not
 // computed.
 constexpr float NO_MAGNITUDE = 99.0f;
-float bodyMagnitude(const AppState& s, int32_t body);
+float bodyMagnitude(const SkyState& s, int32_t body);
 // The colour of a star of B-V code `code` (kat1bv.dat/kat2bv.dat: B-V =
 // code/50 - 0.5): a black body's colour relative to the Sun's, mixed with
 // white; STAR_NO_COLOUR gives white.

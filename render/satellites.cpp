@@ -27,7 +27,7 @@ std::string dateText(double jd) {
 }  // namespace
 
 
-void drawSatellites(const AppState& s, Raster& r, DrawMemory& m) {
+void drawSatellites(const SkyState& s, Raster& r, DrawMemory& m) {
     const SatelliteSet& set = s.satellites;
     const int32_t w = s.screenWidth, h = s.screenHeight;
     auto onScreen = [&](ScreenPoint p) {

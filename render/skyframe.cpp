@@ -31,7 +31,7 @@ bool near(float a, float b) { return std::fabs(a - b) < 0.1f; }
 
 // Base brightness of the sky: full by day, darkening by 12 steps for every
 // degree the Sun is below the horizon.
-int32_t skyBase(const AppState& s) {
+int32_t skyBase(const SkyState& s) {
     int32_t base = s.flags.brightSky ? 255 : 240;
     float a = skyLightAltitudeDeg(s);
     if (a < 0) base = roundToPixel(float(base) + 12.0f * a);
@@ -93,13 +93,13 @@ void fillOutsideRing(Raster& r, ScreenPoint centre, int32_t radius, Colour c) {
     }
 }
 
-bool wholeSkyDiscInsideScreen(const AppState& s, const Raster& r) {
+bool wholeSkyDiscInsideScreen(const SkyState& s, const Raster& r) {
     int64_t column, row;
     return ringInsideScreen(r, {s.view.originX, s.view.originY},
                             roundToPixel(s.view.viewScale), column, row);
 }
 
-void drawSkyBackground(const AppState& s, Raster& r) {
+void drawSkyBackground(const SkyState& s, Raster& r) {
     const int32_t base = skyBase(s);
     const int32_t w = s.screenWidth, h = s.screenHeight;
     const ViewState& v = s.view;
@@ -135,7 +135,7 @@ void drawSkyBackground(const AppState& s, Raster& r) {
 
 // Pixel rows, from the top, that drawBackground paints whole in colours
 // other than black; clearing them first would only be painted over.
-int64_t rowsPaintedWhole(const AppState& s, const Raster& r, int32_t base) {
+int64_t rowsPaintedWhole(const SkyState& s, const Raster& r, int32_t base) {
     const int32_t kind = s.view.viewKind, h = s.screenHeight;
     if (kind < 1 || kind > 4) return 0;
     if (kind == 1 && s.flags.colourScheme == 3) {
@@ -154,7 +154,7 @@ void clearRowsFrom(Raster& r, int64_t first) {
     if (from < page.size()) std::fill(page.begin() + from, page.end(), Colour(0));
 }
 
-void drawAltitudeGuide(const AppState& s, Raster& r) {
+void drawAltitudeGuide(const SkyState& s, Raster& r) {
     const ViewState& v = s.view;
     if (v.viewKind == ViewKind::ZenithDisc) {
         drawCircle(r, {v.originX, 0}, roundToPixel(v.viewScale * (PI_F / 2 - 60.0f * DEG_TO_RAD_F)),
@@ -165,7 +165,7 @@ void drawAltitudeGuide(const AppState& s, Raster& r) {
     }
 }
 
-void drawGrid(const AppState& s, Raster& r) {
+void drawGrid(const SkyState& s, Raster& r) {
     const SkyProjector p = makeProjector(s);
     for (float poleDec : {90.0f * DEG_TO_RAD_F, -90.0f * DEG_TO_RAD_F}) {
         const ScreenPoint c = project(p, 0.0f, poleDec);
@@ -206,7 +206,7 @@ ScreenPoint projectHorizontal(const HorizonFrame& f, const SkyProjector& p, floa
 
 }  // namespace
 
-void drawHorizonLayer(const AppState& s, Raster& r) {
+void drawHorizonLayer(const SkyState& s, Raster& r) {
     const ViewState& v = s.view;
     const SkyProjector p = makeProjector(s);
     const HorizonFrame f = horizonFrame(s.time, s.site);
@@ -261,7 +261,7 @@ void drawHorizonLayer(const AppState& s, Raster& r) {
     }
 }
 
-void drawTypedObjectMarker(const AppState& s, Raster& r) {
+void drawTypedObjectMarker(const SkyState& s, Raster& r) {
     const ScreenPoint c =
         projectStar(s, s.typedObjectRa * DEG_TO_RAD_F, s.typedObjectDec * DEG_TO_RAD_F);
     drawCircle(r, c, 8, 0xFF0000);
@@ -284,7 +284,7 @@ const char* directionLetters(float rotation) {
 
 }  // namespace
 
-void finishWholeSkyDisc(const AppState& s, Raster& r, DrawMemory& m) {
+void finishWholeSkyDisc(const SkyState& s, Raster& r, DrawMemory& m) {
     const ViewState& v = s.view;
     const int32_t w = s.screenWidth, h = s.screenHeight;
     const ScreenPoint centre{v.originX, v.originY};
@@ -313,7 +313,7 @@ void finishWholeSkyDisc(const AppState& s, Raster& r, DrawMemory& m) {
     }
 }
 
-void drawCloseUpGround(const AppState& s, Raster& r) {
+void drawCloseUpGround(const SkyState& s, Raster& r) {
     const ViewState& v = s.view;
     if (s.flags.colourScheme != ColourSetting::Natural || v.viewKind != ViewKind::CloseUp ||
         v.orientationMode != Orientation::HorizonUp)
@@ -330,7 +330,7 @@ void drawCloseUpGround(const AppState& s, Raster& r) {
             {s.screenWidth / 2, -top}, rgb(0, g, 0));
 }
 
-void drawGround(const AppState& s, Raster& r, DrawMemory& m) {
+void drawGround(const SkyState& s, Raster& r, DrawMemory& m) {
     const int32_t w = s.screenWidth, h = s.screenHeight;
     if (s.flags.colourSetting == ColourSetting::Natural) {
         pastePanorama(s, r, m);
@@ -359,7 +359,7 @@ void addPolylinePoint(Raster& r, SkyPolyline& line, ScreenPoint p) {
     line.started = true;
 }
 
-void computeSkyColour(AppState& s) {
+void computeSkyColour(SkyState& s) {
     DisplayFlags& f = s.flags;
     f.colourScheme = f.colourSetting == ColourSetting::NaturalDark ? ColourSetting::Natural : f.colourSetting;
     f.brightSky = f.colourSetting != ColourSetting::NaturalDark;
@@ -369,7 +369,7 @@ void computeSkyColour(AppState& s) {
     if (f.colourScheme == ColourSetting::Black) s.skyColour = 0x000000;
 }
 
-void clearSkyPage(const AppState& s, Raster& r) {
+void clearSkyPage(const SkyState& s, Raster& r) {
     // The frame is drawn straight on the shown page: nothing is shown in
     // the middle of drawing it, and in the window that page may be the
     // screen's own memory, so a finished frame needs no copying at all.

@@ -90,13 +90,13 @@ std::array<Colour, 256> makeColourTable() {
 
 }  // namespace
 
-bool daylightLimitInForce(const AppState& s) {
+bool daylightLimitInForce(const SkyState& s) {
     return s.flags.daylightLimit && s.flags.colourScheme == ColourSetting::Natural;
 }
 
-float skyLightAltitudeDeg(const AppState& s) { return sunlitSkyAltitudeDeg(s.sunAltitudeDeg, s.sunVisibleFraction); }
+float skyLightAltitudeDeg(const SkyState& s) { return sunlitSkyAltitudeDeg(s.sunAltitudeDeg, s.sunVisibleFraction); }
 
-float daylightMagnitudeLimit(const AppState& s) {
+float daylightMagnitudeLimit(const SkyState& s) {
     constexpr float NONE = std::numeric_limits<float>::infinity();
     if (!daylightLimitInForce(s)) return NONE;
     float limit = NONE;
@@ -112,16 +112,16 @@ float daylightMagnitudeLimit(const AppState& s) {
     return std::max(limit, DAYLIGHT_LIMIT + (TOTALITY_LIMIT - DAYLIGHT_LIMIT) * dark);
 }
 
-bool milkyWayInDaylight(const AppState& s) {
+bool milkyWayInDaylight(const SkyState& s) {
     return !daylightLimitInForce(s) || twilightState(s.sunAltitudeDeg) == ASTRONOMICAL_NIGHT;
 }
 
-bool planetVisibleInDaylight(const AppState& s, int32_t body) {
+bool planetVisibleInDaylight(const SkyState& s, int32_t body) {
     if (body < 1 || body > 7) return true;
     return bodyMagnitude(s, body) < daylightMagnitudeLimit(s);
 }
 
-float bodyMagnitude(const AppState& s, int32_t body) {
+float bodyMagnitude(const SkyState& s, int32_t body) {
     if (body < 0 || body > 7 || !s.bodyComputed[size_t(body)]) return NO_MAGNITUDE;
     const double ra = s.bodyRa[size_t(body)], dec = s.bodyDec[size_t(body)];
     const double delta = s.bodyEarthDistance[size_t(body)];

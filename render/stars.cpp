@@ -53,7 +53,7 @@ bool starZoneSelected(const ViewState& v, int32_t i, int32_t j) {
     return zoneWithin(i, j, v.cullCentreRa, v.cullCentreDec, float(v.cullRadius) * DEG_TO_RAD_F);
 }
 
-void drawStars(const AppState& s, Raster& r) {
+void drawStars(const SkyState& s, Raster& r) {
     const ViewState& v = s.view;
     StarStyle style;
     style.projector = makeProjector(s);

@@ -10,7 +10,7 @@
 #include "render/layout.h"
 #include "render/render.h"
 
-void unprojectFromScreen(AppState& s, int32_t pointerX, int32_t pointerY) {
+void unprojectFromScreen(SkyState& s, int32_t pointerX, int32_t pointerY) {
     // The conic chart's parallel is kept off the equator.
     if (s.view.viewKind == ViewKind::Conic && std::fabs(s.view.centreDec) < 0.0001f) s.view.centreDec = 0.0001f;
     float ra = 0, dec = 0;
@@ -21,7 +21,7 @@ void unprojectFromScreen(AppState& s, int32_t pointerX, int32_t pointerY) {
     equatorialToHorizontal(s.time, s.site, ra, dec, s.cursorAzimuth, s.cursorAltitude);
 }
 
-void prepareView(AppState& s) {
+void prepareView(SkyState& s) {
     ViewState& v = s.view;
     const float lat = s.site.latitude;
     const float lst = s.time.localSiderealTime;
@@ -149,7 +149,7 @@ void prepareView(AppState& s) {
     }
 }
 
-int32_t screenCapRadius(AppState& s) {
+int32_t screenCapRadius(SkyState& s) {
     const ViewState& v = s.view;
     const float sinC = std::sin(v.cullCentreDec), cosC = std::cos(v.cullCentreDec);
     float leastCos = 1.0f;
@@ -180,13 +180,13 @@ int32_t screenCapRadius(AppState& s) {
     return int32_t(std::ceil(capDeg + 2.0f));
 }
 
-void placeWholeSkyDisc(AppState& s) {
+void placeWholeSkyDisc(SkyState& s) {
     ViewState& v = s.view;
     v.originX = s.tablesPanelShown ? TABLES_PANEL_HALF * std::max(s.uiScale, 1) : 0;
     v.originY = roundToPixel(-float(s.screenHeight) / 2.0f + v.viewScale + 20.0f);
 }
 
-void selectViewKind(AppState& s) {
+void selectViewKind(SkyState& s) {
     ViewState& v = s.view;
     const int32_t level = v.zoomLevel;
     if (level >= 2) {
@@ -201,7 +201,7 @@ void selectViewKind(AppState& s) {
     }
 }
 
-void wheelZoom(AppState& s, int32_t step) {
+void wheelZoom(SkyState& s, int32_t step) {
     ViewState& v = s.view;
     v.zoomCounter += step;
     int32_t level = 0;
@@ -211,7 +211,7 @@ void wheelZoom(AppState& s, int32_t step) {
     selectViewKind(s);
 }
 
-void mapClick(AppState& s) {
+void mapClick(SkyState& s) {
     ViewState& v = s.view;
     const float lat = s.site.latitude;
     v.clickRa = s.cursorRa;

@@ -4,7 +4,7 @@
 
 #include "render/render.h"
 
-bool viewHidesBelowHorizon(const AppState& s) {
+bool viewHidesBelowHorizon(const SkyState& s) {
     const ViewState& v = s.view;
     // The discs show only the sky above the horizon; the strip lays the
     // ground over it; other views where the horizon and its ground are shown
@@ -14,7 +14,7 @@ bool viewHidesBelowHorizon(const AppState& s) {
     return s.flags.showHorizon && v.orientationMode == Orientation::HorizonUp;
 }
 
-bool behindMoon(const AppState& s, float ra, float dec) {
+bool behindMoon(const SkyState& s, float ra, float dec) {
     const double distance = moonDistanceKm(s.moonParallax);
     if (!(distance > 0)) return false;
     constexpr double MOON_RADIUS_KM = 1737.4;
@@ -24,7 +24,7 @@ bool behindMoon(const AppState& s, float ra, float dec) {
     return c > std::cos(radius);
 }
 
-bool visibleAtPlace(const AppState& s, const SkyProjector& p, float ra, float dec, bool canHideBehindMoon) {
+bool visibleAtPlace(const SkyState& s, const SkyProjector& p, float ra, float dec, bool canHideBehindMoon) {
     if (viewHidesBelowHorizon(s)) {
         float azimuth = 0, altitude = 0;
         horizontalPosition(p, ra, dec, azimuth, altitude);
@@ -33,7 +33,7 @@ bool visibleAtPlace(const AppState& s, const SkyProjector& p, float ra, float de
     return !(canHideBehindMoon && behindMoon(s, ra, dec));
 }
 
-bool labelShown(const AppState& s, const SkyProjector& p, float ra, float dec, float magnitude) {
+bool labelShown(const SkyState& s, const SkyProjector& p, float ra, float dec, float magnitude) {
     if (magnitude > s.view.magLimit || magnitude > daylightMagnitudeLimit(s)) return false;
     return visibleAtPlace(s, p, ra, dec, true);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
 #include "store/store.h"
 
 namespace {
@@ -56,7 +57,7 @@ std::string printableName(const std::string& name) {
 
 }  // namespace
 
-void readPreferences(AppState& s) {
+void readPreferences(Settings& s) {
     const std::vector<uint8_t> bytes = readFileBytes(userFileToRead(s, PREFERENCES_FILE));
     for (const std::string& raw : splitLines(std::string(bytes.begin(), bytes.end()))) {
         const std::string line = trimmed(raw);
@@ -72,7 +73,7 @@ void readPreferences(AppState& s) {
     }
 }
 
-bool writePreferences(AppState& s) {
+bool writePreferences(Settings& s) {
     std::string out = "# Vizura: nastavenia (nocny rezim, zorne pole)\n";
     out += "nightMode " + std::to_string(s.flags.nightMode ? 1 : 0) + "\n";
     out += "fovInstrument " + std::to_string(s.fovInstrument) + "\n";
@@ -159,7 +160,7 @@ bool parseInstruments(const std::string& text, std::vector<Instrument>& out) {
     return true;
 }
 
-void readInstruments(AppState& s) {
+void readInstruments(Settings& s) {
     s.instruments = defaultInstruments();
     const std::string path = userFileToRead(s, INSTRUMENTS_FILE);
     const FileAccess access = fileAccess(path);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "astro/astro.h"
+#include "platform/platform.h"
 #include "store/store.h"
 
 namespace {
@@ -191,7 +192,7 @@ int32_t settingsFaultLine(const std::string& data) {
     return 0;
 }
 
-std::string userFileToRead(const AppState& s, const std::string& name) {
+std::string userFileToRead(const Settings& s, const std::string& name) {
     // A file that exists there but cannot be read is still the user's file:
     // it is not bypassed for the installed copy.
     for (const std::string* folder : {&s.cacheDir, &s.userDir})
@@ -199,7 +200,7 @@ std::string userFileToRead(const AppState& s, const std::string& name) {
     return s.dataDir + name;
 }
 
-bool userFileToWrite(AppState& s, const std::string& name, FileRole role, std::string& path) {
+bool userFileToWrite(Settings& s, const std::string& name, FileRole role, std::string& path) {
     const std::string& folder = role == FileRole::Derived && !s.cacheDir.empty() ? s.cacheDir : s.userDir;
     if (folder.empty()) {
         path = s.dataDir + name;
@@ -213,7 +214,7 @@ bool userFileToWrite(AppState& s, const std::string& name, FileRole role, std::s
     return false;
 }
 
-void removeStaleSaves(const AppState& s, std::chrono::system_clock::time_point started) {
+void removeStaleSaves(const Settings& s, std::chrono::system_clock::time_point started) {
     const std::string& panorama = s.site.panoramaName;
     std::vector<std::string> names = {"udaje.dat", "udaje.dat.bak", PREFERENCES_FILE};
     if (isPlainFileBase(panorama)) {
@@ -233,12 +234,12 @@ bool isPlainFileBase(const std::string& name) {
     return true;
 }
 
-void reportWriteFailure(AppState& s, const std::string& path, const std::string& name) {
+void reportWriteFailure(Settings& s, const std::string& path, const std::string& name) {
     reportFailure(s.status, STATUS_NOT_SAVED, name,
                   "cannot write " + path + ": " + std::strerror(errno));
 }
 
-void readSettings(AppState& s) {
+void readSettings(Settings& s) {
     ObserverSite& site = s.site;
     TextItems t;
     const std::string path = userFileToRead(s, "udaje.dat");
@@ -326,7 +327,7 @@ void readSettings(AppState& s) {
     take();
 }
 
-bool writeSettings(AppState& s) {
+bool writeSettings(Settings& s) {
     ObserverSite& site = s.site;
     if (s.settingsUnreadable) {
         const std::string path = userFileToRead(s, "udaje.dat");
@@ -372,7 +373,7 @@ bool writeSettings(AppState& s) {
     return true;
 }
 
-bool writeHorizonProfile(AppState& s) {
+bool writeHorizonProfile(Settings& s) {
     if (!isPlainFileBase(s.site.panoramaName)) return false;
     std::string out;
     out.reserve(4001 * 24);

@@ -16,7 +16,7 @@ constexpr const char* STATUS_UNKNOWN_ZONE = "Nezn,ame .casov,e p,asmo";
 
 }  // namespace
 
-void readSiteZones(AppState& s) {
+void readSiteZones(Settings& s) {
     const std::string path = userFileToRead(s, "pasma.dat");
     TextItems t;
     if (fileAccess(path) != FileAccess::Readable || !openTextItems(t, path)) return;

@@ -14,10 +14,10 @@ namespace {
 
 struct PanoramaFixture {
     std::string dir = tempPath("panorama") + "/";
-    std::unique_ptr<AppState> state = std::make_unique<AppState>();
+    std::unique_ptr<SkyState> state = std::make_unique<SkyState>();
     PanoramaFixture() {
         std::filesystem::create_directories(dir);
-        AppState& s = *state;
+        SkyState& s = *state;
         s.dataDir = dir;
         s.site.panoramaName = "test";
         openRaster(s.raster, 640, 480);
@@ -32,7 +32,7 @@ Colour pixelAt(const Image& img, int x, int y) { return img.pixels[size_t(y) * s
 
 TEST(Panorama, MaskAndSkylineFollowTheExactKeyColour) {
     PanoramaFixture f;
-    AppState& s = *f.state;
+    SkyState& s = *f.state;
     // 4 columns x 3 rows (top row first): column 0 all sky, column 1 ground
     // only in the bottom row, column 2 an almost-magenta pixel at the top,
     // column 3 ground everywhere.
@@ -73,7 +73,7 @@ TEST(Panorama, OpacityFollowsTheSun) {
 
 TEST(Panorama, LeftEdgeAtSeventyDegreesAzimuth) {
     PanoramaFixture f;
-    AppState& s = *f.state;
+    SkyState& s = *f.state;
     openRaster(s.raster, 2000, 1000);
     selectDrawPage(s.raster, 1);
     setPanoramaPictures(s, createImage(10, 5, rgb(200, 0, 0)), createImage(10, 5, 0));
@@ -98,7 +98,7 @@ TEST(Panorama, LeftEdgeAtSeventyDegreesAzimuth) {
 // opacity after the first.
 TEST(Panorama, PasteMatchesMaskThenBlendedPhotograph) {
     PanoramaFixture f;
-    AppState& s = *f.state;
+    SkyState& s = *f.state;
     const int32_t w = 4000, h = 6;
     Image photo = createImage(w, h, TRANSPARENT), mask = createImage(w, h, TRANSPARENT);
     for (int32_t y = 0; y < h; ++y)
@@ -134,7 +134,7 @@ TEST(Panorama, PasteMatchesMaskThenBlendedPhotograph) {
 
 TEST(Panorama, PicturesThatDoNotFitAreRefused) {
     PanoramaFixture f;
-    AppState& s = *f.state;
+    SkyState& s = *f.state;
     ASSERT_TRUE(saveBmp(f.dir + "wide.bmp", createImage(4001, 2, 0x101010)));
     s.site.panoramaName = "wide";
     loadPictures(s);
@@ -158,7 +158,7 @@ TEST(Panorama, PicturesThatDoNotFitAreRefused) {
 // folder and the real cause.
 TEST(Panorama, AMaskThatCannotBeStoredIsStillUsed) {
     PanoramaFixture f;
-    AppState& s = *f.state;
+    SkyState& s = *f.state;
     ASSERT_TRUE(saveBmp(f.dir + "test.bmp", createImage(4, 3, 0x203040)));
     { std::ofstream(f.dir + "home", std::ios::binary) << "a file"; }
     s.cacheDir = f.dir + "home/.cache/vizura/";

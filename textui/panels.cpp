@@ -19,11 +19,11 @@ constexpr size_t NAME_WIDTH = 20;
 constexpr size_t ZONE_WIDTH = 5;
 
 // Pixel (px, py) from the screen's top-left corner.
-ScreenPoint pixel(const AppState& s, int32_t px, int32_t py) {
+ScreenPoint pixel(const PanelState& s, int32_t px, int32_t py) {
     return {px - uiWidth(s) / 2, uiHeight(s) / 2 - py - 1};
 }
 
-void marked(const AppState& s, Raster& r, const std::string& text, int32_t row, int32_t column, Colour colour,
+void marked(const PanelState& s, Raster& r, const std::string& text, int32_t row, int32_t column, Colour colour,
             Colour background) {
     setTextColours(r, colour, background);
     drawMarkedText(r, text, row, column, uiWidth(s), uiHeight(s),
@@ -57,7 +57,7 @@ std::string leadingText(const std::string& line, size_t width) {
 namespace {
 
 // The typed line is the interface's, at its scale.
-std::string typeLine(AppState& s, int32_t row, int32_t column) {
+std::string typeLine(PanelState& s, int32_t row, int32_t column) {
     beginInterface(s.raster);
     moveTextCursor(s.raster, row, column);
     std::string line = readLine(s.platform, s.raster);
@@ -67,11 +67,11 @@ std::string typeLine(AppState& s, int32_t row, int32_t column) {
 
 }  // namespace
 
-float typeNumber(AppState& s, int32_t row, int32_t column) {
+float typeNumber(PanelState& s, int32_t row, int32_t column) {
     return leadingSingle(typeLine(s, row, column));
 }
 
-std::string typeText(AppState& s, int32_t row, int32_t column, size_t width) {
+std::string typeText(PanelState& s, int32_t row, int32_t column, size_t width) {
     return leadingText(typeLine(s, row, column), width);
 }
 
@@ -101,11 +101,11 @@ float reducedRightAscension(float degrees) {
 
 }  // namespace
 
-void settleObjectInput(AppState& s) {
+void settleObjectInput(PanelState& s) {
     if (!s.objectInputShown) s.objectInputDone = 0;
 }
 
-void drawObjectInputPanel(const AppState& s, Raster& r) {
+void drawObjectInputPanel(const PanelState& s, Raster& r) {
     if (!s.objectInputShown || s.objectInputDone != 0) return;
     fillBox(r, pixel(s, 326, 63), pixel(s, 552, 145), PANEL);
     setTextColours(r, BLACK, PANEL);
@@ -115,7 +115,7 @@ void drawObjectInputPanel(const AppState& s, Raster& r) {
     setTextColours(r, r.textForeground, BLACK);
 }
 
-bool objectInputClick(AppState& s) {
+bool objectInputClick(PanelState& s) {
     if (s.mouseButtons != 1 || !s.objectInputShown || s.objectInputDone == 1) return false;
     if (!(s.pointerCol > 42 && s.pointerCol < 52)) return false;
     setTextColours(s.raster, rgb(200, 0, 0), PANEL);
@@ -131,7 +131,7 @@ bool objectInputClick(AppState& s) {
 
 // --- comet list -----------------------------------------------------------------------
 
-void drawCometList(const AppState& s, Raster& r) {
+void drawCometList(const PanelState& s, Raster& r) {
     if (!s.flags.showComets) return;
     setTextColour(r, rgb(150, 150, 150));
     printAt(r, 4, 10, "Kometa      r     d      m");
@@ -151,7 +151,7 @@ void drawCometList(const AppState& s, Raster& r) {
 }
 
 // The panels' rectangles in pixels from the top-left, as drawn.
-bool pointerOnTextPanel(const AppState& s) {
+bool pointerOnTextPanel(const PanelState& s) {
     int32_t x = 0, y = 0;
     interfacePixel(s.screenWidth, s.screenHeight, s.uiScale, s.mouseX, s.mouseY, x, y);
     auto inside = [x, y](int32_t left, int32_t top, int32_t right, int32_t bottom) {
@@ -168,14 +168,14 @@ bool pointerOnTextPanel(const AppState& s) {
     return false;
 }
 
-void selectNextComet(AppState& s) {
+void selectNextComet(PanelState& s) {
     s.flags.cometIndex += 1;
     if (s.flags.cometIndex > s.cometCount) s.flags.cometIndex = 1;
 }
 
 // --- site list ---------------------------------------------------------------------
 
-void applySelectedSite(AppState& s) {
+void applySelectedSite(PanelState& s) {
     ObserverSite& site = s.site;
     for (int32_t i = 1; i <= 5; ++i) {
         const SiteEntry& e = site.siteList[size_t(i)];
@@ -202,11 +202,11 @@ namespace {
 
 // Top-left pixel of the cell (r + 1, L + 1) of site k's first row, plus an
 // offset.
-ScreenPoint siteMark(const AppState& s, int32_t r, int32_t dx, int32_t dy) {
+ScreenPoint siteMark(const PanelState& s, int32_t r, int32_t dx, int32_t dy) {
     return pixel(s, 8 * s.siteListCol + dx, 14 * r + dy);
 }
 
-void drawSiteEntry(const AppState& s, Raster& ra, int32_t k) {
+void drawSiteEntry(const PanelState& s, Raster& ra, int32_t k) {
     const int32_t T = s.siteListRow, L = s.siteListCol;
     const int32_t r = T + 4 * (k - 1);
     const SiteEntry& e = s.site.siteList[size_t(k)];
@@ -251,7 +251,7 @@ void drawSiteEntry(const AppState& s, Raster& ra, int32_t k) {
 }
 
 // "Ulož": red on the panel, or white on red while the last save failed.
-void drawSaveButton(const AppState& s, Raster& r) {
+void drawSaveButton(const PanelState& s, Raster& r) {
     const int32_t row = s.siteListRow + 21, column = s.siteListCol + 10;
     if (s.saveFailed)
         marked(s, r, "Ulo.z", row, column, rgb(255, 255, 255), rgb(200, 0, 0));
@@ -260,7 +260,7 @@ void drawSaveButton(const AppState& s, Raster& r) {
 }
 
 // The name of the site in use, under the menu bar, once the list is closed.
-void drawSiteName(const AppState& s, Raster& r) {
+void drawSiteName(const PanelState& s, Raster& r) {
     const SiteEntry* chosen = nullptr;
     for (int32_t i = 1; i <= 5; ++i)
         if (s.site.siteList[size_t(i)].selected == 1) chosen = &s.site.siteList[size_t(i)];
@@ -274,7 +274,7 @@ void drawSiteName(const AppState& s, Raster& r) {
 
 }  // namespace
 
-void drawSiteList(const AppState& s, Raster& r) {
+void drawSiteList(const PanelState& s, Raster& r) {
     if (s.siteNameRefresh == 1) drawSiteName(s, r);
     if (!s.siteListShown) return;
     const int32_t T = s.siteListRow, L = s.siteListCol;
@@ -294,7 +294,7 @@ void drawSiteList(const AppState& s, Raster& r) {
     setTextColours(r, r.textForeground, BLACK);
 }
 
-bool siteListClick(AppState& s) {
+bool siteListClick(PanelState& s) {
     if (s.mouseButtons != 1 || !s.siteListShown) return false;
     const int32_t T = s.siteListRow, L = s.siteListCol;
     const int32_t dRow = s.pointerRow - T, dCol = s.pointerCol - L;

@@ -9,7 +9,7 @@
 #include "textui/textui.h"
 
 
-void drawShowerList(const AppState& s, Raster& r) {
+void drawShowerList(const PanelState& s, Raster& r) {
     const Colour grey = rgb(200, 200, 200);
     const int32_t n1 = s.showerGroupCounts[0], n2 = s.showerGroupCounts[1];
     fillBox(r, fromScreenTopLeft(s, 336, 61), fromScreenTopLeft(s, 992, 747), grey);
@@ -60,11 +60,11 @@ void drawShowerList(const AppState& s, Raster& r) {
     setTextColours(r, r.textForeground, 0x000000);
 }
 
-bool pointerOnShowerList(const AppState& s) {
+bool pointerOnShowerList(const PanelState& s) {
     return s.showerListShown && s.mouseX >= 336 && s.mouseX <= 992 && s.mouseY >= 61 && s.mouseY <= 747;
 }
 
-bool showerListClick(AppState& s) {
+bool showerListClick(PanelState& s) {
     if (!s.showerListShown || s.mouseButtons != 1) return false;
     if (s.pointerCol <= 42 || s.pointerCol >= 125) return false;
     const int32_t n1 = s.showerGroupCounts[0], n2 = s.showerGroupCounts[1];

@@ -28,7 +28,7 @@ constexpr Colour TODAY = 0x96503C;
 const char* const NO_TIME = "  -  ";
 
 // Pixel (x, y) from the screen's top-left corner as the panel places it.
-ScreenPoint at(const AppState& s, int32_t x, int32_t y) {
+ScreenPoint at(const PanelState& s, int32_t x, int32_t y) {
     return {-uiWidth(s) / 2 + x, uiHeight(s) / 2 - y};
 }
 
@@ -43,18 +43,18 @@ void numberIn(Raster& r, int32_t row, int32_t column, Colour colour, const char*
     printTemplateAt(r, row, column, tmpl, value);
 }
 
-void markedIn(const AppState& s, Raster& r, int32_t row, int32_t column, Colour colour, const std::string& text) {
+void markedIn(const PanelState& s, Raster& r, int32_t row, int32_t column, Colour colour, const std::string& text) {
     setTextColours(r, colour, BLACK);
     drawMarkedText(r, text, row, column, uiWidth(s), uiHeight(s),
                    int32_t((colour >> 16) & 255), int32_t((colour >> 8) & 255),
                    int32_t(colour & 255));
 }
 
-void ring(const AppState& s, Raster& r, int32_t x, int32_t y, Colour colour) {
+void ring(const PanelState& s, Raster& r, int32_t x, int32_t y, Colour colour) {
     drawCircle(r, at(s, x, y), 2, colour);
 }
 
-void stroke(const AppState& s, Raster& r, int32_t x0, int32_t y0, int32_t x1, int32_t y1, Colour colour) {
+void stroke(const PanelState& s, Raster& r, int32_t x0, int32_t y0, int32_t x1, int32_t y1, Colour colour) {
     drawLine(r, at(s, x0, y0), at(s, x1, y1), colour);
 }
 
@@ -79,7 +79,7 @@ std::string formatDegreesMinutes(float degrees) {
 
 // Rise and set in the panel's form: "hh:mm" each, two blanks between; a
 // missing time is "  -  ".
-std::string formatMoonEvents(const AppState& s) {
+std::string formatMoonEvents(const PanelState& s) {
     auto one = [](float hour, float minute) {
         if (!(hour < 24.0f)) return std::string(NO_TIME);
         return formatHoursMinutes(hour + minute / 60.0f);
@@ -87,7 +87,7 @@ std::string formatMoonEvents(const AppState& s) {
     return one(s.moonRiseHour, s.moonRiseMinute) + "  " + one(s.moonSetHour, s.moonSetMinute);
 }
 
-std::string formatSunEvents(const AppState& s) {
+std::string formatSunEvents(const PanelState& s) {
     const float rise = s.sunriseHours, set = s.sunsetHours;
     auto usable = [](float t) { return t >= 0.0f && t < 24.0f; };
     if (!usable(rise) || !usable(set)) return std::string(NO_TIME) + "  " + NO_TIME;
@@ -108,7 +108,7 @@ void positionFields(Raster& r, int32_t row, float ra, float dec) {
 
 // Degree circles and minute strokes of the two fields; y0 is the pixel row
 // of the circles' centres, the strokes run from y0 + 2 up to y0 - 1.
-void positionMarks(const AppState& s, Raster& r, int32_t y0) {
+void positionMarks(const PanelState& s, Raster& r, int32_t y0) {
     ring(s, r, 43, y0, POSITION);
     ring(s, r, 99, y0, POSITION);
     stroke(s, r, 66, y0 + 2, 67, y0 - 1, POSITION);
@@ -131,7 +131,7 @@ TwilightLabel twilightLabel(float sunAltitudeDeg) {
 }
 
 // Whether the clock's date is the computer's date ("mm-dd-yyyy").
-bool clockIsToday(const AppState& s) {
+bool clockIsToday(const PanelState& s) {
     const std::string today = systemDate(s.platform);
     if (today.size() < 10) return false;
     const int32_t month = std::atoi(today.substr(0, 2).c_str());
@@ -141,7 +141,7 @@ bool clockIsToday(const AppState& s) {
     return c.shown.day == day && c.shown.month == month && c.shown.year == year;
 }
 
-void drawSunRows(const AppState& s, Raster& r) {
+void drawSunRows(const PanelState& s, Raster& r) {
     printIn(r, 12, 2, TITLE, "Slnko");
     markedIn(s, r, 13, 2, HEADING, " v,ychod  z,apad    h    d,l.zka (J2000)");
     printIn(r, 14, 4, VALUE, formatSunEvents(s));
@@ -154,7 +154,7 @@ void drawSunRows(const AppState& s, Raster& r) {
     printIn(r, 16, 34, UNIT, "mil km");
 }
 
-void drawMoonRows(const AppState& s, Raster& r, float moonAltitudeDeg) {
+void drawMoonRows(const PanelState& s, Raster& r, float moonAltitudeDeg) {
     printIn(r, 5, 2, TITLE, "Mesiac");
     markedIn(s, r, 6, 2, HEADING, " v,ychod  z,apad    h     vek");
     printIn(r, 7, 4, VALUE, formatMoonEvents(s));
@@ -165,7 +165,7 @@ void drawMoonRows(const AppState& s, Raster& r, float moonAltitudeDeg) {
     printIn(r, 9, 25, UNIT, " km");
 }
 
-void drawPlanetHeader(const AppState& s, Raster& r) {
+void drawPlanetHeader(const PanelState& s, Raster& r) {
     printIn(r, 20, 24, UNIT, "r");
     printIn(r, 21, 29, VALUE, "AU");
     putImage(r, s.readoutSprites[1], at(s, 40, 267), PutMode::Transparent);
@@ -175,7 +175,7 @@ void drawPlanetHeader(const AppState& s, Raster& r) {
     stroke(s, r, 264, 277, 268, 269, UNIT);
 }
 
-void drawDegreeMarks(const AppState& s, Raster& r) {
+void drawDegreeMarks(const PanelState& s, Raster& r) {
     ring(s, r, 163, 185, VALUE);           // Sun's altitude
     ring(s, r, 275, 185, LONGITUDE_MARK);  // Sun's longitude
     ring(s, r, 163, 87, VALUE);            // Moon's altitude
@@ -185,7 +185,7 @@ void drawDegreeMarks(const AppState& s, Raster& r) {
     positionMarks(s, r, 210);  // Sun
 }
 
-void drawLibrations(const AppState& s, Raster& r) {
+void drawLibrations(const PanelState& s, Raster& r) {
     if (s.flags.moonPictureMode == MoonPicture::Outline) return;
     printIn(r, 10, 3, UNIT, "Geoc  l=        b=        P=");
     printIn(r, 11, 3, UNIT, "Topo  l=        b=        P=");
@@ -198,7 +198,7 @@ void drawLibrations(const AppState& s, Raster& r) {
     numberIn(r, 11, 31, LIBRATION, "###.##", s.moonAxisAngle * k);
 }
 
-void drawPlanetRows(const AppState& s, Raster& r) {
+void drawPlanetRows(const PanelState& s, Raster& r) {
     for (int32_t k = 1; k <= 7; ++k) {
         const size_t b = size_t(k);
         markedIn(s, r, 4 * k + 17, 2, TITLE, s.objectNames[size_t(k + 4)]);
@@ -214,7 +214,7 @@ void drawPlanetRows(const AppState& s, Raster& r) {
     }
 }
 
-void drawClockRow(const AppState& s, Raster& r) {
+void drawClockRow(const PanelState& s, Raster& r) {
     numberIn(r, 50, 4, CLOCK, "########.####", s.time.jdUT);
     printIn(r, 50, 2, CLOCK, "JD");
     printIn(r, 50, 25, CLOCK,
@@ -223,7 +223,7 @@ void drawClockRow(const AppState& s, Raster& r) {
 
 // "dnes" (today) goes through text row 1, the scratch row under the menu
 // bar, and is copied into the panel, next to the date.
-void drawTodayMarker(const AppState& s, Raster& r) {
+void drawTodayMarker(const PanelState& s, Raster& r) {
     if (clockIsToday(s)) return;
     printIn(r, 1, 1, TODAY, "dnes");
     Image copy;
@@ -233,7 +233,7 @@ void drawTodayMarker(const AppState& s, Raster& r) {
 
 }  // namespace
 
-void drawTablesPanel(const AppState& s, Raster& r, DrawMemory& m) {
+void drawTablesPanel(const PanelState& s, Raster& r, DrawMemory& m) {
     // The black background is laid by the frame together with the band of
     // the time panel, before the UT line that is pasted into the panel's
     // top; filling it again here would wipe that line.

@@ -7,7 +7,7 @@
 
 
 
-void fillNameTables(AppState& s) {
+void fillNameTables(PanelState& s) {
     s.objectNames = {"",       "Obzor",   "Rovn,ik", "Slnko",  "Mesiac", "Merk,ur", "Venu.sa",
                      "Mars",   "Jupiter", "Saturn",  "Ur,an",  "Nept,un", "Kom,eta", "Objekt"};
     s.weekdayNames = {"", "pondelok", "utorok", "streda", ".stvrtok", "piatok", "sobota", "nede,la"};
@@ -53,12 +53,12 @@ std::string formatHoursMinutesSeconds(float hours) {
     return twoDigits(h) + ":" + twoDigits(m) + ":" + twoDigits(sec);
 }
 
-int32_t readoutColumn(const AppState& s, int32_t wanted, int32_t width) {
+int32_t readoutColumn(const PanelState& s, int32_t wanted, int32_t width) {
     const int32_t columns = uiWidth(s) / 8;
     return std::max(1, std::min(wanted, columns - width + 1));
 }
 
-void printOnSky(const AppState& s, Raster& r, int32_t row, int32_t column, std::string_view text) {
+void printOnSky(const PanelState& s, Raster& r, int32_t row, int32_t column, std::string_view text) {
     const Colour ink = r.textForeground;
     const ViewState& v = s.view;
     const bool disc = v.viewKind == ViewKind::WholeSky;

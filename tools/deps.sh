@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Prints which top-level source folder includes which ("app -> astro ...")
 # and the folders' layer order, and fails when the includes form a circle.
-# app/state.h, the one shared state record, may be included from anywhere
-# and does not count. Run from anywhere in the project.
+# Every include counts. Run from anywhere in the project.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 python3 - <<'PY'
@@ -18,7 +17,6 @@ for top in folders:
             if not name.endswith(('.cpp', '.h')):
                 continue
             text = open(os.path.join(root, name), errors='replace').read()
-            text = text.replace('#include "app/state.h"', '')
             for dst in include.findall(text):
                 if dst != top and dst in edges:
                     edges[top].add(dst)
