@@ -175,7 +175,7 @@ bool drawChart(const AppState& s, int32_t width, int32_t height, Image& chart) {
     placeFovFrame(*c);
     prepareFrameDrawing(*c);
     drawSkyFrame(*c, c->raster, c->drawMemory);
-    // Text row 1 was the labels' scratch space: a white margin.
+    // A white margin over the top text row.
     Raster& r = c->raster;
     const int32_t w = c->screenWidth, h = c->screenHeight;
     fillBox(r, {-w / 2, h / 2}, {w / 2, h / 2 - 14}, PAPER);

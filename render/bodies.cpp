@@ -241,13 +241,11 @@ void drawComet(const SkyState& s, Raster& r, DrawMemory& m, int32_t k) {
         const std::string& name = s.cometName[size_t(k)];
         const int32_t n = std::min<int32_t>(int32_t(name.size()), r.textColumns);
         if (n <= 0) return;
-        const int32_t w = s.screenWidth, h = s.screenHeight;
         const Colour oldFg = r.textForeground, oldBg = r.textBackground;
         setTextColours(r, colour, s.skyColour);
-        printAt(r, 1, 1, name.substr(0, size_t(n)));
+        printAt(labelRow(m, r), 1, 1, name.substr(0, size_t(n)));
         setTextColours(r, oldFg, oldBg);
-        copyToImage(r, {-w / 2, h / 2 - 1}, {-w / 2 + 8 * n - 1, h / 2 - 14}, m.labelImage);
-        putImage(r, m.labelImage, {p.x - 4 * n, p.y - 10}, PutMode::Transparent);
+        putImage(r, takeLabel(m, 0, 8 * n), {p.x - 4 * n, p.y - 10}, PutMode::Transparent);
         return;
     }
     const float theta = tailDirection(s, s.cometRa[size_t(k)], s.cometDec[size_t(k)], p);

@@ -68,12 +68,12 @@ void drawConstellationNames(const SkyState& s, Raster& r, DrawMemory& m) {
     const SkyProjector p = makeProjector(s);
     const Colour oldFg = r.textForeground, oldBg = r.textBackground;
     setTextColours(r, NAME_COLOUR, TRANSPARENT);
+    Raster& row = labelRow(m, r);
     for (int32_t k = 1; k <= s.constellationNameCount; ++k) {
         const auto& n = s.constellationNames[size_t(k)];
         const ScreenPoint at = project(p, n.ra, n.dec);
-        // The label is rendered in the top-left text cells, which the menu
-        // bar covers before the frame is shown, and pasted from there; a
-        // label that would land wholly off the screen is not rendered.
+        // The label is printed on the label row and pasted from there; a
+        // label that would land wholly off the screen is not printed.
         const int32_t widest = 8 * std::max<int32_t>(int32_t(n.slovakName.size()),
                                                      int32_t(n.latinName.size()) + 3);
         if (at.x + widest < -w / 2 || at.x - widest > w / 2 || at.y - 7 > h / 2 ||
@@ -81,24 +81,23 @@ void drawConstellationNames(const SkyState& s, Raster& r, DrawMemory& m) {
             continue;
         int32_t cells = 0;
         if (s.flags.nameMode == NameMode::Slovak) {
-            printAt(r, 1, 1, std::string(22, ' '));
-            drawMarkedText(r, n.slovakName, 1, 1, w, h, 0x00, 0x96, 0x96);
+            printAt(row, 1, 1, std::string(22, ' '));
+            drawMarkedText(row, n.slovakName, 1, 1, row.width, row.height, 0x00, 0x96, 0x96);
             cells = int32_t(n.slovakName.size());
         } else if (s.flags.nameMode == NameMode::Latin) {
-            printAt(r, 1, 1, n.latinName);
+            printAt(row, 1, 1, n.latinName);
             cells = int32_t(n.latinName.size());
         } else {
             // Padded so that a short abbreviation leaves no stale cell.
             std::string abbreviation = n.abbreviation;
             abbreviation.resize(3, ' ');
-            printAt(r, 1, 1, abbreviation);
+            printAt(row, 1, 1, abbreviation);
             cells = 3;
         }
         // A name wider than the screen cannot be rendered in the top row.
         cells = std::min(cells, r.textColumns);
         if (cells <= 0) continue;
-        copyToImage(r, {-w / 2, h / 2 - 1}, {-w / 2 + 8 * cells - 1, h / 2 - 14}, m.labelImage);
-        putImage(r, m.labelImage, {at.x - 4 * cells, at.y + 7}, PutMode::Transparent);
+        putImage(r, takeLabel(m, 0, 8 * cells), {at.x - 4 * cells, at.y + 7}, PutMode::Transparent);
     }
     setTextColours(r, oldFg, oldBg);
 }

@@ -142,9 +142,8 @@ void drawDeepSky(const SkyState& s, Raster& r, DrawMemory& m) {
         const std::string& text = c.deepSky[size_t(l.index)].ngc;
         const int32_t cells = std::min(int32_t(text.size()), 12);
         if (!placeLabel(m, {l.topLeft.x, l.topLeft.y - 13, l.topLeft.x + 8 * cells - 1, l.topLeft.y})) continue;
-        printAt(r, 1, 1, text.substr(0, size_t(cells)));
-        copyToImage(r, {-w / 2, h / 2 - 1}, {-w / 2 + 8 * cells - 1, h / 2 - 14}, m.labelImage);
-        putImage(r, m.labelImage, l.topLeft, PutMode::Transparent);
+        printAt(labelRow(m, r), 1, 1, text.substr(0, size_t(cells)));
+        putImage(r, takeLabel(m, 0, 8 * cells), l.topLeft, PutMode::Transparent);
     }
     setTextColours(r, oldFg, oldBg);
 }

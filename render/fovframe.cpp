@@ -145,10 +145,9 @@ void drawFovFrame(const SkyState& s, Raster& r, DrawMemory& m) {
     const Colour ink = c, paper = TRANSPARENT;
     const Colour oldFore = r.textForeground, oldBack = r.textBackground;
     setTextColours(r, ink, paper);
-    printAt(r, 1, 1, text);
+    printAt(labelRow(m, r), 1, 1, text);
     setTextColours(r, oldFore, oldBack);
-    copyToImage(r, {-w / 2, h / 2 - 1}, {-w / 2 + width - 1, h / 2 - 14}, m.labelImage);
-    putImage(r, m.labelImage, {x, yTop}, PutMode::Transparent);
+    putImage(r, takeLabel(m, 0, width), {x, yTop}, PutMode::Transparent);
     // The degree sign after the field.
     drawCircle(r, {x + width + 3, yTop - 2}, 2, c);
 }

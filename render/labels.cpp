@@ -17,6 +17,27 @@ bool onMap(const SkyState& s, ScreenPoint p) {
 
 }  // namespace
 
+Raster& labelRow(DrawMemory& m, const Raster& r) {
+    Raster& row = m.labelRow;
+    // Of the screen's width, and a height of the same remainder by 4, so the
+    // letters' marks fall on the same pixels of their cells as on the page.
+    const int32_t width = std::max(r.width, 8), height = 16 + r.height % 4;
+    if (row.width != width || row.height != height) openRaster(row, width, height);
+    row.textForeground = r.textForeground;
+    row.textBackground = r.textBackground;
+    row.redInk = r.redInk;
+    return row;
+}
+
+const Image& takeLabel(DrawMemory& m, int32_t left, int32_t width, int32_t height) {
+    const Raster& row = m.labelRow;
+    const auto at = [&](int32_t px, int32_t py) {
+        return ScreenPoint{px - row.width / 2, row.height - 1 - py - row.height / 2};
+    };
+    copyToImage(row, at(left, 0), at(left + width - 1, height - 1), m.labelImage);
+    return m.labelImage;
+}
+
 bool placeLabel(DrawMemory& m, const LabelBox& box) {
     for (const LabelBox& b : m.labelBoxes)
         if (box.left <= b.right && b.left <= box.right && box.bottom <= b.top && b.bottom <= box.top) return false;
@@ -24,7 +45,7 @@ bool placeLabel(DrawMemory& m, const LabelBox& box) {
     return true;
 }
 
-// Prints a marked text in the scratch row and pastes it with its left edge
+// Prints a marked text on the label row and pastes it with its left edge
 // at x and its middle at y, when its box is free; true when drawn.
 bool pasteLabel(const SkyState& s, Raster& r, DrawMemory& m, const std::string& text, int32_t x, int32_t y, Colour colour) {
     const int32_t w = s.screenWidth, h = s.screenHeight;
@@ -36,11 +57,11 @@ bool pasteLabel(const SkyState& s, Raster& r, DrawMemory& m, const std::string& 
     const LabelBox box{x, y - 7, x + 8 * cells - 1, y + 6};
     if (box.right < -w / 2 || box.left > w / 2 || box.top < -h / 2 || box.bottom > h / 2 - 32) return false;
     if (!placeLabel(m, box)) return false;
-    printAt(r, 1, 1, std::string(size_t(cells), ' '));
-    drawMarkedText(r, text, 1, 1, w, h, int32_t((colour >> 16) & 0xFF), int32_t((colour >> 8) & 0xFF),
-                   int32_t(colour & 0xFF));
-    copyToImage(r, {-w / 2, h / 2 - 1}, {-w / 2 + 8 * cells - 1, h / 2 - 14}, m.labelImage);
-    putImage(r, m.labelImage, {x, y + 7}, PutMode::Transparent);
+    Raster& row = labelRow(m, r);
+    printAt(row, 1, 1, std::string(size_t(cells), ' '));
+    drawMarkedText(row, text, 1, 1, row.width, row.height, int32_t((colour >> 16) & 0xFF),
+                   int32_t((colour >> 8) & 0xFF), int32_t(colour & 0xFF));
+    putImage(r, takeLabel(m, 0, 8 * cells), {x, y + 7}, PutMode::Transparent);
     return true;
 }
 

@@ -352,7 +352,6 @@ void drawObjects(const SkyState& s, Raster& r, DrawMemory& m) {
     if (!s.messierFileRead) return;
     const Colour oldFg = r.textForeground, oldBg = r.textBackground;
     setTextColours(r, OBJECT_COLOUR, TRANSPARENT);
-    const int32_t w = s.screenWidth, h = s.screenHeight;
     int32_t offset = 0;  // a kind without a symbol keeps the previous offset
     struct MessierLabel {
         int32_t number = 0;
@@ -430,9 +429,8 @@ void drawObjects(const SkyState& s, Raster& r, DrawMemory& m) {
         const std::string text = "M" + std::to_string(l.number);
         const int32_t cells = int32_t(text.size());
         if (!placeLabel(m, {l.topLeft.x, l.topLeft.y - 13, l.topLeft.x + 8 * cells - 1, l.topLeft.y})) continue;
-        printAt(r, 1, 1, text + "   ");
-        copyToImage(r, {-w / 2, h / 2 - 1}, {-w / 2 + 31, h / 2 - 14}, m.labelImage);
-        putImage(r, m.labelImage, l.topLeft, PutMode::Transparent);
+        printAt(labelRow(m, r), 1, 1, text + "   ");
+        putImage(r, takeLabel(m, 0, 32), l.topLeft, PutMode::Transparent);
     }
     setTextColours(r, oldFg, oldBg);
 }

@@ -12,12 +12,12 @@
 
 namespace {
 
-// Prints a short label at cell (1, 1) on the key colour and copies the 24 x 14
-// pixels of cells (1, 1) to (1, 3) into the label image.
-void makeLabel(const SkyState& s, Raster& r, DrawMemory& m, std::string_view text, Colour colour) {
+// Prints a short label at cell (1, 1) of the label row on the key colour and
+// copies the 24 x 14 pixels of cells (1, 1) to (1, 3) into the label image.
+void makeLabel(Raster& r, DrawMemory& m, std::string_view text, Colour colour) {
     setTextColours(r, colour, TRANSPARENT);
-    printAt(r, 1, 1, text);
-    copyToImage(r, fromScreenTopLeft(s, 0, 0), fromScreenTopLeft(s, 23, 13), m.labelImage);
+    printAt(labelRow(m, r), 1, 1, text);
+    takeLabel(m, 0, 24);
 }
 
 void drawAntihelionSource(const SkyState& s, Raster& r, DrawMemory& m, float sunLongitudeRad) {
@@ -28,7 +28,7 @@ void drawAntihelionSource(const SkyState& s, Raster& r, DrawMemory& m, float sun
     if (std::abs(c.x) > s.screenWidth || std::abs(c.y) > s.screenHeight) return;
     const int32_t day = s.time.dayOfYear;
     const Colour colour = (day >= 253 && day <= 339) ? rgb(120, 120, 120) : rgb(255, 150, 255);
-    makeLabel(s, r, m, "ANT", colour);
+    makeLabel(r, m, "ANT", colour);
     putImage(r, m.labelImage, {c.x - 12, c.y + 7}, PutMode::Transparent);
     const float twoPi = float(2.0 * PI_10);
     bool first = true;
@@ -58,11 +58,11 @@ void drawRadiants(const SkyState& s, Raster& r, DrawMemory& m) {
         drawAntihelionSource(s, r, m, equatorialToEcliptic(0, s.bodyRa[0], s.bodyDec[0], s.time.obliquityOfDate));
     for (int32_t k = 1; k <= s.activeRadiantCount; ++k) {
         const ActiveRadiant& entry = s.activeRadiants[size_t(k)];
-        printAt(r, 1, 1, "   ");
+        printAt(labelRow(m, r), 1, 1, "   ");
         // The third group's radiants are listed, not drawn.
         if (entry.group == 3) continue;
         const ScreenPoint p = projectStar(s, entry.ra * DEG_TO_RAD_F, entry.dec * DEG_TO_RAD_F);
-        makeLabel(s, r, m, s.showerRecords[size_t(entry.shower)].code,
+        makeLabel(r, m, s.showerRecords[size_t(entry.shower)].code,
                   s.flags.colourScheme > ColourSetting::White ? rgb(230, 230, 230) : rgb(100, 100, 100));
         const int32_t radius = s.view.viewKind == ViewKind::WholeSky ? 15 : int32_t(std::nearbyint(s.view.viewScale / 20));
         if (s.view.zoomLevel < 8) {

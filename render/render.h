@@ -149,6 +149,14 @@ void pastePanorama(const SkyState& s, Raster& r, DrawMemory& m);
 // A pixel counted from the screen's top-left as a ScreenPoint.
 ScreenPoint fromScreenTopLeft(const SkyState& s, int32_t px, int32_t py);
 void pasteGlyphStrip(const SkyState& s, Raster& r);  // the glyph strip at pixel (1, 1)
+// A label is printed on a text row of its own (m.labelRow), as wide as the
+// page and with its text colours and ink, and then pasted: the page itself
+// is never written outside the label. labelRow readies and returns the row
+// (what was printed on it before stays); takeLabel copies `width` x `height`
+// pixels of it from column `left` (pixels from the top-left; height at most
+// 14) into m.labelImage and returns that.
+Raster& labelRow(DrawMemory& m, const Raster& r);
+const Image& takeLabel(DrawMemory& m, int32_t left, int32_t width, int32_t height = 14);
 int32_t panoramaOpacity(float sunAltitudeDeg);
 void prepareReadoutSprites(SkyState& s);
 

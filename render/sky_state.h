@@ -170,12 +170,14 @@ struct PanoramaComposite {
 };
 
 // What drawing writes besides the page, kept from frame to frame: the boxes
-// of the labels placed in this frame (no two overlap), the picture a label is
-// printed into before it is pasted, the Moon pictures' working tables and the
-// panorama's pixels for the sky's light. Drawing is handed this and the page
-// writable and the rest of the record read-only.
+// of the labels placed in this frame (no two overlap), the text row a label
+// is printed on and the picture it is copied into before it is pasted, the
+// Moon pictures' working tables and the panorama's pixels for the sky's
+// light. Drawing is handed this and the page writable and the rest of the
+// record read-only.
 struct DrawMemory {
     std::vector<LabelBox> labelBoxes;
+    Raster labelRow;
     Image labelImage;
     MoonPictureTables moonTables;
     PanoramaComposite panorama;

@@ -298,18 +298,24 @@ void finishWholeSkyDisc(const SkyState& s, Raster& r, DrawMemory& m) {
     if (!letters) return;
     const Colour oldFg = r.textForeground, oldBg = r.textBackground;
     setTextColours(r, HORIZON_COLOUR, 0x000000);
-    printAt(r, 1, 1, letters);
+    printAt(labelRow(m, r), 1, 1, letters);
     setTextColours(r, oldFg, oldBg);
     // Top, bottom, left and right of the disc.
     const ScreenPoint places[4] = {{v.originX - 3, v.originY + radius + 16},
                                    {v.originX - 3, v.originY - radius - 4},
                                    {v.originX - radius - 12, v.originY + 4},
                                    {v.originX + radius + 6, v.originY + 4}};
+    // Each letter's cell, and below it the page's own pixels of the row under
+    // the top text row, as they have always been pasted with it.
+    Image below;
+    const int32_t rowBelow = h - 15 - h / 2;  // pixel row 14 from the top
+    copyToImage(r, {-w / 2, rowBelow}, {-w / 2 + 31, rowBelow}, below);
     for (int32_t i = 0; i < 4; ++i) {
-        const int32_t left = -w / 2 + 8 * i;
-        // The letter's cell and the pixel row below it.
-        copyToImage(r, {left, h / 2 - 1}, {left + 7, h / 2 - 15}, m.labelImage);
-        putImage(r, m.labelImage, places[i], PutMode::Opaque);
+        Image& letter = m.labelImage;
+        takeLabel(m, 8 * i, 8);
+        letter.height = 15;
+        letter.pixels.insert(letter.pixels.end(), below.pixels.begin() + 8 * i, below.pixels.begin() + 8 * i + 8);
+        putImage(r, letter, places[i], PutMode::Opaque);
     }
 }
 

@@ -2,6 +2,7 @@
 // through vizura-batch with the committed data on a fixed date.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -335,6 +336,10 @@ TEST(Labels, OverlappingLabelsLeaveTheBrighterOne) {
     s->flags.showBodies = false;
 
     readObjectFiles({s->dataDir, s->status}, *s);
+    // Labels are printed on a row of their own and pasted: the page's top
+    // text row, far from every object here, is left as it was.
+    const Page& page = s->raster.pages[size_t(s->raster.drawPage)];
+    const std::vector<Colour> topRow(page.begin(), page.begin() + 14 * 800);
 
     drawObjects(*s, s->raster, s->drawMemory);
     ASSERT_EQ(s->drawMemory.labelBoxes.size(), 1u);
@@ -351,6 +356,7 @@ TEST(Labels, OverlappingLabelsLeaveTheBrighterOne) {
             const LabelBox &a = s->drawMemory.labelBoxes[i], &b = s->drawMemory.labelBoxes[j];
             EXPECT_FALSE(a.left <= b.right && b.left <= a.right && a.bottom <= b.top && b.bottom <= a.top);
         }
+    EXPECT_TRUE(std::equal(topRow.begin(), topRow.end(), page.begin()));
 }
 
 // A label stands only where its object can be seen: not below the horizon
