@@ -12,7 +12,7 @@
 #include "astro/astro.h"
 #include "astro/minorbodies.h"
 #include "catalog/catalog.h"
-#include "tests/astro_test_util.h"
+#include "tests/astro/astro_test_util.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// Data-file access: the item reader of the text files, atomic writes, whole
+// Data-file access: the item readers of the text files, atomic writes, whole
 // reads, the data folder lookup; and the headless backend's input queues.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -14,6 +14,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/data_items.h"
 #include "platform/platform.h"
 #include "tests/platform_helpers.h"
 
@@ -89,6 +90,25 @@ TEST(TextItems, ReadsCommaAndLineSeparatedItems) {
     EXPECT_FALSE(atEnd(blankTail));
     readInt(blankTail);
     EXPECT_TRUE(atEnd(blankTail));
+}
+
+TEST(DataItems, SplitsItemsAndReadsStrictNumbers) {
+    TempDir dir;
+    const std::string path = dir.file("items.txt", "1, 2.5 ,\"a, quoted\" , x\r\n\n  \n-3e2,,\"open\n4");
+    const DataItems data = readDataItems(path);
+    std::vector<std::string> items;
+    for (size_t i = 0; i < data.size(); ++i) items.emplace_back(data[i]);
+    const std::vector<std::string> expected = {"1", "2.5", "a, quoted", "x", "-3e2", "", "open", "4"};
+    EXPECT_EQ(items, expected);
+    double v = 0;
+    EXPECT_TRUE(parseDataNumber("-3e2", v));
+    EXPECT_EQ(v, -300.0);
+    for (const char* bad : {"", "x", "1.2.3", "nan", "inf", "0x10", "1e999", "3 4"}) {
+        EXPECT_FALSE(parseDataNumber(bad, v)) << bad;
+    }
+    EXPECT_EQ(readDataItems((dir.path / "missing.txt").string()).size(), 0u);
+    EXPECT_TRUE(parseDataNumber("+1.5", v));
+    EXPECT_EQ(v, 1.5);
 }
 
 TEST(DataFiles, AtomicWriteReplacesKeepsTheModeAndLeavesNoTemporaries) {

@@ -13,7 +13,7 @@
 
 #include "app/sky.h"
 #include "astro/astro.h"
-#include "astro_test_util.h"
+#include "tests/astro/astro_test_util.h"
 #include "render/render.h"
 #include "sky_test_helpers.h"
 #include "test_state.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "astro/astro.h"
-#include "tests/astro_test_util.h"
+#include "tests/astro/astro_test_util.h"
 
 namespace {
 

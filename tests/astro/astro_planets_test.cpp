@@ -1,5 +1,6 @@
-// Planets from planet.dat: secular elements against an independent Kepler
-// solution, periodic terms, damaged files; the Kepler solver itself.
+// Planets from planet.dat's numbers: secular elements against an
+// independent Kepler solution, periodic terms, damaged files; the Kepler
+// solver itself.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,19 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "app/sky.h"
 #include "astro/astro.h"
-#include "platform/data_items.h"
-#include "tests/astro_test_util.h"
+#include "tests/astro/astro_test_util.h"
 
 namespace {
 
 using astro_test::FIXTURES;
 using astro_test::readText;
 
-std::string writeDataDir(const std::string& name, const std::string& content,
-                         const std::string& file = "planet.dat") {
-    return astro_test::writeDataDir(name, content, file);
+// The body table of a planet.dat's text at T Julian centuries (TT).
+PlanetTable planetsOf(const std::string& planetDat, double T) {
+    return planetTable(astro_test::planetNumbers(planetDat), T);
 }
 
 std::string replaceOnce(std::string text, const std::string& from, const std::string& to) {
@@ -72,13 +71,13 @@ std::vector<double> fixtureNumbers(const std::string& text) {
     return out;
 }
 
-void expectNoNan(const AppState& s) {
+void expectNoNan(const PlanetTable& t) {
     for (size_t k = 0; k < 8; ++k) {
-        EXPECT_TRUE(std::isfinite(s.bodyRa[k]) && std::isfinite(s.bodyDec[k]) &&
-                    std::isfinite(s.bodySunDistance[k]) && std::isfinite(s.bodyEarthDistance[k]))
+        EXPECT_TRUE(std::isfinite(t.ra[k]) && std::isfinite(t.dec[k]) && std::isfinite(t.sunDistance[k]) &&
+                    std::isfinite(t.earthDistance[k]))
             << k;
-        if (!s.bodyComputed[k]) {
-            EXPECT_EQ(s.bodyRa[k], 0.0f) << k;
+        if (!t.computed[k]) {
+            EXPECT_EQ(t.ra[k], 0.0f) << k;
         }
     }
 }
@@ -86,14 +85,12 @@ void expectNoNan(const AppState& s) {
 TEST(AstroPlanets, SecularElementsMatchIndependentSolution) {
     // Pure secular elements (N = 0 for every body), including an Earth orbit
     // in the ecliptic (q = p = 0: node undefined) at three instants.
-    const std::vector<double> v = fixtureNumbers(readText(FIXTURES + "secular/planet.dat"));
+    const std::string secular = readText(FIXTURES + "secular/planet.dat");
+    const std::vector<double> v = fixtureNumbers(secular);
     ASSERT_EQ(v.size(), 16u + 8u * 17u);
     for (double T : {0.0, 0.5, -1.2}) {
         SCOPED_TRACE(testing::Message() << "T " << T);
-        AppState s;
-        s.dataDir = FIXTURES + "secular/";
-        s.time.centuriesTT = T;
-        computePlanets(s);
+        const PlanetTable s = planetsOf(secular, T);
         double lam[8];
         for (int k = 0; k < 8; ++k) {
             lam[k] = double(float(v[size_t(2 * k)])) + double(float(v[size_t(2 * k + 1)])) * T;
@@ -117,25 +114,25 @@ TEST(AstroPlanets, SecularElementsMatchIndependentSolution) {
             }
             const Vec3 h = referencePosition(r[1], poly(r + 2), poly(r + 5), poly(r + 8), q, p);
             const size_t k = size_t(b);
-            ASSERT_TRUE(s.bodyComputed[k]);
+            ASSERT_TRUE(s.computed[k]);
             const double rh = std::sqrt(h.x * h.x + h.y * h.y + h.z * h.z);
-            EXPECT_NEAR(s.bodySunDistance[k], rh, 2e-6 * rh);
+            EXPECT_NEAR(s.sunDistance[k], rh, 2e-6 * rh);
             if (b == 0) {
                 earth = h;
                 EXPECT_NEAR(s.earthHelio[0], h.x, 1e-6);
                 EXPECT_NEAR(s.earthHelio[1], h.y, 1e-6);
                 EXPECT_NEAR(s.earthHelio[2], h.z, 1e-6);
                 // The Sun: opposite to the Earth, both distances the same.
-                EXPECT_NEAR(std::remainder(s.bodyRa[0] - std::atan2(h.y, h.x) - PI_10, 2 * PI_10), 0, 2e-6);
-                EXPECT_NEAR(s.bodyDec[0], -std::atan2(h.z, std::hypot(h.x, h.y)), 2e-6);
-                EXPECT_EQ(s.bodySunDistance[0], s.bodyEarthDistance[0]);
+                EXPECT_NEAR(std::remainder(s.ra[0] - std::atan2(h.y, h.x) - PI_10, 2 * PI_10), 0, 2e-6);
+                EXPECT_NEAR(s.dec[0], -std::atan2(h.z, std::hypot(h.x, h.y)), 2e-6);
+                EXPECT_EQ(s.sunDistance[0], s.earthDistance[0]);
             } else {
                 const Vec3 g{h.x - earth.x, h.y - earth.y, h.z - earth.z};
                 const double ra = std::atan2(g.y, g.x);
-                EXPECT_NEAR(std::remainder(s.bodyRa[k] - ra, 2 * PI_10), 0, 2e-6);
-                EXPECT_NEAR(s.bodyDec[k], std::atan2(g.z, std::hypot(g.x, g.y)), 2e-6);
-                EXPECT_NEAR(s.bodyEarthDistance[k], std::sqrt(g.x * g.x + g.y * g.y + g.z * g.z),
-                            2e-6 * s.bodyEarthDistance[k]);
+                EXPECT_NEAR(std::remainder(s.ra[k] - ra, 2 * PI_10), 0, 2e-6);
+                EXPECT_NEAR(s.dec[k], std::atan2(g.z, std::hypot(g.x, g.y)), 2e-6);
+                EXPECT_NEAR(s.earthDistance[k], std::sqrt(g.x * g.x + g.y * g.y + g.z * g.z),
+                            2e-6 * s.earthDistance[k]);
                 if (b == 1) {
                     EXPECT_NEAR(s.mercuryHelioXY[0], h.x, 1e-6);
                 }
@@ -143,8 +140,8 @@ TEST(AstroPlanets, SecularElementsMatchIndependentSolution) {
                     EXPECT_NEAR(s.venusHelioXY[1], h.y, 1e-6);
                 }
             }
-            EXPECT_GE(s.bodyRa[k], 0.0f);
-            EXPECT_LE(s.bodyRa[k], float(2 * PI_10));
+            EXPECT_GE(s.ra[k], 0.0f);
+            EXPECT_LE(s.ra[k], float(2 * PI_10));
         }
     }
 }
@@ -174,19 +171,14 @@ TEST(AstroPlanets, PeriodicTerms) {
                       0.0446605 + 0.005 * std::cos(phi) * c.factor);
         const std::string expected = replaceOnce(
             secular, "0.3870983\n4.4026088,2608.7903142,0\n0.0446605,-0.0005,0.00001", shifted);
-        AppState a, b;
-        a.dataDir = writeDataDir("term", withTerm);
-        b.dataDir = writeDataDir("shifted", expected);
-        a.time.centuriesTT = b.time.centuriesTT = T;
-        computePlanets(a);
-        computePlanets(b);
-        ASSERT_TRUE(a.bodyComputed[1] && b.bodyComputed[1]);
-        EXPECT_NEAR(a.bodyRa[1], b.bodyRa[1], 2e-6);
-        EXPECT_NEAR(a.bodyDec[1], b.bodyDec[1], 2e-6);
-        EXPECT_NEAR(a.bodySunDistance[1], b.bodySunDistance[1], 1e-6);
+        const PlanetTable a = planetsOf(withTerm, T), b = planetsOf(expected, T);
+        ASSERT_TRUE(a.computed[1] && b.computed[1]);
+        EXPECT_NEAR(a.ra[1], b.ra[1], 2e-6);
+        EXPECT_NEAR(a.dec[1], b.dec[1], 2e-6);
+        EXPECT_NEAR(a.sunDistance[1], b.sunDistance[1], 1e-6);
         // The bodies after it are read in step.
-        EXPECT_TRUE(a.bodyComputed[7]);
-        EXPECT_EQ(a.bodyRa[7], b.bodyRa[7]);
+        EXPECT_TRUE(a.computed[7]);
+        EXPECT_EQ(a.ra[7], b.ra[7]);
     }
 }
 
@@ -213,52 +205,9 @@ TEST(AstroPlanets, DamagedFiles) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        AppState s;
-        s.dataDir = writeDataDir("damaged", c.content);
-        s.time.centuriesTT = 0.3;
-        computePlanets(s);
-        for (size_t k = 0; k < 8; ++k) EXPECT_EQ(s.bodyComputed[k], c.computed[k]) << k;
-        expectNoNan(s);
-    }
-    // No file at all.
-    AppState s;
-    s.dataDir = FIXTURES + "no-such-folder/";
-    computePlanets(s);
-    for (size_t k = 0; k < 8; ++k) EXPECT_FALSE(s.bodyComputed[k]);
-    expectNoNan(s);
-}
-
-TEST(AstroPlanets, FileReadAgainWhenItChanges) {
-    // The parsed file is kept between frames; an edit, a removal or a file
-    // of the same length with other numbers must all be seen.
-    const std::string good = readText(FIXTURES + "secular/planet.dat");
-    const std::string cut = good.substr(0, good.find("0\nMars") + 30);
-    const std::string sameLength = replaceOnce(good, "0.7233298", "0.72x3298");
-    AppState s;
-    s.time.centuriesTT = 0.3;
-    s.dataDir = writeDataDir("changing", good);
-    computePlanets(s);
-    const float marsRa = s.bodyRa[4];
-    struct Step {
-        const char* what;
-        const std::string* content;  // nullptr: the file is removed
-        bool venus, mars;
-    };
-    const Step steps[] = {{"again", &good, true, true},         {"cut", &cut, true, false},
-                          {"removed", nullptr, false, false},   {"back", &good, true, true},
-                          {"same length", &sameLength, false, true}};
-    for (const Step& step : steps) {
-        SCOPED_TRACE(step.what);
-        if (step.content)
-            writeDataDir("changing", *step.content);
-        else
-            std::remove((s.dataDir + "planet.dat").c_str());
-        computePlanets(s);
-        EXPECT_EQ(s.bodyComputed[2], step.venus);
-        EXPECT_EQ(s.bodyComputed[4], step.mars);
-        if (step.mars) {
-            EXPECT_EQ(s.bodyRa[4], marsRa);
-        }
+        const PlanetTable t = planetsOf(c.content, 0.3);
+        for (size_t k = 0; k < 8; ++k) EXPECT_EQ(t.computed[k], c.computed[k]) << k;
+        expectNoNan(t);
     }
 }
 
@@ -278,32 +227,12 @@ TEST(AstroPlanets, KeplerSolution) {
         EXPECT_NEAR(solveKepler(m, 0.2056), ecc, 1e-13);
     }
     // e = 0: a circle of radius a at angle M + varpi from the node direction.
-    AppState s;
-    const OrbitPosition p = keplerPosition(s.earthHelio, 2.0, 0.0, 0.7, 0.4, 0.0, 0.0);
+    const OrbitPosition p = keplerPosition({0, 0, 0}, 2.0, 0.0, 0.7, 0.4, 0.0, 0.0);
     EXPECT_NEAR(p.r, 2.0, 1e-12);
     const double eps = OBLIQUITY_J2000;
     EXPECT_NEAR(p.helio[0], 2.0 * std::cos(1.1), 1e-12);
     EXPECT_NEAR(p.helio[1], 2.0 * std::sin(1.1) * std::cos(eps), 1e-12);
     EXPECT_NEAR(p.helio[2], 2.0 * std::sin(1.1) * std::sin(eps), 1e-12);
-}
-
-TEST(AstroPlanets, DataItems) {
-    const std::string dir = writeDataDir(
-        "items", "1, 2.5 ,\"a, quoted\" , x\r\n\n  \n-3e2,,\"open\n4", "items.txt");
-    const DataItems data = readDataItems(dir + "items.txt");
-    std::vector<std::string> items;
-    for (size_t i = 0; i < data.size(); ++i) items.emplace_back(data[i]);
-    const std::vector<std::string> expected = {"1", "2.5", "a, quoted", "x", "-3e2", "", "open", "4"};
-    EXPECT_EQ(items, expected);
-    double v = 0;
-    EXPECT_TRUE(parseDataNumber("-3e2", v));
-    EXPECT_EQ(v, -300.0);
-    for (const char* bad : {"", "x", "1.2.3", "nan", "inf", "0x10", "1e999", "3 4"}) {
-        EXPECT_FALSE(parseDataNumber(bad, v)) << bad;
-    }
-    EXPECT_EQ(readDataItems(dir + "missing.txt").size(), 0u);
-    EXPECT_TRUE(parseDataNumber("+1.5", v));
-    EXPECT_EQ(v, 1.5);
 }
 
 }  // namespace

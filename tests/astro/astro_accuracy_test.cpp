@@ -11,9 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/sky.h"
 #include "astro/astro.h"
-#include "tests/astro_test_util.h"
+#include "tests/astro/astro_test_util.h"
 
 namespace {
 
@@ -54,34 +53,44 @@ struct Stats {
     double max() const { return values.empty() ? 0 : *std::max_element(values.begin(), values.end()); }
 };
 
-void setClock(AppState& s, int y, int mo, int d, int h, int mi, int sec) {
-    astro_test::setClock(s, y, mo, d, h, mi, sec);
-    normaliseClock(s);
-    computeTime(s);
+// The committed planet theory's numbers, as the program reads them from
+// dataSk/planet.dat.
+const std::vector<double>& committedPlanets() {
+    static const std::vector<double> numbers =
+        astro_test::planetNumbers(astro_test::readText(std::string(VIZURA_SOURCE_DIR) + "/dataSk/planet.dat"));
+    return numbers;
+}
+
+// The first event of a day's list to the minute, as the tables show it:
+// hour 24 when there is none.
+double firstToTheMinute(const std::vector<double>& hours) {
+    if (hours.empty()) return 24.0;
+    const long minutes = std::min(std::lround(hours.front() * 60.0), 24L * 60 - 1);
+    return double(minutes / 60) + double(minutes % 60) / 60.0;
 }
 
 TEST(AstroAccuracy, SunAndMoonPositions) {
     Stats sunAngle, sunDistance, moonAngle, moonDistance;
     for (const char* kind : {"sun", "moon"}) {
         for (const auto& r : referenceRows(kind)) {
-            AppState s;
-            s.dataDir = std::string(VIZURA_SOURCE_DIR) + "/dataSk/";
-            s.site.zoneOffset = 0;
-            setClock(s, std::stoi(r[1]), std::stoi(r[2]), std::stoi(r[3]), std::stoi(r[4]),
-                     std::stoi(r[5]), std::stoi(r[6]));
+            GeoSite site;
+            site.zoneOffset = 0;
+            const TimeScales t = astro_test::instantAt(site, std::stoi(r[1]), std::stoi(r[2]), std::stoi(r[3]),
+                                                       std::stoi(r[4]), std::stoi(r[5]), std::stoi(r[6]))
+                                     .time;
             const double ra = std::stod(r[7]) * DEG, dec = std::stod(r[8]) * DEG;
             const double dist = std::stod(r[9]);
             if (kind[0] == 's') {
-                computePlanets(s);
-                ASSERT_TRUE(s.bodyComputed[0]);
-                sunAngle.values.push_back(separation(s.bodyRa[0], s.bodyDec[0], ra, dec) / ARCSEC);
-                sunDistance.values.push_back(std::fabs(s.bodyEarthDistance[0] - dist));
+                const PlanetTable p = planetTable(committedPlanets(), t.centuriesTT);
+                ASSERT_TRUE(p.computed[0]);
+                sunAngle.values.push_back(separation(p.ra[0], p.dec[0], ra, dec) / ARCSEC);
+                sunDistance.values.push_back(std::fabs(p.earthDistance[0] - dist));
             } else {
-                computeMoon(s);
-                float gra = s.moonGeoRa, gdec = s.moonGeoDec;
-                precessToJ2000(gra, gdec, s.time.centuriesTT);
+                const MoonPlace m = moonPlace(t, site);
+                float gra = m.geoRa, gdec = m.geoDec;
+                precessToJ2000(gra, gdec, t.centuriesTT);
                 moonAngle.values.push_back(separation(gra, gdec, ra, dec) / ARCSEC);
-                moonDistance.values.push_back(std::fabs(moonDistanceKm(s.moonParallax) - dist));
+                moonDistance.values.push_back(std::fabs(moonDistanceKm(m.parallax) - dist));
             }
         }
     }
@@ -109,7 +118,9 @@ TEST(AstroAccuracy, SunAndMoonPositions) {
 
 TEST(AstroAccuracy, RisingAndSetting) {
     // Each day at each site is computed as the tables panel does it, in the
-    // afternoon and in the morning: the same day's events either way.
+    // afternoon and in the morning: the Sun's from its place at the instant,
+    // the Moon's by following it over the clock's civil day, the same day's
+    // events either way.
     Stats sun, moon;
     int missed = 0, compared = 0;
     for (const auto& r : referenceRows("event")) {
@@ -119,22 +130,19 @@ TEST(AstroAccuracy, RisingAndSetting) {
         const double ref[4] = {std::stod(r[8]), std::stod(r[9]), std::stod(r[10]), std::stod(r[11])};
         for (int hour : {15, 9}) {
             SCOPED_TRACE(testing::Message() << r[1] << " " << y << "-" << mo << "-" << d << " at " << hour);
-            AppState s;
-            s.dataDir = std::string(VIZURA_SOURCE_DIR) + "/dataSk/";
-            s.site.latitude = float(lat * DEG);
-            s.site.longitudeHours = float(lon / 15);
-            s.site.zoneOffset = zone;
-            setClock(s, y, mo, d, hour, 0, 0);
-            computePlanets(s);
-            computeMoon(s);
-            computeSunEvents(s);
-            scanMoonEvents(s);
+            GeoSite site;
+            site.latitude = float(lat * DEG);
+            site.longitudeHours = float(lon / 15);
+            site.zoneOffset = zone;
+            const astro_test::Instant at = astro_test::instantAt(site, y, mo, d, hour, 0, 0);
+            const PlanetTable p = planetTable(committedPlanets(), at.time.centuriesTT);
+            const SunRiseSet sunEvents = sunRiseSet(at.time, site, p.ra[0], p.dec[0]);
+            const SkyEvents moonEvents = astro_test::moonEvents(site, at, 0.0, 24.0);
             if (hour == 15) {
-                sun.values.push_back(std::fabs(s.sunriseHours - ref[0]) * 60);
-                sun.values.push_back(std::fabs(s.sunsetHours - ref[1]) * 60);
+                sun.values.push_back(std::fabs(sunEvents.riseHours - ref[0]) * 60);
+                sun.values.push_back(std::fabs(sunEvents.setHours - ref[1]) * 60);
             }
-            const double got[2] = {s.moonRiseHour + s.moonRiseMinute / 60.0,
-                                   s.moonSetHour + s.moonSetMinute / 60.0};
+            const double got[2] = {firstToTheMinute(moonEvents.rises), firstToTheMinute(moonEvents.sets)};
             for (int k = 0; k < 2; ++k) {
                 const double want = ref[2 + k];
                 if (want < 0) {
@@ -178,27 +186,27 @@ TEST(AstroAccuracy, HorizontalPlacesOfDate) {
     for (const char* body : {"sirius", "vega", "capella", "arcturus", "polaris", "moon"}) {
         for (const auto& r : referenceRows(body, "horizon.csv")) {
             SCOPED_TRACE(testing::Message() << body << " " << r[1] << "-" << r[2] << "-" << r[3]);
-            AppState s;
-            s.dataDir = std::string(VIZURA_SOURCE_DIR) + "/dataSk/";
-            s.site.latitude = float(48.1486 * DEG);
-            s.site.longitudeHours = float(17.1077 / 15);
-            s.site.zoneOffset = 0;
-            setClock(s, std::stoi(r[1]), std::stoi(r[2]), std::stoi(r[3]), std::stoi(r[4]),
-                     std::stoi(r[5]), std::stoi(r[6]));
+            GeoSite site;
+            site.latitude = float(48.1486 * DEG);
+            site.longitudeHours = float(17.1077 / 15);
+            site.zoneOffset = 0;
+            const TimeScales t = astro_test::instantAt(site, std::stoi(r[1]), std::stoi(r[2]), std::stoi(r[3]),
+                                                       std::stoi(r[4]), std::stoi(r[5]), std::stoi(r[6]))
+                                     .time;
             // The reference counts azimuth from north through east; the
             // program from south through west.
             const double wantAz = std::stod(r[9]) * DEG - PI, wantAlt = std::stod(r[10]) * DEG;
             float ra = 0, dec = 0;
             if (std::string(body) == "moon") {
-                computeMoon(s);
-                ra = s.moonRa;
-                dec = s.moonDec;
+                const MoonPlace m = moonPlace(t, site);
+                ra = m.ra;
+                dec = m.dec;
             } else {
                 ra = float(std::stod(r[7]) * DEG);
                 dec = float(std::stod(r[8]) * DEG);
             }
             float az = 0, alt = 0;
-            equatorialToHorizontal(s.time, s.site, ra, dec, az, alt);
+            equatorialToHorizontal(t, site, ra, dec, az, alt);
             const double error = separation(az, alt, wantAz, wantAlt) / ARCSEC;
             (std::string(body) == "moon" ? moon : star).values.push_back(error);
         }
