@@ -289,11 +289,12 @@ void paintSampleRun(const PictureFrame& f, const MoonPictureTables& cache, const
 #if defined(MOON_SAMPLES_AVX2) || defined(MOON_SAMPLES_WASM)
 // What both vector paths share. They do the very operations of placeSample
 // and sampleColour in the same order on each lane, so every pixel comes out
-// the same: the table lookups are worked out afresh exactly as the tables
-// were made (the halving as (v + 1) / 2, the blue and night-blue factors
-// and the darkening's float products in double), and a double is rounded
-// as roundQuick does, adding 1048576.5 and truncating. Lanes of samples not
-// kept may hold anything; they are never painted and never index a table.
+// the same: a double is rounded as roundQuick rounds it (adding 1048576.5
+// and truncating), and the channel tables' lookups are worked out afresh
+// exactly as the tables were made (the halving as (v + 1) / 2, the blue and
+// night-blue factors in double; with AVX2 the darkening's float products
+// too). Lanes of samples not kept may hold anything; they are never painted
+// and never index a table.
 
 // Whether the picture pixels of samples X[0..3] lie side by side in its row,
 // to be read with one load.
@@ -486,12 +487,6 @@ inline v128_t narrowMasks(v128_t low, v128_t high) { return wasm_i32x4_shuffle(l
 // conversions to double take them from.
 inline v128_t highPair(v128_t v) { return wasm_i32x4_shuffle(v, v, 2, 3, 2, 3); }
 
-// roundQuick(v * factor) of four channel values, the product in float.
-inline v128_t darkenQuad(v128_t channel, v128_t factor) {
-    const v128_t product = wasm_f32x4_mul(wasm_f32x4_convert_i32x4(channel), factor);
-    return roundQuad(wasm_f64x2_promote_low_f32x4(product), wasm_f64x2_promote_low_f32x4(highPair(product)));
-}
-
 // What placeSample takes from the frame and the row, in both lanes.
 struct PlacePairConstants {
     v128_t heightLat, heightLon, across, upLat, upLon, R, cosPsi, sinPsi, cx, cy, left, right, bottom, top;
@@ -549,7 +544,6 @@ size_t paintSampleQuads(const PictureFrame& f, const MoonPictureTables& cache, c
     const v128_t penumbra2 = wasm_f64x2_splat(f.penumbra2), stepsPerSquare = wasm_f64x2_splat(f.stepsPerSquare);
     const v128_t byteMask = wasm_i32x4_splat(255), one = wasm_i32x4_splat(1);
     const v128_t centreX = wasm_i32x4_splat(f.centre.x), centreY = wasm_i32x4_splat(f.centre.y);
-    const float* darkening = cache.darkening.data();
     const int32_t w = f.w;
     const v128_t halfWidth = wasm_i32x4_splat(int32_t(W / 2));
     const v128_t lastRowLessHalf = wasm_i32x4_splat(int32_t(H - 1 - H / 2));
@@ -621,26 +615,27 @@ size_t paintSampleQuads(const PictureFrame& f, const MoonPictureTables& cache, c
                 wasm_v128_bitselect(wasm_i32x4_splat(DARKENING_STEPS),
                                     roundQuad(wasm_f64x2_mul(d20, stepsPerSquare), wasm_f64x2_mul(d21, stepsPerSquare)),
                                     outside);
-            // The four factors of each lane's step (step 0 where a lane is
-            // not kept), turned into a vector per channel.
-            const v128_t at = wasm_i32x4_shl(wasm_v128_and(step, kept), 2);
-            const v128_t k0 = wasm_v128_load(darkening + wasm_i32x4_extract_lane(at, 0));
-            const v128_t k1 = wasm_v128_load(darkening + wasm_i32x4_extract_lane(at, 1));
-            const v128_t k2 = wasm_v128_load(darkening + wasm_i32x4_extract_lane(at, 2));
-            const v128_t k3 = wasm_v128_load(darkening + wasm_i32x4_extract_lane(at, 3));
-            const v128_t k01 = wasm_i32x4_shuffle(k0, k1, 0, 4, 1, 5), k23 = wasm_i32x4_shuffle(k2, k3, 0, 4, 1, 5);
-            const v128_t k01b = wasm_i32x4_shuffle(k0, k1, 2, 6, 3, 7), k23b = wasm_i32x4_shuffle(k2, k3, 2, 6, 3, 7);
-            red = darkenQuad(red, wasm_i32x4_shuffle(k01, k23, 0, 1, 4, 5));
-            green = darkenQuad(green, wasm_i32x4_shuffle(k01, k23, 2, 3, 6, 7));
-            blue = darkenQuad(blue, wasm_i32x4_shuffle(k01b, k23b, 0, 1, 4, 5));
+            // The darkened channels are looked up lane by lane in the
+            // table sampleColour reads (faster here than the float products
+            // worked out in four lanes); step 0 where a lane is not kept.
+            alignas(16) int32_t steps[4], reds[4], greens[4], blues[4];
+            wasm_v128_store(steps, wasm_v128_and(step, kept));
+            wasm_v128_store(reds, red);
+            wasm_v128_store(greens, green);
+            wasm_v128_store(blues, blue);
+            for (int lane = 0; lane < 4; ++lane) {
+                const uint8_t* darkened = cache.darkened.data() + 768 * size_t(steps[lane]);
+                colours[lane] =
+                    rgb(darkened[reds[lane]], darkened[256 + greens[lane]], darkened[512 + blues[lane]]);
+            }
+        } else {
+            wasm_v128_store(colours,
+                            wasm_v128_or(wasm_v128_or(wasm_i32x4_shl(red, 16), wasm_i32x4_shl(green, 8)), blue));
         }
-        const v128_t colour =
-            wasm_v128_or(wasm_v128_or(wasm_i32x4_shl(red, 16), wasm_i32x4_shl(green, 8)), blue);
         // The squares' bottom-left pixels (pixelColumn, pixelRow).
         const v128_t col = wasm_i32x4_add(x, halfWidth), bottomRow = wasm_i32x4_sub(lastRowLessHalf, y);
         wasm_v128_store(cols, col);
         wasm_v128_store(rows, bottomRow);
-        wasm_v128_store(colours, colour);
         bool allWhole4x4 = false;
         if (lanes == 15 && w == 3) {
             const v128_t off = wasm_v128_or(
