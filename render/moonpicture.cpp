@@ -170,6 +170,16 @@ inline void fillSquare(Colour* dst, int64_t stride, Colour colour) {
         for (int j = 0; j < n; ++j) dst[j] = colour;
 }
 
+#ifdef MOON_SAMPLES_WASM
+// A row of four pixels as one 16-byte store: the compiler makes four stores
+// of it, which costs the eclipsed close-up (a million squares) a twentieth.
+template <>
+inline void fillSquare<4>(Colour* dst, int64_t stride, Colour colour) {
+    const v128_t row = wasm_i32x4_splat(int32_t(colour));
+    for (int i = 0; i < 4; ++i, dst += stride) wasm_v128_store(dst, row);
+}
+#endif
+
 // The square of side w + 1 from (x, y) to (x + w, y + w), cut by the page's
 // edges: its bottom-left pixel is (col, rowBottom), the others lie right and
 // up of it.

@@ -3,7 +3,8 @@
 //   const play = stepPlayer(page);
 //   await play(['mouse 748 20', 'pass', 'key p', 'pass', 'wheel 1', 'pass']);
 // A "pass" waits until the program has made a few passes and the last was
-// idle (with a button held, only for the passes). Other lines (shot, print, time) are the caller's business.
+// idle (with a button held, only for the passes). Other lines (shot, print,
+// time) are the caller's business.
 'use strict';
 
 // Waits until the program has made `count` more passes and the last was idle
