@@ -5,7 +5,7 @@
 // the horizon strip from the start. VIEW moon or eclipse: the Moon's
 // photograph close up as tools/bench/sky_views.sh reaches it (2026-03-10 or
 // the eclipse of 2026-03-03, locked on the Moon at 12:33, 18 wheel notches
-// in), then the clock started (key M) and N frames timed.
+// in), then the clock started (key M) and N frames timed after 100 more.
 'use strict';
 const fs = require('fs');
 const http = require('http');
@@ -56,11 +56,14 @@ const server = http.createServer((req, res) => {
     await page.waitForFunction(() => window.vizura && window.vizura.framesDrawn >= 1, {timeout: 0});
     await settle(page);
     await stepPlayer(page)(moonCloseUp(18));
+    // V8 compiles a hot function's optimised code in the background, late
+    // on a busy core: the first passes are not timed.
+    const WARM = 100;
     await page.evaluate(() => { Module.vizuraPassLog = []; });
     await page.keyboard.press('m');
-    await page.waitForFunction((n) => Module.vizuraPassLog.length >= n, {timeout: 0, polling: 500}, frames);
+    await page.waitForFunction((n) => Module.vizuraPassLog.length >= n, {timeout: 0, polling: 500}, WARM + frames);
     await page.keyboard.press('m');
-    const ms = (await page.evaluate(() => Module.vizuraPassLog)).slice(0, frames).sort((a, b) => a - b);
+    const ms = (await page.evaluate(() => Module.vizuraPassLog)).slice(WARM, WARM + frames).sort((a, b) => a - b);
     const median = frames % 2 ? ms[(frames - 1) / 2] : (ms[frames / 2 - 1] + ms[frames / 2]) / 2;
     console.log(`frames=${frames} median_ms=${median.toFixed(3)} view=${view}`);
   } finally {
