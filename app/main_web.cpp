@@ -21,8 +21,8 @@ EM_JS(void, jsParameter, (const char* name, char* out, int size), {
     stringToUTF8(Module.vizuraParameter(UTF8ToString(name)), out, size);
 });
 EM_JS(void, jsSetTitle, (const char* text), { document.title = UTF8ToString(text); });
-EM_JS(void, jsPassDone, (int passes, int framesDrawn, int idle), {
-    Module.vizuraPass(passes, framesDrawn, idle !== 0);
+EM_JS(void, jsPassDone, (int passes, int framesDrawn, int idle, double passMs), {
+    Module.vizuraPass(passes, framesDrawn, idle !== 0, passMs);
 });
 EM_JS(void, jsProgramEnded, (), { Module.vizuraEnded(); });
 EM_JS(void, jsLateDataRead, (), { Module.vizuraLateDataRead(); });
@@ -112,7 +112,7 @@ int main() {
         const double t1 = emscripten_get_now();
         ++passes;
         const bool drew = s.framesDrawn != drawnBefore;
-        jsPassDone(passes, s.framesDrawn, drew ? 0 : 1);
+        jsPassDone(passes, s.framesDrawn, drew ? 0 : 1, t1 - t0);
         if (!goOn) break;
         if (timing && drew) {
             passMs.push_back(t1 - t0);

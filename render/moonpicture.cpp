@@ -8,8 +8,15 @@
 #include <cstring>
 #include <vector>
 
+// Samples may be worked out four at a time on the vector unit: with AVX2 on
+// x86-64 (where the processor has it, checked as the program runs) and with
+// WebAssembly SIMD in the browser build (which is built with -msimd128).
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(__EMSCRIPTEN__)
 #include <immintrin.h>
+#define MOON_SAMPLES_AVX2 1
+#elif defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#define MOON_SAMPLES_WASM 1
 #endif
 
 #include "astro/astro.h"
@@ -163,6 +170,16 @@ inline void fillSquare(Colour* dst, int64_t stride, Colour colour) {
         for (int j = 0; j < n; ++j) dst[j] = colour;
 }
 
+#ifdef MOON_SAMPLES_WASM
+// A row of four pixels as one 16-byte store: the compiler makes four stores
+// of it, which costs the eclipsed close-up (a million squares) a twentieth.
+template <>
+inline void fillSquare<4>(Colour* dst, int64_t stride, Colour colour) {
+    const v128_t row = wasm_i32x4_splat(int32_t(colour));
+    for (int i = 0; i < 4; ++i, dst += stride) wasm_v128_store(dst, row);
+}
+#endif
+
 // The square of side w + 1 from (x, y) to (x + w, y + w), cut by the page's
 // edges: its bottom-left pixel is (col, rowBottom), the others lie right and
 // up of it.
@@ -279,9 +296,40 @@ void paintSampleRun(const PictureFrame& f, const MoonPictureTables& cache, const
     }
 }
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(__EMSCRIPTEN__)
-#define MOON_SAMPLES_AVX2 1
+#if defined(MOON_SAMPLES_AVX2) || defined(MOON_SAMPLES_WASM)
+// What both vector paths share. They do the very operations of placeSample
+// and sampleColour in the same order on each lane, so every pixel comes out
+// the same: a double is rounded as roundQuick rounds it (adding 1048576.5
+// and truncating), and the channel tables' lookups are worked out afresh
+// exactly as the tables were made (the halving as (v + 1) / 2, the blue and
+// night-blue factors in double; with AVX2 the darkening's float products
+// too). Lanes of samples not kept may hold anything; they are never painted
+// and never index a table.
 
+// Whether the picture pixels of samples X[0..3] lie side by side in its row,
+// to be read with one load.
+inline bool neighbouringColumns(const int32_t* X, int32_t imageWidth) {
+    return X[3] - X[0] == 3 && X[3] < imageWidth;
+}
+
+// The squares of four samples, painted one by one in the samples' order:
+// bit k of `lanes` tells that sample k is kept, (cols[k], rows[k]) is its
+// square's bottom-left pixel. allWhole4x4 tells that all four are kept and
+// are 4 x 4 squares lying wholly on the page, which needs no test per
+// square.
+inline void paintFourSquares(Colour* page, int64_t W, int64_t H, int32_t w, int lanes, bool allWhole4x4,
+                             const int32_t* cols, const int32_t* rows, const uint32_t* colours) {
+    if (allWhole4x4) {
+        for (int lane = 0; lane < 4; ++lane)
+            fillSquare<4>(page + (int64_t(rows[lane]) - 3) * W + cols[lane], W, colours[lane]);
+        return;
+    }
+    for (int lane = 0; lane < 4; ++lane)
+        if ((lanes >> lane) & 1) fillSampleSquare(page, W, H, cols[lane], rows[lane], w, colours[lane]);
+}
+#endif
+
+#ifdef MOON_SAMPLES_AVX2
 bool processorHasAvx2() {
     static const bool has = __builtin_cpu_supports("avx2");
     return has;
@@ -306,13 +354,8 @@ AVX2_TARGET inline __m128i darkenQuad(__m128i channel, __m128 factor) {
     return roundQuad(_mm256_cvtps_pd(_mm_mul_ps(_mm_cvtepi32_ps(channel), factor)));
 }
 
-// Four samples at a time with AVX2: the very operations of placeSample and
-// sampleColour in the same order, so every pixel comes out the same (the
-// table lookups are worked out afresh exactly as the tables were made: the
-// halving as (v + 1) / 2, the blue and night-blue factors and the
-// darkening's float products in double). The squares are then painted one
-// by one in the samples' order. Returns how many samples it did; the rest
-// of the row is left to paintSampleRun.
+// Four samples at a time with AVX2, one lane each. Returns how many samples
+// it did; the rest of the row is left to paintSampleRun.
 AVX2_TARGET size_t paintSampleQuads(const PictureFrame& f, const MoonPictureTables& cache, const SampleRow& row,
                                     const SampleBounds& b, Raster& r) {
     const MoonPictureTables::SampleColumns& columns = *row.columns;
@@ -371,7 +414,7 @@ AVX2_TARGET size_t paintSampleQuads(const PictureFrame& f, const MoonPictureTabl
         __m128i source = _mm_setzero_si128();
         if (row.line) {
             const int32_t* X = columns.column.data() + i;
-            if (X[3] - X[0] == 3 && X[3] < row.imageWidth) {
+            if (neighbouringColumns(X, row.imageWidth)) {
                 // Four neighbouring columns (most of the near side): one load.
                 source = _mm_and_si128(kept, _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.line + X[0])));
             } else {
@@ -425,20 +468,192 @@ AVX2_TARGET size_t paintSampleQuads(const PictureFrame& f, const MoonPictureTabl
         _mm_store_si128(reinterpret_cast<__m128i*>(cols), col);
         _mm_store_si128(reinterpret_cast<__m128i*>(rows), bottomRow);
         _mm_store_si128(reinterpret_cast<__m128i*>(colours), colour);
+        bool allWhole4x4 = false;
         if (lanes == 15 && w == 3) {
-            // All four kept: when all four 4 x 4 squares lie on the page,
-            // no test per square.
             const __m128i off = _mm_or_si128(
                 _mm_or_si128(_mm_cmplt_epi32(col, _mm_setzero_si128()), _mm_cmpgt_epi32(col, lastSquareColumn)),
                 _mm_or_si128(_mm_cmplt_epi32(bottomRow, _mm_set1_epi32(3)), _mm_cmpgt_epi32(bottomRow, lastRow)));
-            if (_mm_testz_si128(off, off)) {
+            allWhole4x4 = _mm_testz_si128(off, off);
+        }
+        paintFourSquares(page, W, H, w, lanes, allWhole4x4, cols, rows, colours);
+    }
+    return i;
+}
+#endif
+
+#ifdef MOON_SAMPLES_WASM
+// roundQuick of two pairs of doubles, as four 32-bit lanes.
+inline v128_t roundQuad(v128_t low, v128_t high) {
+    const v128_t bias = wasm_f64x2_splat(1048576.5);
+    const v128_t a = wasm_i32x4_trunc_sat_f64x2_zero(wasm_f64x2_add(low, bias));
+    const v128_t b = wasm_i32x4_trunc_sat_f64x2_zero(wasm_f64x2_add(high, bias));
+    return wasm_i32x4_sub(wasm_i32x4_shuffle(a, b, 0, 1, 4, 5), wasm_i32x4_splat(1048576));
+}
+
+// Two pairs of 64-bit lane masks as four 32-bit ones.
+inline v128_t narrowMasks(v128_t low, v128_t high) { return wasm_i32x4_shuffle(low, high, 0, 2, 4, 6); }
+
+// Lanes 2 and 3 of four 32-bit values moved to lanes 0 and 1, where the
+// conversions to double take them from.
+inline v128_t highPair(v128_t v) { return wasm_i32x4_shuffle(v, v, 2, 3, 2, 3); }
+
+// What placeSample takes from the frame and the row, in both lanes.
+struct PlacePairConstants {
+    v128_t heightLat, heightLon, across, upLat, upLon, R, cosPsi, sinPsi, cx, cy, left, right, bottom, top;
+};
+
+// placeSample of two samples: the offsets ex and ey of their squares'
+// corners from the disc's centre, not yet rounded, and a mask of the ones
+// on the near side and on the screen.
+inline void placePair(const PlacePairConstants& k, const double* sinLon, const double* cosLon, v128_t& ex,
+                      v128_t& ey, v128_t& keep) {
+    const v128_t sl = wasm_v128_load(sinLon), cl = wasm_v128_load(cosLon);
+    const v128_t far =
+        wasm_f64x2_le(wasm_f64x2_add(k.heightLat, wasm_f64x2_mul(k.heightLon, sl)), wasm_f64x2_splat(0.0));
+    const v128_t u = wasm_f64x2_mul(k.across, cl);
+    const v128_t up = wasm_f64x2_sub(k.upLat, wasm_f64x2_mul(k.upLon, sl));
+    // up > 0.0005 ? up : -fabs(up)
+    const v128_t lifted = wasm_v128_bitselect(up, wasm_v128_or(up, wasm_f64x2_splat(-0.0)),
+                                              wasm_f64x2_gt(up, wasm_f64x2_splat(0.0005)));
+    const v128_t v = wasm_f64x2_mul(k.R, lifted);
+    ex = wasm_f64x2_sub(wasm_f64x2_mul(u, k.cosPsi), wasm_f64x2_mul(v, k.sinPsi));
+    ey = wasm_f64x2_add(wasm_f64x2_mul(u, k.sinPsi), wasm_f64x2_mul(v, k.cosPsi));
+    const v128_t fx = wasm_f64x2_add(ex, k.cx), fy = wasm_f64x2_add(ey, k.cy);
+    const v128_t off = wasm_v128_or(wasm_v128_or(wasm_f64x2_lt(fx, k.left), wasm_f64x2_gt(fx, k.right)),
+                                    wasm_v128_or(wasm_f64x2_lt(fy, k.bottom), wasm_f64x2_gt(fy, k.top)));
+    keep = wasm_v128_not(wasm_v128_or(far, off));
+}
+
+// Four samples at a time with WebAssembly SIMD: the doubles in two pairs of
+// lanes, the integers and floats in four. Returns how many samples it did;
+// the rest of the row is left to paintSampleRun.
+size_t paintSampleQuads(const PictureFrame& f, const MoonPictureTables& cache, const SampleRow& row,
+                        const SampleBounds& b, Raster& r) {
+    const MoonPictureTables::SampleColumns& columns = *row.columns;
+    const size_t n = columns.column.size();
+    Colour* page = r.pages[size_t(r.drawPage)].data();
+    const int64_t W = r.width, H = r.height;
+    PlacePairConstants k;
+    k.heightLat = wasm_f64x2_splat(row.heightLat);
+    k.heightLon = wasm_f64x2_splat(row.heightLon);
+    k.across = wasm_f64x2_splat(row.across);
+    k.upLat = wasm_f64x2_splat(row.upLat);
+    k.upLon = wasm_f64x2_splat(row.upLon);
+    k.R = wasm_f64x2_splat(double(f.R));
+    k.cosPsi = wasm_f64x2_splat(f.cosPsi);
+    k.sinPsi = wasm_f64x2_splat(f.sinPsi);
+    k.cx = wasm_f64x2_splat(double(f.centre.x));
+    k.cy = wasm_f64x2_splat(double(f.centre.y));
+    k.left = wasm_f64x2_splat(b.left);
+    k.right = wasm_f64x2_splat(b.right);
+    k.bottom = wasm_f64x2_splat(b.bottom);
+    k.top = wasm_f64x2_splat(b.top);
+    const v128_t zero = wasm_f64x2_splat(0.0);
+    const v128_t cosLat = wasm_f64x2_splat(row.cosLat), nightLat = wasm_f64x2_splat(row.nightLat);
+    const v128_t shadowX = wasm_f64x2_splat(f.shadowX), shadowY = wasm_f64x2_splat(f.shadowY);
+    const v128_t penumbra2 = wasm_f64x2_splat(f.penumbra2), stepsPerSquare = wasm_f64x2_splat(f.stepsPerSquare);
+    const v128_t byteMask = wasm_i32x4_splat(255), one = wasm_i32x4_splat(1);
+    const v128_t centreX = wasm_i32x4_splat(f.centre.x), centreY = wasm_i32x4_splat(f.centre.y);
+    const int32_t w = f.w;
+    const v128_t halfWidth = wasm_i32x4_splat(int32_t(W / 2));
+    const v128_t lastRowLessHalf = wasm_i32x4_splat(int32_t(H - 1 - H / 2));
+    // The last column a 4 x 4 square may start at, and the last row.
+    const v128_t lastSquareColumn = wasm_i32x4_splat(int32_t(W - 4)), lastRow = wasm_i32x4_splat(int32_t(H - 1));
+    alignas(16) int32_t cols[4], rows[4];
+    alignas(16) uint32_t colours[4];
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        v128_t ex0, ey0, keep0, ex1, ey1, keep1;
+        placePair(k, columns.sinLon.data() + i, columns.cosLon.data() + i, ex0, ey0, keep0);
+        placePair(k, columns.sinLon.data() + i + 2, columns.cosLon.data() + i + 2, ex1, ey1, keep1);
+        const v128_t kept = narrowMasks(keep0, keep1);
+        const int lanes = int(wasm_i32x4_bitmask(kept));
+        if (lanes == 0) continue;
+        const v128_t x = wasm_i32x4_add(roundQuad(ex0, ex1), centreX);
+        const v128_t y = wasm_i32x4_add(roundQuad(ey0, ey1), centreY);
+
+        v128_t source = wasm_i32x4_splat(0);
+        if (row.line) {
+            const int32_t* X = columns.column.data() + i;
+            if (neighbouringColumns(X, row.imageWidth)) {
+                // Four neighbouring columns (most of the near side): one load.
+                source = wasm_v128_and(kept, wasm_v128_load(row.line + X[0]));
+            } else {
+                uint32_t pixel[4] = {};
                 for (int lane = 0; lane < 4; ++lane)
-                    fillSquare<4>(page + (int64_t(rows[lane]) - 3) * W + cols[lane], W, colours[lane]);
-                continue;
+                    if (((lanes >> lane) & 1) && X[lane] < row.imageWidth) pixel[lane] = row.line[X[lane]];
+                source = wasm_v128_load(pixel);
             }
         }
-        for (int lane = 0; lane < 4; ++lane)
-            if ((lanes >> lane) & 1) fillSampleSquare(page, W, H, cols[lane], rows[lane], w, colours[lane]);
+        v128_t red = wasm_v128_and(wasm_u32x4_shr(source, 16), byteMask);
+        v128_t green = wasm_v128_and(wasm_u32x4_shr(source, 8), byteMask);
+        // int32_t(0.8 * double(v))
+        const v128_t sourceBlue = wasm_v128_and(source, byteMask);
+        const v128_t eightTenths = wasm_f64x2_splat(0.8);
+        const v128_t blueLow = wasm_f64x2_mul(eightTenths, wasm_f64x2_convert_low_i32x4(sourceBlue));
+        const v128_t blueHigh = wasm_f64x2_mul(eightTenths, wasm_f64x2_convert_low_i32x4(highPair(sourceBlue)));
+        v128_t blue = wasm_i32x4_shuffle(wasm_i32x4_trunc_sat_f64x2_zero(blueLow),
+                                         wasm_i32x4_trunc_sat_f64x2_zero(blueHigh), 0, 1, 4, 5);
+        if (f.night) {
+            const double* nightLon = columns.nightLon.data() + i;
+            const v128_t dark = narrowMasks(
+                wasm_f64x2_lt(wasm_f64x2_add(wasm_f64x2_mul(wasm_v128_load(nightLon), cosLat), nightLat), zero),
+                wasm_f64x2_lt(wasm_f64x2_add(wasm_f64x2_mul(wasm_v128_load(nightLon + 2), cosLat), nightLat),
+                              zero));
+            // roundQuick(v / 2.0) is (v + 1) / 2; min(roundQuick(v / 0.8 / 2.0), 255).
+            const v128_t redHalf = wasm_u32x4_shr(wasm_i32x4_add(red, one), 1);
+            const v128_t greenHalf = wasm_u32x4_shr(wasm_i32x4_add(green, one), 1);
+            const v128_t blueHalf = wasm_i32x4_min(
+                roundQuad(wasm_f64x2_div(wasm_f64x2_div(wasm_f64x2_convert_low_i32x4(blue), eightTenths),
+                                         wasm_f64x2_splat(2.0)),
+                          wasm_f64x2_div(wasm_f64x2_div(wasm_f64x2_convert_low_i32x4(highPair(blue)), eightTenths),
+                                         wasm_f64x2_splat(2.0))),
+                byteMask);
+            red = wasm_v128_bitselect(redHalf, red, dark);
+            green = wasm_v128_bitselect(greenHalf, green, dark);
+            blue = wasm_v128_bitselect(blueHalf, blue, dark);
+        }
+        if (f.redden) {
+            const v128_t dx0 = wasm_f64x2_sub(wasm_f64x2_convert_low_i32x4(x), shadowX);
+            const v128_t dx1 = wasm_f64x2_sub(wasm_f64x2_convert_low_i32x4(highPair(x)), shadowX);
+            const v128_t dy0 = wasm_f64x2_sub(wasm_f64x2_convert_low_i32x4(y), shadowY);
+            const v128_t dy1 = wasm_f64x2_sub(wasm_f64x2_convert_low_i32x4(highPair(y)), shadowY);
+            const v128_t d20 = wasm_f64x2_add(wasm_f64x2_mul(dx0, dx0), wasm_f64x2_mul(dy0, dy0));
+            const v128_t d21 = wasm_f64x2_add(wasm_f64x2_mul(dx1, dx1), wasm_f64x2_mul(dy1, dy1));
+            const v128_t outside = narrowMasks(wasm_f64x2_ge(d20, penumbra2), wasm_f64x2_ge(d21, penumbra2));
+            const v128_t step =
+                wasm_v128_bitselect(wasm_i32x4_splat(DARKENING_STEPS),
+                                    roundQuad(wasm_f64x2_mul(d20, stepsPerSquare), wasm_f64x2_mul(d21, stepsPerSquare)),
+                                    outside);
+            // The darkened channels are looked up lane by lane in the
+            // table sampleColour reads (faster here than the float products
+            // worked out in four lanes); step 0 where a lane is not kept.
+            alignas(16) int32_t steps[4], reds[4], greens[4], blues[4];
+            wasm_v128_store(steps, wasm_v128_and(step, kept));
+            wasm_v128_store(reds, red);
+            wasm_v128_store(greens, green);
+            wasm_v128_store(blues, blue);
+            for (int lane = 0; lane < 4; ++lane) {
+                const uint8_t* darkened = cache.darkened.data() + 768 * size_t(steps[lane]);
+                colours[lane] =
+                    rgb(darkened[reds[lane]], darkened[256 + greens[lane]], darkened[512 + blues[lane]]);
+            }
+        } else {
+            wasm_v128_store(colours,
+                            wasm_v128_or(wasm_v128_or(wasm_i32x4_shl(red, 16), wasm_i32x4_shl(green, 8)), blue));
+        }
+        // The squares' bottom-left pixels (pixelColumn, pixelRow).
+        const v128_t col = wasm_i32x4_add(x, halfWidth), bottomRow = wasm_i32x4_sub(lastRowLessHalf, y);
+        wasm_v128_store(cols, col);
+        wasm_v128_store(rows, bottomRow);
+        bool allWhole4x4 = false;
+        if (lanes == 15 && w == 3) {
+            const v128_t off = wasm_v128_or(
+                wasm_v128_or(wasm_i32x4_lt(col, wasm_i32x4_splat(0)), wasm_i32x4_gt(col, lastSquareColumn)),
+                wasm_v128_or(wasm_i32x4_lt(bottomRow, wasm_i32x4_splat(3)), wasm_i32x4_gt(bottomRow, lastRow)));
+            allWhole4x4 = !wasm_v128_any_true(off);
+        }
+        paintFourSquares(page, W, H, w, lanes, allWhole4x4, cols, rows, colours);
     }
     return i;
 }
@@ -453,8 +668,10 @@ void paintSamples(const PictureFrame& f, MoonPictureTables& cache, const Image& 
                               double(H / 2) + 2};
     prepareSampleColumns(cache, f.step, cache.equatorColumns);
     prepareSampleColumns(cache, 2 * f.step, cache.polarColumns);
-#ifdef MOON_SAMPLES_AVX2
+#if defined(MOON_SAMPLES_AVX2)
     const bool quads = cache.vectorSamples && processorHasAvx2();
+#elif defined(MOON_SAMPLES_WASM)
+    const bool quads = cache.vectorSamples;  // a page without SIMD cannot load the program at all
 #endif
     for (int32_t row = f.step; row <= MAP_ROWS; row += f.step) {
         SampleRow sr;
@@ -474,7 +691,7 @@ void paintSamples(const PictureFrame& f, MoonPictureTables& cache, const Image& 
             sr.nextLine = image.pixels.data() + size_t(image.height - row - f.step) * size_t(image.width);
         sr.imageWidth = image.width;
         size_t from = 0;
-#ifdef MOON_SAMPLES_AVX2
+#if defined(MOON_SAMPLES_AVX2) || defined(MOON_SAMPLES_WASM)
         if (quads) from = paintSampleQuads(f, cache, sr, bounds, r);
 #endif
         paintSampleRun(f, cache, sr, bounds, from, r);

@@ -15,10 +15,11 @@ cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIZURA_WERROR=ON -D
 cmake --build build-test -j"$jobs"
 (cd build-test && ctest --output-on-failure -j"$jobs" --timeout 900)
 
-# The browser build and its test in headless Chromium, against the batch
-# runner just built.
+# The browser build, the Moon's unit tests in its WebAssembly, and its test
+# in headless Chromium against the batch runner just built.
 if command -v chromium >/dev/null && command -v emcmake >/dev/null; then
   JOBS="$jobs" bash tools/web/build.sh
+  JOBS="$jobs" bash tools/web/unit_tests.sh
   node tools/web/browser_test.js build-web build-test/vizura-batch
 else
   echo "test.sh: no chromium or emscripten: the browser test is skipped"

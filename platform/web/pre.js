@@ -479,7 +479,12 @@ Module.vizuraParameter = function (name) {
   return new URLSearchParams(window.location.search).get(name) || '';
 };
 
-Module.vizuraPass = function (passes, framesDrawn, idle) {
+// passMs is how long the pass took (from performance.now). A benchmark that
+// reaches its view first and then times it (tools/web/frames.js) sets
+// Module.vizuraPassLog to [] and finds there the time of every pass that
+// drew a frame from then on.
+Module.vizuraPass = function (passes, framesDrawn, idle, passMs) {
+  if (!idle && Module.vizuraPassLog) Module.vizuraPassLog.push(passMs);
   if (framesDrawn >= 1 && !Module.vizuraFramed) {
     Module.vizuraFramed = true;
     // When the first frame was on the page, from the start of the page's load.

@@ -12,6 +12,7 @@ const path = require('path');
 const {execFileSync} = require('child_process');
 const puppeteer = require('puppeteer-core');
 const {sendFile} = require('./send_file');
+const {settle, stepPlayer, wheelSteps, moonCloseUp} = require('./page_steps');
 
 const [site, batch] = process.argv.slice(2);
 if (!site || !batch) {
@@ -103,15 +104,6 @@ function shotsDiffer(a, b) {
 }
 
 // --- the page ---------------------------------------------------------------
-
-async function passesNow(page) { return page.evaluate(() => (window.vizura ? window.vizura.passes : 0)); }
-
-// Waits until the program has made `count` more passes and the last was idle.
-async function settle(page, count = 3) {
-  const from = await passesNow(page);
-  await page.waitForFunction((n) => window.vizura && window.vizura.passes >= n && window.vizura.idle,
-                             {timeout: 60000, polling: 'raf'}, from + count);
-}
 
 // Compares the canvas with a reference PNG in the page itself, from pixel
 // row `fromRow` down.
@@ -290,6 +282,49 @@ async function phoneChecks(browser, base) {
   await slowContext.close();
 }
 
+// The Moon's picture close up, reached as tools/bench/sky_views.sh reaches
+// it. The page works its samples out four at a time with WebAssembly SIMD,
+// the batch runner with AVX2 (or one at a time): every pixel must agree.
+// Each session is one page and one batch script, its views in turn.
+const MOON_SESSIONS = [
+  {today: '2026-03-03', views: [
+    {name: 'the eclipsed Moon\'s photograph close up (every picture row, the umbra\'s reddening)',
+     steps: moonCloseUp(18)},
+    {name: 'the eclipsed Moon\'s map', steps: ['key p', 'pass']},
+  ]},
+  // Librations of 6.4 and 5.9 degrees, the night side shown.
+  {today: '2026-06-23', views: [
+    {name: 'the photograph at a libration extreme, the disc larger than the page', steps: moonCloseUp(20)},
+    {name: 'the map at a libration extreme, every other picture row', steps: ['key p', 'pass', ...wheelSteps(20, 14)]},
+  ]},
+];
+
+function moonBatchShots() {
+  const data = dataCopy('moon', false);
+  MOON_SESSIONS.forEach((session, k) => {
+    const script = session.views.flatMap((view) => [...view.steps, 'shot']);
+    batchShots(script, data, `moon${k}-`, `size ${WIDTH} ${HEIGHT}\ntoday ${session.today}\n`);
+    for (let v = 1; v < session.views.length; v++)
+      check(`Moon session ${k + 1}, view ${v + 1} changes the picture`, shotsDiffer(`moon${k}-${v}.png`, `moon${k}-${v + 1}.png`));
+  });
+}
+
+async function moonChecks(browser, base) {
+  for (const [k, session] of MOON_SESSIONS.entries()) {
+    const log = [];
+    const page = await openPage(browser, `${base}/index.html?today=${session.today}`, log);
+    await page.waitForFunction(() => window.vizura && window.vizura.framesDrawn >= 1, {timeout: 120000});
+    await settle(page);
+    const play = stepPlayer(page);
+    for (const [v, view] of session.views.entries()) {
+      await play(view.steps);
+      await expectShot(page, view.name, `/ref/moon${k}-${v + 1}.png`);
+    }
+    check(`Moon session ${k + 1}: no page errors`, !log.some((l) => l.startsWith('page error')), log.join(' | '));
+    await page.browserContext().close();
+  }
+}
+
 async function main() {
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   const base = `http://127.0.0.1:${server.address().port}`;
@@ -332,6 +367,7 @@ async function main() {
   for (let k = 1; k < 9; k++)
     check(`batch step ${k + 1} changes the picture`, shotsDiffer(`step${k}.png`, `step${k + 1}.png`));
   check('the broken data folder changes the picture', shotsDiffer('step1.png', 'broken1.png'));
+  moonBatchShots();
 
   const browser = await puppeteer.launch({
     executablePath: chromium,
@@ -431,6 +467,7 @@ async function main() {
     check('frames=60 reports its median pass time', /^frames=60 median_ms=[0-9.]+$/.test(title) &&
           timedLog.includes(title), title + ' | ' + timedLog.join(' | '));
 
+    await moonChecks(browser, base);
     await phoneChecks(browser, base);
   } finally {
     await browser.close();
