@@ -176,7 +176,9 @@ std::string webReadLine(Platform& p, Raster& r);
 void webPause(Platform& p, int32_t ms);
 void webPresent(Platform& p, Raster& r);
 bool webFetchDataFile(const std::string& path);
-void webFileWritten();
+// A file of the user's or cache folder written or removed: the page keeps
+// the folder in the browser's storage.
+void webFileWritten(const std::string& path);
 void webOfferFile(const std::string& path);
 void webNextFrame();  // waits for the browser's next animation frame
 
