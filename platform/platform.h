@@ -70,6 +70,10 @@ struct Platform {
     bool exposed = false;
     // The pointer drawn red while the raster's night filter is on.
     bool nightPointer = false;
+    // Work that holds the screen (the panorama mask made at the first start)
+    // shows its progress only once it has lasted this long: a shorter wait
+    // would only flash a banner past the user.
+    int32_t progressDelayMs = 300;
     void* nightCursor = nullptr;  // SDL_Cursor, made at first use
 };
 
