@@ -46,6 +46,23 @@ std::string platformDate(const std::string& iso) {
     return iso.substr(5, 2) + "-" + iso.substr(8, 2) + "-" + iso.substr(0, 4);
 }
 
+// Earlier builds kept the panorama's mask and profile among the user's
+// files, where every start read the 7 MB mask back and the user's store
+// carried it: moved to the cache folder once, after the first frame.
+void moveDerivedFilesToCache(AppState& s) {
+    if (!isPlainFileBase(s.site.panoramaName)) return;
+    for (const char* suffix : {"c.bmp", "l.dat"}) {
+        const std::string name = s.site.panoramaName + suffix;
+        const std::string from = s.userDir + name, to = s.cacheDir + name;
+        if (!fileExists(from)) continue;
+        if (!fileExists(to)) {
+            const std::vector<uint8_t> bytes = readFileBytes(from);
+            if (!writeFileAtomic(to, std::string(bytes.begin(), bytes.end()))) continue;
+        }
+        if (std::remove(from.c_str()) == 0) webFileWritten(from);
+    }
+}
+
 double median(std::vector<double> v) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
@@ -76,10 +93,11 @@ int main() {
         return 1;
     }
     // The page's script fetches the data folder here and keeps the user's
-    // files (settings, horizon profile, mask) in IndexedDB.
+    // files (settings, preferences) and the cache (the panorama's mask and
+    // horizon profile) in IndexedDB, each with its own store.
     s.dataDir = "/data/";
     s.userDir = "/user/";
-    s.cacheDir = "/user/";
+    s.cacheDir = "/cache/";
     jsMark("vizura-main");
     // While the data folder and the stored settings are still on their way:
     // the page and the flood fill's marks (two bytes a pixel), memory that
@@ -103,6 +121,7 @@ int main() {
             // The first frame is on the page: now the catalogues it did not
             // wait for, then the offline copy.
             readLateDataFiles(s);
+            moveDerivedFilesToCache(s);
             jsLateDataRead();
             lateRead = true;
         }

@@ -53,7 +53,7 @@ EM_ASYNC_JS(void, jsNextFrame, (), {
 EM_ASYNC_JS(int, jsFetchDataFile, (const char* path), {
     return (await Module.vizuraFetchDeferred(UTF8ToString(path))) ? 1 : 0;
 });
-EM_JS(void, jsFileWritten, (), { Module.vizuraPersist(); });
+EM_JS(void, jsFileWritten, (const char* path), { Module.vizuraPersist(UTF8ToString(path)); });
 EM_JS(void, jsOfferFile, (const char* path), { Module.vizuraOfferFile(UTF8ToString(path)); });
 EM_JS(void, jsNightPointer, (int on), { Module.vizuraNightPointer(on); });
 // clang-format on
@@ -172,7 +172,7 @@ std::string webReadLine(Platform& p, Raster& r) {
 
 bool webFetchDataFile(const std::string& path) { return jsFetchDataFile(path.c_str()) != 0; }
 
-void webFileWritten() { jsFileWritten(); }
+void webFileWritten(const std::string& path) { jsFileWritten(path.c_str()); }
 
 void webOfferFile(const std::string& path) { jsOfferFile(path.c_str()); }
 

@@ -299,7 +299,7 @@ bool writeFileAtomic(const std::string& given, const std::string& contents) {
         ::close(dirFd);
     }
 #ifdef __EMSCRIPTEN__
-    webFileWritten();  // the browser's file system keeps it only once stored
+    webFileWritten(path);  // the browser's file system keeps it only once stored
 #endif
     return true;
 }

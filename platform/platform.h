@@ -70,6 +70,10 @@ struct Platform {
     bool exposed = false;
     // The pointer drawn red while the raster's night filter is on.
     bool nightPointer = false;
+    // Work that holds the screen (the panorama mask made at the first start)
+    // shows its progress only once it has lasted this long: a shorter wait
+    // would only flash a banner past the user.
+    int32_t progressDelayMs = 300;
     void* nightCursor = nullptr;  // SDL_Cursor, made at first use
 };
 
@@ -176,7 +180,9 @@ std::string webReadLine(Platform& p, Raster& r);
 void webPause(Platform& p, int32_t ms);
 void webPresent(Platform& p, Raster& r);
 bool webFetchDataFile(const std::string& path);
-void webFileWritten();
+// A file of the user's or cache folder written or removed: the page keeps
+// the folder in the browser's storage.
+void webFileWritten(const std::string& path);
 void webOfferFile(const std::string& path);
 void webNextFrame();  // waits for the browser's next animation frame
 

@@ -2,6 +2,7 @@
 // sky in the key colour, its mask and skyline made once per photograph, and
 // the glyph strip with the readout sprites made from it.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -176,17 +177,36 @@ std::string makePanoramaMask(SkyState& s) {
 
     const Colour amber = rgb(255, 200, 0);
     setTextColour(s.raster, amber);
-    printAt(s.raster, 10, 10, " Pri prvom spusteni sa vytvara maska obrazu obzoru ");
-    drawBox(s.raster, fromTopLeft(s.raster, 64, 145), fromTopLeft(s.raster, h + 70, 159), amber);
-    presentShownPage(s.platform, s.raster);
+    // The banner and its bar, a step per ten rows, appear only when the
+    // making has lasted progressDelayMs, with the steps already made.
+    const auto started = std::chrono::steady_clock::now();
+    const auto due = [&] {
+        return std::chrono::steady_clock::now() - started >= std::chrono::milliseconds(s.platform.progressDelayMs);
+    };
+    const auto step = [&](int32_t r) {
+        fillBox(s.raster, fromTopLeft(s.raster, r + 60, 149), fromTopLeft(s.raster, r + 66, 155), rgb(0, 200, 250));
+    };
+    bool shown = false;
+    const auto showBanner = [&](int32_t rowsDone) {
+        printAt(s.raster, 10, 10, " Pri prvom spusteni sa vytvara maska obrazu obzoru ");
+        drawBox(s.raster, fromTopLeft(s.raster, 64, 145), fromTopLeft(s.raster, h + 70, 159), amber);
+        for (int32_t r = 10; r <= rowsDone; r += 10) step(r);
+        presentShownPage(s.platform, s.raster);
+        shown = true;
+    };
+    if (due()) showBanner(0);
 
     std::string mask(photo.begin(), photo.begin() + 54);
     mask.resize(54 + size_t(w) * size_t(h) * 3);
     size_t at = 54;
     for (int32_t r = 1; r <= h; ++r) {  // rows from the bottom, as stored
         if (r % 10 == 0) {
-            fillBox(s.raster, fromTopLeft(s.raster, r + 60, 149), fromTopLeft(s.raster, r + 66, 155), rgb(0, 200, 250));
-            if (r % 100 == 0) presentShownPage(s.platform, s.raster);
+            if (shown) {
+                step(r);
+                if (r % 100 == 0) presentShownPage(s.platform, s.raster);
+            } else if (due()) {
+                showBanner(r);
+            }
         }
         for (int32_t c = 1; c <= w; ++c, at += 3) {
             const uint8_t blue = photo[at], green = photo[at + 1], red = photo[at + 2];

@@ -64,6 +64,22 @@ TEST(Panorama, MaskAndSkylineFollowTheExactKeyColour) {
     EXPECT_EQ(s.site.horizonProfile[2], (std::array<int32_t, 2>{9, 9}));
 }
 
+// The mask's banner and progress bar are drawn for a making that lasts
+// (here at once, the delay set to 0), not for one over before it could be
+// read: then the page keeps the picture it had.
+TEST(Panorama, MaskBannerOnlyForALongWait) {
+    for (const bool slow : {false, true}) {
+        PanoramaFixture f;
+        AppState& s = *f.state;
+        ASSERT_TRUE(saveBmp(f.dir + "test.bmp", createImage(4, 3, 0x203040)));
+        if (slow) s.platform.progressDelayMs = 0;
+        clearPage(s.raster, 0x000080);
+        const Page before = s.raster.pages[size_t(s.raster.drawPage)];
+        EXPECT_FALSE(makePanoramaMask(s).empty());
+        EXPECT_EQ(s.raster.pages[size_t(s.raster.drawPage)] != before, slow) << (slow ? "slow" : "quick");
+    }
+}
+
 TEST(Panorama, OpacityFollowsTheSun) {
     struct Case { float altitude; int opacity; };
     for (const Case& c : {Case{0.1f, 255}, Case{0.0f, 255}, Case{-5.0f, 156}, Case{-12.0f, 16},

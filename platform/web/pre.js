@@ -1,7 +1,7 @@
 // The page's side of the browser backend (platform/backend_web.cpp), run
 // before the program starts: the canvas and the input queue the program
 // polls, the data folder fetched into the in-memory file system, and the
-// folder of the files the program writes, kept in the browser's IndexedDB.
+// folders of the files the program writes, kept in the browser's IndexedDB.
 
 // The data folder (data/, its list data/files.txt) is fetched by the page
 // itself from its first moment (index.html: window.vizuraData), while this
@@ -10,6 +10,7 @@ const VIZURA_DATA_URL = vizuraData.url;
 const VIZURA_AFTER_FIRST_FRAME = vizuraData.afterFirstFrame;
 const VIZURA_DATA_DIR = '/data/';
 const VIZURA_USER_DIR = '/user/';
+const VIZURA_CACHE_DIR = '/cache/';
 
 Module.vizuraDeferredPending = new Set();
 Module.vizuraInput = {keys: [], x: 0, y: 0, wheel: 0, buttons: 0, pressed: 0, wheelRest: 0};
@@ -405,8 +406,6 @@ Module.vizuraFetchDeferred = async function (path) {
   return true;
 };
 
-// Stores /user/ in IndexedDB after a write; writes close together share one
-// store. A failure is shown on the page: the settings would be lost on leaving.
 // A chart the program wrote, handed to the user as a download.
 Module.vizuraOfferFile = function (path) {
   const bytes = FS.readFile(path);
@@ -420,49 +419,265 @@ Module.vizuraOfferFile = function (path) {
   setTimeout(() => URL.revokeObjectURL(link.href), 10000);
 };
 
-Module.vizuraPersist = function () {
-  if (Module.vizuraPersistQueued) return;
-  Module.vizuraPersistQueued = true;
-  // The first visit's panorama mask (7 MB) is stored once the first frame is
-  // on the page, not before it.
-  if (!Module.vizuraFramed) return;
-  setTimeout(() => {
-    Module.vizuraPersistQueued = false;
-    if (!Module.vizuraUserMount) return;  // no IndexedDB: nothing to store in
-    IDBFS.syncfs(Module.vizuraUserMount, false, err => {
-      if (!err) return;
-      console.error('vizura: cannot store ' + VIZURA_USER_DIR + ' in IndexedDB (' + err + ')');
-      vizuraNotice('Nastavenia sa nepodarilo uložiť v prehliadači.');
-    });
-  }, 0);
+// --- the files the program writes, kept in IndexedDB --------------------------
+
+// Two folders, each with a store of its own, so that a saved site never
+// waits behind the panorama's mask:
+//  - /user/, the user's own files (udaje.dat with the sites and its .bak,
+//    nastavenia.txt), a few kB, kept in emscripten's IDBFS database; each
+//    file is stored the moment the program has written it
+//    (vizuraStoreUserFile);
+//  - /cache/, what the program makes from the data and could make again
+//    (the panorama's mask and horizon profile), kept by the page itself
+//    (vizuraStoreCache) and stored only after the first frame.
+// Chromium commits a page's stores one after another, whatever database
+// they are in, so the mask is kept packed (its 7 MB of two colours take
+// some 20 kB): its store holds up a save for a moment at most.
+let vizuraUserMount = null;
+
+// One file of /user/, or its removal, put into IDBFS's database in the form
+// IDBFS reads back at the next start, in a transaction started at once: it
+// is in the browser's hands before the program goes on, so a tab closed
+// right after a save keeps it. (Every file the program writes there comes
+// through writeFileAtomic, which calls this; a whole-folder IDBFS store
+// would first list what the database holds, a round trip later.)
+function vizuraStoreUserFile(path) {
+  if (!vizuraUserMount) return;  // no IndexedDB: nothing to store in
+  const failed = err => {
+    console.error('vizura: cannot store ' + path + ' in IndexedDB (' + err + ')');
+    vizuraNotice('Nastavenia sa nepodarilo uložiť v prehliadači.');
+  };
+  IDBFS.getDB(vizuraUserMount.mountpoint, (err, db) => {
+    if (err) return failed(err);
+    try {
+      let entry = null;
+      if (FS.analyzePath(path).exists) {
+        IDBFS.loadLocalEntry(path, (e, loaded) => {
+          if (e) throw e;
+          entry = loaded;
+        });
+      }
+      const transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+      transaction.onabort = () => failed(transaction.error);
+      const files = transaction.objectStore(IDBFS.DB_STORE_NAME);
+      if (entry) files.put(entry, path);
+      else files.delete(path);
+    } catch (e) {
+      failed(e);
+    }
+  });
+}
+
+// The packed form of a cache file: counts (7 bits a byte, low first, the
+// high bit set in all but the last), an even count 2n followed by n bytes
+// taken as they are, an odd count 2n+1 standing for n bytes each equal to
+// the byte three before it (a pixel repeated, in a 24-bit picture). Null
+// when packing does not halve the file: it is then kept as it is.
+function vizuraPackRuns(bytes) {
+  const n = bytes.length;
+  let out = new Uint8Array(4096), at = 0, taken = 0;
+  const room = k => {
+    if (at + k <= out.length) return;
+    const bigger = new Uint8Array(Math.max(2 * out.length, at + k));
+    bigger.set(out.subarray(0, at));
+    out = bigger;
+  };
+  const count = v => {
+    room(5);
+    for (; v >= 128; v = Math.floor(v / 128)) out[at++] = (v % 128) | 128;
+    out[at++] = v;
+  };
+  const takeUpTo = end => {
+    if (end === taken) return;
+    count(2 * (end - taken));
+    room(end - taken);
+    out.set(bytes.subarray(taken, end), at);
+    at += end - taken;
+  };
+  for (let i = 3; i < n;) {
+    if (bytes[i] !== bytes[i - 3]) {
+      i++;
+      continue;
+    }
+    let j = i + 1;
+    while (j < n && bytes[j] === bytes[j - 3]) j++;
+    if (j - i >= 8) {  // shorter repeats stay with the bytes around them
+      takeUpTo(i);
+      count(2 * (j - i) + 1);
+      taken = j;
+    }
+    i = j;
+  }
+  takeUpTo(n);
+  return 2 * at <= n ? out.slice(0, at) : null;
+}
+
+function vizuraUnpackRuns(packed, size) {
+  const out = new Uint8Array(size);
+  let at = 0;
+  for (let i = 0; i < packed.length;) {
+    let v = 0, scale = 1, b;
+    do {
+      b = packed[i++];
+      v += (b % 128) * scale;
+      scale *= 128;
+    } while (b >= 128);
+    const k = Math.floor(v / 2);
+    if (at + k > size || (v % 2 ? at < 3 : i + k > packed.length)) throw new Error('damaged');
+    if (v % 2) {
+      // The three bytes before, then all repeated so far, copied on: the
+      // copy doubles each time.
+      const from = at - 3, end = at + k;
+      while (at < end) {
+        const n = Math.min(at - from, end - at);
+        out.copyWithin(at, from, from + n);
+        at += n;
+      }
+    } else {
+      out.set(packed.subarray(i, i + k), at);
+      i += k;
+      at += k;
+    }
+  }
+  if (at !== size) throw new Error('damaged');
+  return out;
+}
+
+// /cache/ in its own database, a record per file: {mtime, bytes} or, packed,
+// {mtime, size, runs: true, bytes}. `stored` holds each stored file's time.
+const VIZURA_CACHE_DB = 'vizura-cache';
+const vizuraCache = {db: null, stored: new Map(), waiting: false, timer: 0, running: false, again: false};
+
+function vizuraRequest(request) {
+  return new Promise((resolve, reject) => {
+    request.onsuccess = () => resolve(request.result);
+    request.onerror = () => reject(request.error);
+  });
+}
+
+async function vizuraReadCache() {
+  const c = vizuraCache;
+  try {
+    const opening = indexedDB.open(VIZURA_CACHE_DB, 1);
+    opening.onupgradeneeded = () => opening.result.createObjectStore('files');
+    c.db = await vizuraRequest(opening);
+    const files = c.db.transaction('files').objectStore('files');
+    const [names, records] = await Promise.all([vizuraRequest(files.getAllKeys()), vizuraRequest(files.getAll())]);
+    for (let k = 0; k < names.length; k++) {
+      const path = VIZURA_CACHE_DIR + names[k], r = records[k];
+      try {
+        FS.writeFile(path, r.runs ? vizuraUnpackRuns(r.bytes, r.size) : r.bytes, {canOwn: true});
+        FS.utime(path, r.mtime, r.mtime);
+        c.stored.set(names[k], r.mtime);
+      } catch (e) {
+        // Left out, so made again; the next store replaces the record.
+        console.error('vizura: ' + path + ' from IndexedDB left out (' + e.message + ')');
+        try { FS.unlink(path); } catch (ignored) {}
+        c.stored.set(names[k], -1);
+      }
+    }
+  } catch (e) {
+    console.error('vizura: ' + VIZURA_CACHE_DIR + ' lasts only while the page is open (' + e + ')');
+    c.db = null;
+  }
+}
+
+// Stores what changed in /cache/ since the last store, packed.
+async function vizuraStoreCache() {
+  const c = vizuraCache;
+  clearTimeout(c.timer);
+  c.timer = 0;
+  c.waiting = false;
+  if (!c.db) return;
+  if (c.running) {
+    c.again = true;
+    return;
+  }
+  c.running = true;
+  try {
+    const changed = [], present = new Set();
+    for (const name of FS.readdir(VIZURA_CACHE_DIR)) {
+      const path = VIZURA_CACHE_DIR + name;
+      const st = FS.stat(path);
+      if (!FS.isFile(st.mode)) continue;
+      present.add(name);
+      const mtime = st.mtime.getTime();
+      if (c.stored.get(name) === mtime) continue;
+      const bytes = FS.readFile(path);
+      const runs = vizuraPackRuns(bytes);
+      changed.push({name, record: runs ? {mtime, size: bytes.length, runs: true, bytes: runs} : {mtime, bytes}});
+    }
+    const gone = [...c.stored.keys()].filter(name => !present.has(name));
+    if (changed.length || gone.length) {
+      const transaction = c.db.transaction('files', 'readwrite');
+      const files = transaction.objectStore('files');
+      for (const file of changed) files.put(file.record, file.name);
+      for (const name of gone) files.delete(name);
+      await new Promise((resolve, reject) => {
+        transaction.oncomplete = resolve;
+        transaction.onabort = () => reject(transaction.error);
+      });
+      for (const file of changed) c.stored.set(file.name, file.record.mtime);
+      for (const name of gone) c.stored.delete(name);
+    }
+  } catch (e) {
+    console.error('vizura: cannot store ' + VIZURA_CACHE_DIR + ' in IndexedDB (' + e + ')');
+  }
+  c.running = false;
+  if (c.again) {
+    c.again = false;
+    vizuraStoreCache();
+  }
+}
+
+// Called after each file the program wrote or removed there.
+Module.vizuraPersist = function (path) {
+  path = PATH.normalize(path);
+  if (path.startsWith(VIZURA_USER_DIR)) {
+    vizuraStoreUserFile(path);
+  } else if (path.startsWith(VIZURA_CACHE_DIR)) {
+    // The first visit's mask, made and packed once the first frame is on
+    // the page, not before it (vizuraPass); writes close together (the mask
+    // and its profile) share one store.
+    vizuraCache.waiting = true;
+    if (Module.vizuraFramed && !vizuraCache.timer) vizuraCache.timer = setTimeout(vizuraStoreCache, 0);
+  }
 };
 
+// A page hidden (a phone's last sure moment: the user may not come back)
+// or left stores the cache at once.
+function vizuraStoreBeforeLeaving() {
+  if (vizuraCache.waiting) vizuraStoreCache();
+}
+document.addEventListener('visibilitychange', () => {
+  if (document.visibilityState === 'hidden') vizuraStoreBeforeLeaving();
+});
+window.addEventListener('pagehide', vizuraStoreBeforeLeaving);
+
 // The program makes each file it writes durable with fsync, which here
-// would wait until the whole of /user/ is stored in IndexedDB: on the first
-// visit, the 7 MB panorama mask, seconds on a phone before the first frame.
-// The store follows every write anyway (vizuraPersist), so fsync returns at
-// once; only the start's read from IndexedDB and vizuraPersist's store go
-// through to IDBFS.
+// would wait until the whole of /user/ is stored in IndexedDB. Each write
+// is stored anyway (vizuraPersist), so fsync returns at once; only the
+// start's read from IndexedDB goes through to IDBFS.
 function vizuraUserFs() {
   return Object.assign({}, IDBFS, {
     syncfs: (mount, populate, done) => {
       if (populate) return IDBFS.syncfs(mount, populate, done);
-      Module.vizuraPersist();
       done(null);
     },
   });
 }
 
 // The program starts as soon as it is compiled, without waiting for the
-// data folder or the stored settings: it takes its memory for the picture
-// first, then waits for both (jsAwaitData, Module.vizuraReady).
+// data folder or the stored files: it takes its memory for the picture
+// first, then waits for them (jsAwaitData, Module.vizuraReady).
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   FS.mkdir(VIZURA_USER_DIR);
+  FS.mkdir(VIZURA_CACHE_DIR);
   const userRead = new Promise(resolve => {
     try {
-      Module.vizuraUserMount = FS.mount(vizuraUserFs(), {}, VIZURA_USER_DIR).mount;
-      FS.syncfs(true, err => {
+      vizuraUserMount = FS.mount(vizuraUserFs(), {}, VIZURA_USER_DIR).mount;
+      IDBFS.syncfs(vizuraUserMount, true, err => {
         if (err) console.error('vizura: cannot read the stored settings (' + err + ')');
         resolve();
       });
@@ -471,7 +686,7 @@ Module.preRun.push(function () {
       resolve();
     }
   });
-  Module.vizuraReady = Promise.all([userRead, vizuraLoadData()]);
+  Module.vizuraReady = Promise.all([userRead, vizuraReadCache(), vizuraLoadData()]);
 });
 
 // The page's parameters: ?today=YYYY-MM-DD and ?frames=N.
@@ -494,12 +709,7 @@ Module.vizuraPass = function (passes, framesDrawn, idle, passMs) {
     for (const name of VIZURA_AFTER_FIRST_FRAME)
       if (Module.vizuraDeferredPending.has(VIZURA_DATA_DIR + name)) vizuraFetchBytes(name);
     // A second later, so that the frame is painted first.
-    if (Module.vizuraPersistQueued) {
-      setTimeout(() => {
-        Module.vizuraPersistQueued = false;
-        Module.vizuraPersist();
-      }, 1000);
-    }
+    if (vizuraCache.waiting && !vizuraCache.timer) vizuraCache.timer = setTimeout(vizuraStoreCache, 1000);
   }
   // A gesture handed in now is the next pass's work: not idle yet.
   const handed = vizuraNextGesture();

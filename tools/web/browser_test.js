@@ -440,13 +440,29 @@ async function main() {
     }
     await expectShot(page, 'red night light, a field-of-view frame and tonight\'s list', '/ref/step9.png');
 
-    // The mask and horizon profile made at the first start were stored in
-    // IndexedDB: after a reload they come from there.
+    // What the program wrote was stored in IndexedDB: the preferences (the
+    // night light and frame above) among the user's files, the mask and
+    // horizon profile made at the first start in the cache, the mask packed
+    // there. After a reload they come from there as they were.
+    const written = () => page.evaluate(() => {
+      const listed = (dir) => Module.FS.readdir(dir).filter((n) => n[0] !== '.').map((n) => dir + '/' + n);
+      const files = {};
+      for (const path of [...listed('/user'), ...listed('/cache')].sort()) {
+        const bytes = Module.FS.readFile(path);
+        let sum = 0;
+        for (let i = 0; i < bytes.length; i++) sum = (sum * 31 + bytes[i]) % 1000000007;
+        files[path] = bytes.length + ':' + sum;
+      }
+      return files;
+    });
+    const before = await written();
     await page.reload();
     await page.waitForFunction(() => window.vizura && window.vizura.framesDrawn >= 1, {timeout: 120000});
-    const stored = await page.evaluate(() => Module.FS.readdir('/user'));
-    check('the files the program wrote are kept across a reload',
-          stored.includes('obzorc.bmp') && stored.includes('obzorl.dat'), stored.join(' '));
+    const after = await written();
+    const wanted = ['/user/nastavenia.txt', '/cache/obzorc.bmp', '/cache/obzorl.dat'];
+    check('the files the program wrote are kept across a reload, each where it belongs',
+          wanted.every((p) => before[p]) && JSON.stringify(after) === JSON.stringify(before),
+          JSON.stringify(before) + ' then ' + JSON.stringify(after));
     check('no page errors', !log.some((l) => l.startsWith('page error')), log.join(' | '));
 
     // Missing and short data files: the start the desktop makes of them.
@@ -457,6 +473,32 @@ async function main() {
     await expectShot(broken, 'missing const.txt and short planet.dat as on the desktop', '/ref/broken1.png');
     check('the missing file is told on the console',
           brokenLog.some((l) => l.includes('missing /data/' + MISSING)), brokenLog.join(' | '));
+
+    // A new visitor aligns the horizon (Ctrl+F1, up, Enter: udaje.dat saved)
+    // right after the first frame, while the panorama's mask is made and
+    // stored, and the tab is closed the moment the file is written: opened
+    // again, the page has it.
+    const savedLog = [];
+    const saving = await openPage(browser, `${base}/index.html?today=2026-12-24`, savedLog);
+    await saving.waitForFunction(() => window.vizura && window.vizura.framesDrawn >= 1, {timeout: 120000});
+    await saving.keyboard.down('Control');
+    await saving.keyboard.press('F1');
+    await saving.keyboard.up('Control');
+    await saving.keyboard.press('ArrowUp');
+    await saving.keyboard.press('Enter');
+    const readSaved = (p) => p.evaluate(() => Module.FS.analyzePath('/user/udaje.dat').exists ?
+                                        new TextDecoder().decode(Module.FS.readFile('/user/udaje.dat')) : '');
+    await saving.waitForFunction(() => Module.FS.analyzePath('/user/udaje.dat').exists, {timeout: 60000, polling: 10});
+    const saved = await readSaved(saving);
+    const savingContext = saving.browserContext();
+    await saving.close();
+    const reopened = await savingContext.newPage();
+    await reopened.goto(`${base}/index.html?today=2026-12-24`);
+    await reopened.waitForFunction(() => window.vizura && window.vizura.framesDrawn >= 1, {timeout: 120000});
+    const kept = await readSaved(reopened);
+    check('a site saved just before the tab is closed is there when it is opened again', saved && kept === saved,
+          JSON.stringify(saved) + ' then ' + JSON.stringify(kept));
+    await savingContext.close();
 
     // frames=N: the page's own timing, on the console and in the title.
     const timedLog = [];

@@ -65,11 +65,15 @@ version=$(cd "$out" && cat index.html manifest.webmanifest vizura.js vizura.wasm
 sed "s/@VERSION@/$version/" platform/web/sw.js > "$out/sw.js"
 
 # Compressed forms beside each file, for servers that send them as they are
-# (tools/web/serve.py, or nginx's gzip_static / brotli_static).
+# (tools/web/serve.py, or nginx's gzip_static / brotli_static). What the
+# first frame waits for is packed hardest (brotli's quality 11: start.bin
+# 6 % and the program 10 % smaller than at 9, some seconds more here; the
+# browser unpacks both alike).
 find "$out" -maxdepth 2 \( -name '*.gz' -o -name '*.br' \) -path "$out/*" ! -path "$out/.cmake/*" -delete
 for f in "$out"/*.html "$out"/*.js "$out"/*.wasm "$out"/*.webmanifest "$out"/data/*; do
   case "$f" in *.gz | *.br | *.png) continue ;; esac
   gzip -9 -k -n -f "$f"
-  if command -v brotli >/dev/null; then brotli -q 9 -k -f "$f"; fi
+  case "$f" in "$out"/index.html | "$out"/vizura.js | "$out"/vizura.wasm | "$out"/data/start.bin) quality=11 ;; *) quality=9 ;; esac
+  if command -v brotli >/dev/null; then brotli -q "$quality" -k -f "$f"; fi
 done
 echo "build.sh: the page is in $out/ (python3 tools/web/serve.py $out)"
