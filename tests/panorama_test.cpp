@@ -70,7 +70,7 @@ TEST(Panorama, MaskAndSkylineFollowTheExactKeyColour) {
 TEST(Panorama, MaskBannerOnlyForALongWait) {
     for (const bool slow : {false, true}) {
         PanoramaFixture f;
-        AppState& s = *f.state;
+        SkyState& s = *f.state;
         ASSERT_TRUE(saveBmp(f.dir + "test.bmp", createImage(4, 3, 0x203040)));
         if (slow) s.platform.progressDelayMs = 0;
         clearPage(s.raster, 0x000080);
